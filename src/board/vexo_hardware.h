@@ -1,0 +1,44 @@
+#ifndef VEXO_HARDWARE_H
+#define VEXO_HARDWARE_H
+
+// Hardware access layer: the only code that talks to the board library after
+// the board has been brought up. Every operation resolves the library
+// functions it needs by name, logs what it does and returns a success flag.
+
+#include <QByteArray>
+#include <QFunctionPointer>
+#include <QString>
+#include <QtGlobal>
+
+class QObject;
+
+typedef quint32 EbWord;
+
+// The board library: loaded on first use. QUORLIN_EBDLL names the file to
+// load; otherwise "ebdll" is looked for beside the executable, then on the
+// system's library path.
+QString ebdllFileName();
+// Resolves a board library function by name through the shared cache (a
+// failed resolve is retried on the next call); thread-safe.
+QFunctionPointer resolveEbFunction(const char *name);
+
+QString ReadLastError();
+bool SetEbDLLLogFilename(const QByteArray &path);
+bool GetSamplingFrequency(int n, double &frequency);
+void CloseBoard();
+bool ReadSample(int &sample);
+bool ReadI2C(int n, EbWord reg, EbWord &value);
+bool WriteI2C(int n, EbWord reg, EbWord value);
+bool ReadSPI(EbWord reg, EbWord &value);
+bool WriteSPI(EbWord reg, EbWord value);
+bool ReadSPI_FPGA(EbWord reg, EbWord &value);
+bool WriteSPI_FPGA(EbWord reg, EbWord value);
+bool WriteSPI_FPGA_ZR2400(EbWord value);
+bool StartStreamRead(EbWord total, EbWord block);
+bool GetStreamData(int *buffer, EbWord size, EbWord &delivered);
+bool StopStreamRead();
+bool CaptureData(EbWord count, int *buffer, EbWord &word);
+bool SetDLLEventCallback(QObject *window);
+int DllEventCallback(int code);
+
+#endif

@@ -1,0 +1,4 @@
+// Placeholder bodies; the subsystem replaces them.
+#include "window/quorlin.h"
+
+void Quorlin::setupDiagram() {}

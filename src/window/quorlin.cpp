@@ -1,0 +1,197 @@
+#include "window/quorlin.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QSqlError>
+#include <QSqlTableModel>
+#include <QToolBar>
+
+#include "board/vexo_ebdllcallbackevent.h"
+#include "board/vexo_hardware.h"
+#include "registers/vexo_registermap.h"
+#include "window/vexo_ui.h"
+
+Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
+    : QMainWindow(parent)
+{
+    ui.setupUi(this);
+
+    deviceName = name;
+    channel = 0;
+    configurationLoading = false;
+    lastDirectory = QDir::home();
+
+    openDatabase();
+    setupRegisterMap(interfaceType);
+
+    tutorialPlayer.loadTutorials();
+    setupMeasuredPerformanceTable();
+    setupHelpBar();
+    setupDiagram();
+
+    ui.tab_measurement->setEnabled(false);
+    samplingFrequency = 0.0;
+    plotWindowSeconds = 1.0;
+
+    setupSensorModels();
+
+    SetEbDLLLogFilename((QDir::homePath() + QStringLiteral("/.Quorlin/diag_%1.txt").arg(deviceName)).toLocal8Bit());
+    SetDLLEventCallback(this);
+
+    connect(ui.action_saveConfig, &QAction::triggered, this, &Quorlin::saveConfigXml);
+    connect(ui.action_loadConfig, &QAction::triggered, this, &Quorlin::loadConfigXml);
+    connect(ui.action_quit, &QAction::triggered, this, &QWidget::close);
+    connect(ui.action_saveRegister, &QAction::triggered, registerMap, &Vexo_RegisterMap::saveRegister);
+    connect(ui.action_readAllRegisters, &QAction::triggered, registerMap, &Vexo_RegisterMap::readAll);
+    connect(ui.action_writeAllRegisters, &QAction::triggered, registerMap, QOverload<>::of(&Vexo_RegisterMap::writeAll));
+    connect(ui.action_zoomIn, &QAction::triggered, ui.graphicsView, &Vexo_GraphicsView::zoomIn);
+    connect(ui.action_zoomOut, &QAction::triggered, ui.graphicsView, &Vexo_GraphicsView::zoomOut);
+    connect(ui.action_welcomeWizard, &QAction::triggered, &featureTour, &QWidget::show);
+    connect(&featureTour, &QDialog::accepted, &tutorialPlayer, &QWidget::show);
+    connect(ui.action_checkUpdate, &QAction::triggered, this, &Quorlin::checkUpdate);
+    connect(ui.action_about, &QAction::triggered, this, &Quorlin::showAbout);
+    connect(ui.tableWidget_helpBar, &QTableWidget::currentCellChanged, this, &Quorlin::updateHelpBar);
+    connect(ui.tabWidget_left, &QTabWidget::currentChanged, this, &Quorlin::performanceTabIndexChanged);
+    connect(ui.tabWidget_centralWidget, &QTabWidget::currentChanged, this, &Quorlin::centralWidgetTabIndexChanged);
+    // The board-setting button of the diagram is connected by setupDiagram().
+    connect(ui.pushButton_run, &QPushButton::toggled, this, &Quorlin::toggleRun);
+    connect(ui.comboBox_display, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &Quorlin::displayIndexChanged);
+    connect(ui.radioButton_runLimit, &QRadioButton::toggled, ui.doubleSpinBox_sampleLimit, &QWidget::setEnabled);
+    connect(ui.tableView_sensorType, &QTableView::clicked, this, &Quorlin::updateSensorModel);
+    connect(ui.tableView_sensor, &QTableView::clicked, this, &Quorlin::updateSensorButtons);
+    connect(ui.pushButton_newSensor, &QPushButton::clicked, this, &Quorlin::newSensor);
+    connect(ui.pushButton_copySensor, &QPushButton::clicked, this, &Quorlin::copySensor);
+    connect(ui.pushButton_editSensor, &QPushButton::clicked, this, &Quorlin::editSensor);
+    connect(ui.pushButton_removeSensor, &QPushButton::clicked, this, &Quorlin::removeSensor);
+    connect(ui.tableView_sensor, &QTableView::doubleClicked, this, QOverload<const QModelIndex &>::of(&Quorlin::selectSensor));
+    connect(ui.pushButton_selectSensor, &QPushButton::clicked, this, QOverload<>::of(&Quorlin::selectSensor));
+    connect(ui.action_datasheet, &QAction::triggered, this, &Quorlin::showDatasheet);
+    connect(ui.action_deviceUserGuide, &QAction::triggered, this, &Quorlin::showDeviceUserGuide);
+    connect(ui.action_KXBUserGuide, &QAction::triggered, this, &Quorlin::showKXBUserGuide);
+}
+
+Quorlin::~Quorlin()
+{
+    qDeleteAll(sensorModels);
+    sensorModels.clear();
+    delete sensorTypeModel;
+    sensorTypeModel = nullptr;
+    delete helpBarModel;
+    helpBarModel = nullptr;
+    database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+}
+
+bool Quorlin::openDatabase()
+{
+    database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    database.setDatabaseName(QStringLiteral("db_%1.sqlite").arg(deviceName.toLower()));
+    const bool ok = database.isValid() && database.open() && database.isOpen() && !database.isOpenError()
+                    && !database.tables(QSql::Tables).isEmpty();
+    if (!ok) {
+        const QString text = tr("Unable to establish a database connection: %1").arg(database.lastError().text());
+        Vexo_Ui::critical(this, tr("Cannot open database"), text);
+        qDebug("%s", qUtf8Printable(text));
+    }
+    return ok;
+}
+
+void Quorlin::setupRegisterMap(int interfaceType)
+{
+    registerMap = new Vexo_RegisterMap(interfaceType, ui.dockWidget_register);
+    QToolBar *bar = new QToolBar(registerMap);
+    bar->addAction(ui.action_saveRegister);
+    bar->addAction(ui.action_readAllRegisters);
+    bar->addAction(ui.action_writeAllRegisters);
+    registerMap->setCornerWidget(bar, Qt::TopRightCorner);
+    QWidget *old = ui.dockWidget_register->widget();
+    ui.dockWidget_register->setWidget(registerMap);
+    if (old && old != registerMap)
+        old->deleteLater();
+    ui.dockWidget_register->hide();
+    ui.dockWidget_register->setFloating(true);
+    initDialog.setRegisterMap(registerMap);
+}
+
+void Quorlin::setHardwareState(bool present)
+{
+    ui.pushButton_run->setEnabled(present);
+    ui.action_writeAllRegisters->setEnabled(present);
+    ui.action_readAllRegisters->setEnabled(present);
+    if (present) {
+        setWindowTitle(QStringLiteral("%1 v%2").arg(deviceName, initDialog.programVersionText()));
+        samplingFrequency = getSamplingFrequency();
+    } else {
+        setWindowTitle(QStringLiteral("%1 v%2 : %3").arg(deviceName, initDialog.programVersionText(), tr("No Hardware")));
+    }
+    hardwareStateChanged(present);
+    applyBoardDefaults();
+}
+
+void Quorlin::customEvent(QEvent *event)
+{
+    if (event->type() != Vexo_EbDllCallbackEvent::EventType) {
+        QMainWindow::customEvent(event);
+        return;
+    }
+    if (measuring) {
+        boardEventPending = true;
+        return;
+    }
+    setHardwareState(Vexo_Ui::exec(&initDialog) == QDialog::Accepted);
+}
+
+void Quorlin::closeEvent(QCloseEvent *event)
+{
+    if (ui.action_readAllRegisters->isEnabled())
+        CloseBoard();
+    saveSettings();
+    saveCustomSensors();
+    event->accept();
+}
+
+void Quorlin::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+}
+
+void Quorlin::centralWidgetTabIndexChanged(int index)
+{
+    ui.action_zoomIn->setEnabled(index == 0);
+    ui.action_zoomOut->setEnabled(index == 0);
+}
+
+void Quorlin::showBoardConfiguration(const QString &sensorType)
+{
+    Vexo_Ui::information(this, tr("Board configuration may be required ..."),
+                         tr("Please re/configure your board jumper pins according to selected %1 sensor!").arg(sensorType));
+}
+
+double Quorlin::getSamplingFrequency()
+{
+    double frequency = 0.0;
+    if (GetSamplingFrequency(0, frequency))
+        return frequency;
+    qDebug("%s", qUtf8Printable(ReadLastError()));
+    return 1.0;
+}
+
+// Hooks whose base behaviour is to do nothing.
+void Quorlin::applyBoardDefaults() {}
+void Quorlin::applySensorConfiguration() {}
+void Quorlin::hardwareStateChanged(bool) {}
+void Quorlin::convertSamples(qint64, qint64) {}
+void Quorlin::updatePerformanceEstimates() {}
+void Quorlin::openSensorDialog(int) {}
+void Quorlin::updateDisplayModes() {}
+void Quorlin::loadExternalSettings(QDomElement) {}
+void Quorlin::updateYScaleRangeMap() {}
+
+QDomElement Quorlin::getExternalSettingsElement(QDomDocument &doc)
+{
+    return doc.createElement(QStringLiteral("external_settings"));
+}
+
+void Quorlin::newSensor() { openSensorDialog(0); }
+void Quorlin::copySensor() { openSensorDialog(1); }
+void Quorlin::editSensor() { openSensorDialog(2); }

@@ -1,0 +1,129 @@
+#include "window/vexo_ui.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+
+namespace Vexo_Ui {
+
+namespace {
+Responder *currentResponder = nullptr;
+}
+
+void setResponder(Responder *responder)
+{
+    currentResponder = responder;
+}
+
+Responder *responder()
+{
+    return currentResponder;
+}
+
+QMessageBox::StandardButton message(const Message &message)
+{
+    if (currentResponder)
+        return currentResponder->message(message);
+    if (message.about) {
+        QMessageBox::about(message.parent, message.title, message.text);
+        return QMessageBox::Ok;
+    }
+    QMessageBox box(message.icon, message.title, message.text, message.buttons, message.parent);
+    if (message.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(message.defaultButton);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+static QMessageBox::StandardButton show(QMessageBox::Icon icon, QWidget *parent, const QString &title,
+                                        const QString &text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
+{
+    Message m;
+    m.icon = icon;
+    m.parent = parent;
+    m.title = title;
+    m.text = text;
+    m.buttons = buttons;
+    m.defaultButton = defaultButton;
+    return message(m);
+}
+
+QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
+                                     QMessageBox::StandardButtons buttons)
+{
+    return show(QMessageBox::Critical, parent, title, text, buttons);
+}
+
+QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text,
+                                    QMessageBox::StandardButtons buttons)
+{
+    return show(QMessageBox::Warning, parent, title, text, buttons);
+}
+
+QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text,
+                                        QMessageBox::StandardButtons buttons)
+{
+    return show(QMessageBox::Information, parent, title, text, buttons);
+}
+
+QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
+                                     QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton defaultButton)
+{
+    return show(QMessageBox::Question, parent, title, text, buttons, defaultButton);
+}
+
+void about(QWidget *parent, const QString &title, const QString &text)
+{
+    Message m;
+    m.icon = QMessageBox::Information;
+    m.parent = parent;
+    m.title = title;
+    m.text = text;
+    m.about = true;
+    message(m);
+}
+
+static QString fileName(bool save, QWidget *parent, const QString &caption, const QString &directory,
+                        const QString &filter, QString *selectedFilter)
+{
+    if (currentResponder) {
+        FileRequest request;
+        request.save = save;
+        request.parent = parent;
+        request.caption = caption;
+        request.directory = directory;
+        request.filter = filter;
+        return currentResponder->fileName(request, selectedFilter);
+    }
+    return save ? QFileDialog::getSaveFileName(parent, caption, directory, filter, selectedFilter)
+                : QFileDialog::getOpenFileName(parent, caption, directory, filter, selectedFilter);
+}
+
+QString getSaveFileName(QWidget *parent, const QString &caption, const QString &directory,
+                        const QString &filter, QString *selectedFilter)
+{
+    return fileName(true, parent, caption, directory, filter, selectedFilter);
+}
+
+QString getOpenFileName(QWidget *parent, const QString &caption, const QString &directory,
+                        const QString &filter, QString *selectedFilter)
+{
+    return fileName(false, parent, caption, directory, filter, selectedFilter);
+}
+
+bool openUrl(const QUrl &url)
+{
+    if (currentResponder)
+        return currentResponder->openUrl(url);
+    return QDesktopServices::openUrl(url);
+}
+
+int exec(QDialog *dialog)
+{
+    if (currentResponder)
+        return currentResponder->exec(dialog);
+    return dialog->exec();
+}
+
+} // namespace Vexo_Ui

@@ -1,0 +1,73 @@
+#ifndef VEXO_UI_H
+#define VEXO_UI_H
+
+// The one place through which the program shows message boxes, file dialogs,
+// modal dialogs and opens addresses in the desktop. Tests install a responder
+// that answers instead of the user and records what was shown.
+
+#include <QMessageBox>
+#include <QString>
+#include <QUrl>
+
+class QDialog;
+class QWidget;
+
+namespace Vexo_Ui {
+
+struct Message {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QWidget *parent = nullptr;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    bool about = false; // shown as the toolkit's about box
+};
+
+struct FileRequest {
+    bool save = false;
+    QWidget *parent = nullptr;
+    QString caption;
+    QString directory;
+    QString filter;
+};
+
+class Responder {
+public:
+    virtual ~Responder() = default;
+    virtual QMessageBox::StandardButton message(const Message &message) = 0;
+    // Returns the chosen file name (empty for cancel) and may set the filter.
+    virtual QString fileName(const FileRequest &request, QString *selectedFilter) = 0;
+    virtual bool openUrl(const QUrl &url) = 0;
+    // Runs a modal dialog in place of QDialog::exec() and returns its result.
+    virtual int exec(QDialog *dialog) = 0;
+};
+
+// Installs a responder (nullptr restores the real dialogs). Not owned.
+void setResponder(Responder *responder);
+Responder *responder();
+
+QMessageBox::StandardButton message(const Message &message);
+QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
+                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text,
+                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
+                                     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+void about(QWidget *parent, const QString &title, const QString &text);
+
+QString getSaveFileName(QWidget *parent, const QString &caption, const QString &directory,
+                        const QString &filter, QString *selectedFilter = nullptr);
+QString getOpenFileName(QWidget *parent, const QString &caption, const QString &directory,
+                        const QString &filter, QString *selectedFilter = nullptr);
+
+bool openUrl(const QUrl &url);
+
+int exec(QDialog *dialog);
+
+} // namespace Vexo_Ui
+
+#endif

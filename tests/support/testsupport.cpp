@@ -1,0 +1,201 @@
+#include "testsupport.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace Vexo_Test {
+
+ScriptedUi::ScriptedUi()
+{
+    Vexo_Ui::setResponder(this);
+}
+
+ScriptedUi::~ScriptedUi()
+{
+    if (Vexo_Ui::responder() == this)
+        Vexo_Ui::setResponder(nullptr);
+}
+
+QMessageBox::StandardButton ScriptedUi::message(const Vexo_Ui::Message &m)
+{
+    messages.append(m);
+    if (!answers.isEmpty())
+        return answers.dequeue();
+    if (m.defaultButton != QMessageBox::NoButton)
+        return m.defaultButton;
+    for (int bit = 0; bit < 32; ++bit) {
+        const auto b = static_cast<QMessageBox::StandardButton>(1u << bit);
+        if (m.buttons & b)
+            return b;
+    }
+    return QMessageBox::Ok;
+}
+
+QString ScriptedUi::fileName(const Vexo_Ui::FileRequest &request, QString *selectedFilter)
+{
+    fileRequests.append(request);
+    if (!selectedFilters.isEmpty()) {
+        const QString filter = selectedFilters.dequeue();
+        if (selectedFilter)
+            *selectedFilter = filter;
+    }
+    return fileNames.isEmpty() ? QString() : fileNames.dequeue();
+}
+
+bool ScriptedUi::openUrl(const QUrl &url)
+{
+    openedUrls.append(url);
+    return urlsOpen;
+}
+
+int ScriptedUi::exec(QDialog *dialog)
+{
+    dialogTitles.append(dialog->windowTitle());
+    if (dialogHandler)
+        return dialogHandler(dialog);
+    return QDialog::Rejected;
+}
+
+QStringList ScriptedUi::shown() const
+{
+    QStringList list;
+    for (const Vexo_Ui::Message &m : messages)
+        list << m.title + QLatin1Char('|') + m.text;
+    return list;
+}
+
+void ScriptedUi::clear()
+{
+    messages.clear();
+    fileRequests.clear();
+    openedUrls.clear();
+    dialogTitles.clear();
+}
+
+QStringList splitSql(const QString &sql)
+{
+    QStringList statements;
+    QString current;
+    QChar quote;
+    bool lineComment = false;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (lineComment) {
+            if (c == QLatin1Char('\n'))
+                lineComment = false;
+            continue;
+        }
+        if (!quote.isNull()) {
+            current += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < sql.size() && sql.at(i + 1) == QLatin1Char('-')) {
+            lineComment = true;
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+            quote = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            current += c;
+            continue;
+        }
+        if (c == QLatin1Char(';')) {
+            if (!current.trimmed().isEmpty())
+                statements << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (!current.trimmed().isEmpty())
+        statements << current.trimmed();
+    return statements;
+}
+
+QString buildDatabase(const QString &fileName, const QString &sql)
+{
+    QFile::remove(fileName);
+    const QString connection = QStringLiteral("fixture-") + QUuid::createUuid().toString();
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(fileName);
+        if (!db.open()) {
+            error = db.lastError().text();
+        } else {
+            QSqlQuery query(db);
+            const QStringList statements = splitSql(sql);
+            for (const QString &statement : statements) {
+                if (!query.exec(statement)) {
+                    error = query.lastError().text() + QStringLiteral(" in: ") + statement;
+                    break;
+                }
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return error;
+}
+
+QString dataDir()
+{
+    return QString::fromLocal8Bit(qgetenv("QUORLIN_DATA_DIR"));
+}
+
+static bool copyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    bool ok = true;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(path);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        ok = QFile::copy(path, target) && ok;
+    }
+    return ok;
+}
+
+bool useShippedData()
+{
+    const QString from = dataDir();
+    if (from.isEmpty() || !QDir(from).exists())
+        return false;
+    bool ok = true;
+    const QStringList dbs = QDir(from).entryList({QStringLiteral("db_*.sqlite")}, QDir::Files);
+    for (const QString &db : dbs) {
+        QFile::remove(db);
+        ok = QFile::copy(from + QLatin1Char('/') + db, db) && ok;
+    }
+    for (const char *folder : {"images", "docs", "videos"}) {
+        const QString sub = from + QLatin1Char('/') + QLatin1String(folder);
+        if (QDir(sub).exists())
+            ok = copyTree(sub, QLatin1String(folder)) && ok;
+    }
+    return ok && !dbs.isEmpty();
+}
+
+QString simulatorLibrary()
+{
+    return QString::fromLocal8Bit(qgetenv("QUORLIN_EBDLL"));
+}
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace Vexo_Test

@@ -1,0 +1,74 @@
+#ifndef TESTSUPPORT_H
+#define TESTSUPPORT_H
+
+// Helpers shared by the tests: a scripted user for message boxes, file
+// dialogs, modal dialogs and addresses, small device databases built from SQL
+// text, and access to the built working folder.
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+#include "window/vexo_ui.h"
+
+class QDialog;
+
+namespace Vexo_Test {
+
+// Answers everything the program would ask the user and records it.
+// Unscripted message boxes are answered with their default (or first) button,
+// unscripted file dialogs with an empty name (cancel), unscripted modal
+// dialogs with reject, and addresses are "opened" successfully.
+class ScriptedUi : public Vexo_Ui::Responder
+{
+public:
+    ScriptedUi();   // installs itself
+    ~ScriptedUi() override; // uninstalls itself
+
+    QList<Vexo_Ui::Message> messages;
+    QList<Vexo_Ui::FileRequest> fileRequests;
+    QList<QUrl> openedUrls;
+    QStringList dialogTitles; // window titles of the modal dialogs run
+
+    QQueue<QMessageBox::StandardButton> answers;
+    QQueue<QString> fileNames;
+    QQueue<QString> selectedFilters; // given along with the file names when not empty
+    bool urlsOpen = true;
+    // Called with every modal dialog instead of running it; returns its result.
+    std::function<int(QDialog *)> dialogHandler;
+
+    QMessageBox::StandardButton message(const Vexo_Ui::Message &message) override;
+    QString fileName(const Vexo_Ui::FileRequest &request, QString *selectedFilter) override;
+    bool openUrl(const QUrl &url) override;
+    int exec(QDialog *dialog) override;
+
+    // "title|text" of every message shown, for compact assertions.
+    QStringList shown() const;
+    void clear();
+};
+
+// Creates an SQLite database file from SQL text (several statements).
+// Returns an empty string on success, the error text otherwise.
+QString buildDatabase(const QString &fileName, const QString &sql);
+
+// Splits SQL text into statements at semicolons outside quotes and comments.
+QStringList splitSql(const QString &sql);
+
+// The built working folder (QUORLIN_DATA_DIR).
+QString dataDir();
+// Copies the shipped databases, images, docs and videos into the current
+// working folder, so a test runs against the real device data.
+bool useShippedData();
+
+// Path of the simulated board library (QUORLIN_EBDLL).
+QString simulatorLibrary();
+
+// Reads a whole text file; empty when it cannot be read.
+QString readFile(const QString &path);
+
+} // namespace Vexo_Test
+
+#endif
