@@ -1,17 +1,44 @@
 #ifndef VEXO_GRAPHICSVIEW_H
 #define VEXO_GRAPHICSVIEW_H
-// Placeholder: replaced by the block diagram view.
+
+// The view of the block diagram: zooming within limits, look-up of overlay
+// items by field name, and the dialog that edits the fields of a clicked block.
+
 #include <QGraphicsView>
+#include <QList>
+#include <QString>
+
+class Vexo_GraphicsRegisterItem;
 class Vexo_RegisterMap;
+
 class Vexo_GraphicsView : public QGraphicsView
 {
     Q_OBJECT
+
 public:
-    explicit Vexo_GraphicsView(QWidget *parent = nullptr) : QGraphicsView(parent) {}
+    explicit Vexo_GraphicsView(QWidget *parent = nullptr);
+
+    void setRegisterMap(Vexo_RegisterMap *map) { registerMap = map; }
+
+    // Every overlay item in the view whose type shares one of the low four
+    // bits with kinds and whose symbols contain symbol exactly.
+    QList<Vexo_GraphicsRegisterItem *> registerItems(const QString &symbol, int kinds) const;
+
+    // Scales the view by factor unless the result would leave the zoom limits;
+    // returns whether it scaled.
+    bool zoom(double factor);
+
     Vexo_RegisterMap *registerMap = nullptr;
     int channel = 0;
+
 public slots:
-    void zoomIn() {}
-    void zoomOut() {}
+    void zoomIn();
+    void zoomOut();
+    void setChannel(int n);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 };
+
 #endif
