@@ -1,31 +1,75 @@
 #ifndef VEXO_REGISTERMAP_H
 #define VEXO_REGISTERMAP_H
-// Placeholder: replaced by the register map.
+
+// The program's model of the chip's registers and the register map panel: a
+// tab per register category, a group box with Read and Write buttons per
+// register and a channel table per category where fields belong to channels.
+// Built from the tables Register and Symbol of the default database
+// connection; moves whole registers between the fields and the chip through
+// the hardware access layer.
+
 #include <QList>
 #include <QMap>
+#include <QMultiMap>
+#include <QString>
 #include <QTabWidget>
+
 #include "board/vexo_hardware.h"
+
+class QPushButton;
 class Vexo_RegisterWidget;
+
 class Vexo_RegisterMap : public QTabWidget
 {
     Q_OBJECT
 public:
-    explicit Vexo_RegisterMap(int interfaceType, QWidget *parent = nullptr) : QTabWidget(parent), interfaceType(interfaceType) {}
-    Vexo_RegisterWidget *registerWidget(const QString &, int, bool) { return nullptr; }
-    QList<Vexo_RegisterWidget *> registerWidgets(EbWord) const { return {}; }
-    void getRegisterValues(QMap<EbWord, int> &) const {}
-    void setRegisterValues(const QMap<EbWord, int> &) {}
-    void setRegisterPermission(EbWord, const QString &) {}
+    // Bus through which registers are transferred.
+    enum InterfaceType { SPI = 0, I2C = 1, SPI_FPGA = 2, SPI_FPGA_ZR2400 = 3 };
+
+    explicit Vexo_RegisterMap(int interfaceType, QWidget *parent = nullptr);
+    ~Vexo_RegisterMap() override;
+
+    int getInterfaceType() const { return interfaceType; }
+    int getRegisterWidth() const { return registerWidth; }
+
+    // The field stored under name, else under name + channel; a warning box
+    // when neither exists and warn is set.
+    Vexo_RegisterWidget *registerWidget(const QString &name, int channel, bool warn);
+    // The fields of a register, in database order; empty for an unknown address.
+    QList<Vexo_RegisterWidget *> registerWidgets(EbWord address) const;
+    // Every register address that has fields, ascending.
+    QList<EbWord> registerAddresses() const;
+    // The Read and Write buttons of a register (empty when it has no group box).
+    QList<QPushButton *> registerButtons(EbWord address) const;
+
+    // Sets values[address] to the register's value composed from the editors.
+    void getRegisterValues(QMap<EbWord, int> &values) const;
+    // Puts the values into the writable fields; transfers nothing.
+    void setRegisterValues(const QMap<EbWord, int> &values);
+    void setRegisterPermission(EbWord address, const QString &permission);
+
 public slots:
-    void readAll() {}
-    void writeAll(bool) {}
-    void writeAll() {}
-    void saveRegister() {}
-    bool readRegister(EbWord) { return false; }
-    bool writeRegister(EbWord, bool) { return false; }
-    bool writeRegister(EbWord) { return false; }
+    void readAll();
+    void writeAll(bool changedOnly);
+    void writeAll();
+    void saveRegister();
+    bool readRegister(EbWord address);
+    bool writeRegister(EbWord address, bool changedOnly);
+    bool writeRegister(EbWord address);
+    void buttonClicked();
+
 private:
+    void build();
+    bool transferRead(EbWord address, EbWord &value) const;
+    bool transferWrite(EbWord address, EbWord value) const;
+    void removeOverrideCursor();
+
     int registerWidth = 8;
     int interfaceType;
+    QMultiMap<EbWord, Vexo_RegisterWidget *> widgetsByAddress;
+    QMap<QString, Vexo_RegisterWidget *> widgetsByName;
+    QMultiMap<EbWord, QPushButton *> buttonsByAddress;
+    bool cursorOverridden = false;
 };
+
 #endif

@@ -1,0 +1,61 @@
+#include "registers/vexo_registercombobox.h"
+
+Vexo_RegisterComboBox::Vexo_RegisterComboBox(QWidget *parent)
+    : QComboBox(parent)
+{
+}
+
+int Vexo_RegisterComboBox::codeOfLine(const QString &line)
+{
+    const int colon = line.indexOf(QLatin1Char(':'));
+    const QString code = (colon < 0 ? line : line.left(colon)).trimmed();
+    bool ok = false;
+    const int v = code.toInt(&ok, 2);
+    return ok ? v : 0;
+}
+
+QString Vexo_RegisterComboBox::labelOfLine(const QString &line)
+{
+    const int colon = line.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return QString();
+    return line.section(QLatin1Char(':'), 1, 1).simplified();
+}
+
+int Vexo_RegisterComboBox::value(int index) const
+{
+    const int i = index < 0 ? currentIndex() : index;
+    if (i < 0 || i >= count())
+        return 0;
+    return codeOfLine(itemText(i));
+}
+
+QString Vexo_RegisterComboBox::label(int index) const
+{
+    const int i = index < 0 ? currentIndex() : index;
+    if (i < 0 || i >= count())
+        return QString();
+    return labelOfLine(itemText(i));
+}
+
+int Vexo_RegisterComboBox::indexOf(int code) const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (codeOfLine(itemText(i)) == code)
+            return i;
+    }
+    return -1;
+}
+
+QString Vexo_RegisterComboBox::labelOf(int code) const
+{
+    const int i = indexOf(code);
+    return i < 0 ? QString() : label(i);
+}
+
+void Vexo_RegisterComboBox::setValue(int val)
+{
+    const int i = indexOf(val);
+    if (i >= 0)
+        setCurrentIndex(i);
+}

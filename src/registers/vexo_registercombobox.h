@@ -1,0 +1,32 @@
+#ifndef VEXO_REGISTERCOMBOBOX_H
+#define VEXO_REGISTERCOMBOBOX_H
+
+// The editor of a register bit field with options. Every item is an option
+// line "code : label" shown as written; the code is a binary number.
+
+#include <QComboBox>
+
+class Vexo_RegisterComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit Vexo_RegisterComboBox(QWidget *parent = nullptr);
+
+    // Code and label of an option line (code 0 when it is not binary).
+    static int codeOfLine(const QString &line);
+    static QString labelOfLine(const QString &line);
+
+    // The code / label of the item at index (-1: the current item).
+    int value(int index = -1) const;
+    QString label(int index = -1) const;
+    // The label of the first item carrying the code; empty if none.
+    QString labelOf(int code) const;
+    // Index of the first item carrying the code; -1 if none.
+    int indexOf(int code) const;
+
+public slots:
+    // Makes the first item carrying the code current; no change if none does.
+    void setValue(int val);
+};
+
+#endif

@@ -1,0 +1,455 @@
+#include "registers/vexo_registermap.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QSpacerItem>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableWidget>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+#include "registers/vexo_registerwidget.h"
+#include "window/vexo_ui.h"
+
+namespace {
+
+QString recordText(const QSqlRecord &record, const char *column)
+{
+    return record.value(QLatin1String(column)).toString();
+}
+
+// Unparsable numbers count as 0.
+int parseNumber(const QString &text, int base)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok, base);
+    return ok ? v : 0;
+}
+
+EbWord parseAddress(const QString &text)
+{
+    bool ok = false;
+    const EbWord v = text.trimmed().toUInt(&ok, 16);
+    return ok ? v : 0;
+}
+
+} // namespace
+
+Vexo_RegisterMap::Vexo_RegisterMap(int interfaceType, QWidget *parent)
+    : QTabWidget(parent), registerWidth(8), interfaceType(interfaceType)
+{
+    build();
+}
+
+Vexo_RegisterMap::~Vexo_RegisterMap()
+{
+    // The fields go first: their editors belong to the widget tree, which the
+    // tab widget destroys afterwards.
+    const QList<Vexo_RegisterWidget *> fields = widgetsByAddress.values();
+    widgetsByAddress.clear();
+    widgetsByName.clear();
+    qDeleteAll(fields);
+}
+
+void Vexo_RegisterMap::build()
+{
+    QSqlDatabase database = QSqlDatabase::database();
+    QSqlQuery categoryQuery(database);
+    if (!categoryQuery.exec(QStringLiteral("SELECT Category FROM Register"))) {
+        qDebug() << categoryQuery.lastError().text();
+        return;
+    }
+    QStringList categories;
+    while (categoryQuery.next()) {
+        const QString category = categoryQuery.value(0).toString();
+        if (!categories.contains(category))
+            categories.append(category);
+    }
+
+    for (const QString &category : qAsConst(categories)) {
+        QWidget *frame = new QWidget;
+        QVBoxLayout *frameLayout = new QVBoxLayout(frame);
+        QTableWidget *channelTable = nullptr;
+
+        QSqlQuery registerQuery(database);
+        registerQuery.prepare(QStringLiteral("SELECT * FROM Register WHERE Category = ?"));
+        registerQuery.addBindValue(category);
+        if (!registerQuery.exec()) {
+            qDebug() << registerQuery.lastError().text();
+            delete frame;
+            continue;
+        }
+
+        while (registerQuery.next()) {
+            const QSqlRecord registerRecord = registerQuery.record();
+            const QString addressText = recordText(registerRecord, "Address");
+            const EbWord address = parseAddress(addressText);
+            const QString title = recordText(registerRecord, "Title") + QStringLiteral(" (") + addressText + QStringLiteral(")");
+            const QString permission = recordText(registerRecord, "Permission");
+            QGroupBox *groupBox = nullptr;
+            QHBoxLayout *groupLayout = nullptr;
+
+            QSqlQuery symbolQuery(database);
+            symbolQuery.prepare(QStringLiteral("SELECT * FROM Symbol WHERE Address = ?"));
+            symbolQuery.addBindValue(addressText);
+            if (!symbolQuery.exec()) {
+                qDebug() << symbolQuery.lastError().text();
+                continue;
+            }
+
+            while (symbolQuery.next()) {
+                const QSqlRecord record = symbolQuery.record();
+                Vexo_RegisterWidget *field = new Vexo_RegisterWidget(recordText(record, "Options"));
+                const QString name = recordText(record, "Symbol").simplified();
+                const QString startText = recordText(record, "StartBit");
+                const QString stopText = recordText(record, "StopBit");
+                const QString description = recordText(record, "Description");
+                field->setName(name);
+                field->setTooltip(recordText(record, "Tooltip"));
+                field->setPermission(permission);
+                field->setStartBit(parseNumber(startText, 10));
+                field->setStopBit(parseNumber(stopText, 10));
+                field->setResetValue(parseNumber(recordText(record, "Reset Value"), 16));
+                widgetsByAddress.insert(address, field);
+
+                bool isChannel = false;
+                const int channel = recordText(record, "Channel").simplified().toInt(&isChannel, 10);
+                if (isChannel) {
+                    widgetsByName.insert(name + QString::number(channel), field);
+                    if (!channelTable) {
+                        channelTable = new QTableWidget(0, 0);
+                        frameLayout->insertWidget(0, channelTable);
+                    }
+                    if (channel == channelTable->rowCount()) {
+                        channelTable->insertRow(channel);
+                        channelTable->setVerticalHeaderItem(channel, new QTableWidgetItem(QStringLiteral("Ch%1").arg(channel)));
+                    }
+                    int column = -1;
+                    for (int c = 0; c < channelTable->columnCount(); ++c) {
+                        const QTableWidgetItem *header = channelTable->horizontalHeaderItem(c);
+                        if (header && header->text() == name) {
+                            column = c;
+                            break;
+                        }
+                    }
+                    if (column < 0) {
+                        column = channelTable->columnCount();
+                        channelTable->insertColumn(column);
+                        QTableWidgetItem *header = new QTableWidgetItem(name);
+                        header->setToolTip(description);
+                        channelTable->setHorizontalHeaderItem(column, header);
+                    }
+                    if (channel >= 0 && channel < channelTable->rowCount())
+                        channelTable->setCellWidget(channel, column, field->editor());
+                } else {
+                    widgetsByName.insert(name, field);
+                    if (!groupBox) {
+                        groupBox = new QGroupBox(title);
+                        frameLayout->addWidget(groupBox);
+                        groupLayout = new QHBoxLayout(groupBox);
+                    }
+                    QLabel *label = new QLabel(name + QStringLiteral(" [") + stopText + QStringLiteral(":") + startText + QStringLiteral("]"));
+                    label->setToolTip(description);
+                    QVBoxLayout *fieldLayout = new QVBoxLayout;
+                    fieldLayout->addWidget(label);
+                    fieldLayout->addWidget(field->editor());
+                    groupLayout->addLayout(fieldLayout);
+                }
+            }
+
+            if (groupBox) {
+                groupLayout->addItem(new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
+                QVBoxLayout *buttonLayout = new QVBoxLayout;
+                const bool writeOnly = permission.contains(QLatin1String("wo"));
+                const bool readOnly = permission.contains(QLatin1String("ro"));
+
+                QPushButton *readButton = new QPushButton(writeOnly ? tr("Write Only") : tr("Read"));
+                readButton->setEnabled(!writeOnly);
+                readButton->setObjectName(QStringLiteral("PushButton_Read_%1").arg(addressText));
+                connect(readButton, &QPushButton::clicked, this, &Vexo_RegisterMap::buttonClicked);
+                buttonsByAddress.insert(address, readButton);
+                buttonLayout->addWidget(readButton);
+
+                QPushButton *writeButton = new QPushButton(readOnly ? tr("Read Only") : tr("Write"));
+                writeButton->setEnabled(!readOnly);
+                writeButton->setObjectName(QStringLiteral("PushButton_Write_%1").arg(addressText));
+                connect(writeButton, &QPushButton::clicked, this, &Vexo_RegisterMap::buttonClicked);
+                buttonsByAddress.insert(address, writeButton);
+                buttonLayout->addWidget(writeButton);
+
+                groupLayout->addLayout(buttonLayout);
+            }
+        }
+
+        frameLayout->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
+        QScrollArea *scrollArea = new QScrollArea;
+        scrollArea->setWidgetResizable(true);
+        scrollArea->setWidget(frame);
+        addTab(scrollArea, category);
+    }
+}
+
+Vexo_RegisterWidget *Vexo_RegisterMap::registerWidget(const QString &name, int channel, bool warn)
+{
+    Vexo_RegisterWidget *field = widgetsByName.value(name, nullptr);
+    if (field)
+        return field;
+    const QString channelName = name + QString::number(channel);
+    field = widgetsByName.value(channelName, nullptr);
+    if (!field && warn)
+        Vexo_Ui::warning(this, tr("Warning"), tr("Can not find register %1").arg(channelName));
+    return field;
+}
+
+QList<Vexo_RegisterWidget *> Vexo_RegisterMap::registerWidgets(EbWord address) const
+{
+    // A multi-map keeps the latest insertion first; hand them out in database order.
+    QList<Vexo_RegisterWidget *> fields;
+    auto range = widgetsByAddress.equal_range(address);
+    for (auto it = range.first; it != range.second; ++it)
+        fields.prepend(it.value());
+    return fields;
+}
+
+QList<EbWord> Vexo_RegisterMap::registerAddresses() const
+{
+    return widgetsByAddress.uniqueKeys();
+}
+
+QList<QPushButton *> Vexo_RegisterMap::registerButtons(EbWord address) const
+{
+    QList<QPushButton *> buttons;
+    auto range = buttonsByAddress.equal_range(address);
+    for (auto it = range.first; it != range.second; ++it)
+        buttons.prepend(it.value());
+    return buttons;
+}
+
+void Vexo_RegisterMap::getRegisterValues(QMap<EbWord, int> &values) const
+{
+    const QList<EbWord> addresses = registerAddresses();
+    for (EbWord address : addresses) {
+        int sum = 0;
+        const QList<Vexo_RegisterWidget *> fields = registerWidgets(address);
+        for (const Vexo_RegisterWidget *field : fields)
+            sum += field->registerBits();
+        values[address] = sum;
+    }
+}
+
+void Vexo_RegisterMap::setRegisterValues(const QMap<EbWord, int> &values)
+{
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        const QList<Vexo_RegisterWidget *> fields = registerWidgets(it.key());
+        for (Vexo_RegisterWidget *field : fields) {
+            if (field->isWritable())
+                field->setRegisterValue(it.value());
+        }
+    }
+}
+
+void Vexo_RegisterMap::setRegisterPermission(EbWord address, const QString &permission)
+{
+    const QList<Vexo_RegisterWidget *> fields = registerWidgets(address);
+    for (Vexo_RegisterWidget *field : fields)
+        field->setPermission(permission);
+    const QList<QPushButton *> buttons = registerButtons(address);
+    for (QPushButton *button : buttons) {
+        if (button->objectName().contains(QLatin1String("Read"), Qt::CaseInsensitive)) {
+            const bool writeOnly = permission.contains(QLatin1String("wo"));
+            button->setText(writeOnly ? tr("Write Only") : tr("Read"));
+            button->setEnabled(!writeOnly);
+        } else {
+            const bool readOnly = permission.contains(QLatin1String("ro"));
+            button->setText(readOnly ? tr("Read Only") : tr("Write"));
+            button->setEnabled(!readOnly);
+        }
+    }
+}
+
+bool Vexo_RegisterMap::transferRead(EbWord address, EbWord &value) const
+{
+    switch (interfaceType) {
+    case SPI:
+        return ReadSPI(address, value);
+    case I2C:
+        return ReadI2C(1, address, value);
+    case SPI_FPGA:
+        return ReadSPI_FPGA(address, value);
+    default: // the ZR2400 chain cannot read; other buses do not exist
+        return false;
+    }
+}
+
+bool Vexo_RegisterMap::transferWrite(EbWord address, EbWord value) const
+{
+    switch (interfaceType) {
+    case SPI:
+        return WriteSPI(address, value);
+    case I2C:
+        return WriteI2C(1, address, value);
+    case SPI_FPGA:
+        return WriteSPI_FPGA(address, value);
+    case SPI_FPGA_ZR2400:
+        return WriteSPI_FPGA_ZR2400(value);
+    default:
+        return false;
+    }
+}
+
+void Vexo_RegisterMap::removeOverrideCursor()
+{
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    cursorOverridden = false;
+}
+
+bool Vexo_RegisterMap::readRegister(EbWord address)
+{
+    const QList<Vexo_RegisterWidget *> fields = registerWidgets(address);
+    if (fields.isEmpty())
+        return true;
+    for (const Vexo_RegisterWidget *field : fields) {
+        if (!field->isReadable())
+            return true;
+    }
+    EbWord value = 0;
+    if (!transferRead(address, value)) {
+        removeOverrideCursor();
+        Vexo_Ui::critical(this, tr("Error"), tr("Read from register 0x%1 failed").arg(address, 2, 16, QLatin1Char('0')));
+        return false;
+    }
+    for (Vexo_RegisterWidget *field : fields)
+        field->setRegisterValue(int(value));
+    for (Vexo_RegisterWidget *field : fields)
+        field->updateShadow();
+    return true;
+}
+
+bool Vexo_RegisterMap::writeRegister(EbWord address, bool changedOnly)
+{
+    const QList<Vexo_RegisterWidget *> fields = registerWidgets(address);
+    bool needed = false;
+    for (const Vexo_RegisterWidget *field : fields) {
+        if (!field->isWritable())
+            return true;
+        if (field->needsWrite(changedOnly)) {
+            needed = true;
+            break;
+        }
+    }
+    if (!needed)
+        return true;
+
+    int value = 0;
+    for (const Vexo_RegisterWidget *field : fields)
+        value += field->registerBits();
+    if (!transferWrite(address, EbWord(value))) {
+        // The chip did not take the value: the shadows keep the last value it
+        // did take, so the next changed-only write tries again.
+        removeOverrideCursor();
+        Vexo_Ui::critical(this, tr("Error"), tr("Write to register 0x%1 failed").arg(address, 2, 16, QLatin1Char('0')));
+        return false;
+    }
+    for (Vexo_RegisterWidget *field : fields)
+        field->updateShadow();
+    return true;
+}
+
+bool Vexo_RegisterMap::writeRegister(EbWord address)
+{
+    return writeRegister(address, false);
+}
+
+void Vexo_RegisterMap::readAll()
+{
+    QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    cursorOverridden = true;
+    const QList<EbWord> addresses = registerAddresses();
+    for (EbWord address : addresses) {
+        if (!readRegister(address))
+            break;
+    }
+    if (cursorOverridden) {
+        QApplication::restoreOverrideCursor();
+        cursorOverridden = false;
+    }
+}
+
+void Vexo_RegisterMap::writeAll(bool changedOnly)
+{
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    cursorOverridden = true;
+    const QList<EbWord> addresses = registerAddresses();
+    for (EbWord address : addresses) {
+        if (!writeRegister(address, changedOnly))
+            break;
+    }
+    if (cursorOverridden) {
+        QApplication::restoreOverrideCursor();
+        cursorOverridden = false;
+    }
+}
+
+void Vexo_RegisterMap::writeAll()
+{
+    writeAll(false);
+}
+
+void Vexo_RegisterMap::saveRegister()
+{
+    QString fileName = Vexo_Ui::getSaveFileName(this, tr("Save File"), QDir::homePath(),
+                                                tr("CSV(Comma Delimited) (*.csv)"));
+    if (fileName.isEmpty())
+        return;
+    if (!fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        fileName += QLatin1String(".csv");
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        Vexo_Ui::critical(this, tr("Error"), tr("File %1 can not be opened for write").arg(fileName));
+        return;
+    }
+    QMap<EbWord, int> values;
+    getRegisterValues(values);
+    QTextStream out(&file);
+    out << "address,value\n";
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        out << QStringLiteral("0x%1,0x%2\n")
+                   .arg(it.key(), 2, 16, QLatin1Char('0'))
+                   .arg(uint(it.value()), registerWidth / 4, 16, QLatin1Char('0'));
+    }
+    out.flush();
+    if (out.status() != QTextStream::Ok || !file.commit())
+        Vexo_Ui::critical(this, tr("Error"), tr("File %1 can not be opened for write").arg(fileName));
+}
+
+void Vexo_RegisterMap::buttonClicked()
+{
+    QPushButton *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    const QString objectName = button->objectName();
+    bool ok = false;
+    const EbWord address = objectName.mid(objectName.lastIndexOf(QLatin1Char('_')) + 1).toUInt(&ok, 16);
+    if (!ok)
+        return;
+    // Only a button of this very register acts on it.
+    if (!registerButtons(address).contains(button))
+        return;
+    if (button->text() == tr("Write"))
+        writeRegister(address, false);
+    else
+        readRegister(address);
+}

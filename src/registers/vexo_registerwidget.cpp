@@ -1,0 +1,224 @@
+#include "registers/vexo_registerwidget.h"
+
+#include <QGraphicsScene>
+
+#include "diagram/vexo_graphicsregisteritem.h"
+#include "registers/vexo_registercombobox.h"
+#include "registers/vexo_registerspinbox.h"
+
+Vexo_RegisterWidget::Vexo_RegisterWidget(const QString &options, QObject *parent)
+    : QObject(parent)
+{
+    const QStringList lines = options.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!line.trimmed().isEmpty())
+            m_options.append(line);
+    }
+
+    if (m_options.isEmpty()) {
+        m_spinBox = new Vexo_RegisterSpinBox;
+        m_spinBox->setRange(0, 256);
+        connect(m_spinBox.data(), QOverload<int>::of(&QSpinBox::valueChanged), this, &Vexo_RegisterWidget::emitSignal);
+        m_editor = m_spinBox.data();
+        m_editorKind = SpinBoxEditor;
+    } else {
+        m_comboBox = new Vexo_RegisterComboBox;
+        m_comboBox->addItems(m_options);
+        connect(m_comboBox.data(), QOverload<int>::of(&QComboBox::currentIndexChanged), this, &Vexo_RegisterWidget::emitSignal);
+        m_editor = m_comboBox.data();
+        m_editorKind = ComboBoxEditor;
+    }
+}
+
+Vexo_RegisterWidget::~Vexo_RegisterWidget()
+{
+    if (m_editor && !m_editor->parent())
+        delete m_editor.data();
+}
+
+void Vexo_RegisterWidget::setPermission(const QString &permission)
+{
+    m_permission = permission;
+    if (m_editor)
+        m_editor->setEnabled(!permission.contains(QLatin1String("ro")));
+}
+
+void Vexo_RegisterWidget::setStartBit(int bit)
+{
+    m_startBit = bit;
+    applyRange();
+}
+
+void Vexo_RegisterWidget::setStopBit(int bit)
+{
+    m_stopBit = bit;
+    applyRange();
+}
+
+void Vexo_RegisterWidget::applyRange()
+{
+    if (m_spinBox && m_stopBit >= m_startBit)
+        m_spinBox->setMaximum(mask());
+}
+
+int Vexo_RegisterWidget::mask() const
+{
+    const int w = width();
+    if (w <= 0)
+        return 0;
+    if (w >= 31)
+        return 0x7fffffff;
+    return (1 << w) - 1;
+}
+
+void Vexo_RegisterWidget::updateShadow()
+{
+    m_shadow = value();
+}
+
+void Vexo_RegisterWidget::setResetValue(int v)
+{
+    m_shadow = v;
+    setValue(v);
+}
+
+bool Vexo_RegisterWidget::needsWrite(bool changedOnly) const
+{
+    if (changedOnly || m_permission.contains(QLatin1String("wc")))
+        return value() != m_shadow;
+    return true;
+}
+
+bool Vexo_RegisterWidget::isReadable() const
+{
+    return !m_permission.contains(QLatin1String("wo"));
+}
+
+bool Vexo_RegisterWidget::isWritable() const
+{
+    return !m_permission.contains(QLatin1String("ro"));
+}
+
+int Vexo_RegisterWidget::value() const
+{
+    if (m_spinBox)
+        return m_spinBox->value();
+    if (m_comboBox)
+        return m_comboBox->value();
+    return 0;
+}
+
+int Vexo_RegisterWidget::registerBits() const
+{
+    if (m_startBit < 0 || m_startBit > 30)
+        return 0;
+    return value() << m_startBit;
+}
+
+void Vexo_RegisterWidget::setRegisterValue(int registerValue)
+{
+    const int shifted = (m_startBit >= 0 && m_startBit < 32)
+        ? int(quint32(registerValue) >> m_startBit) : 0;
+    setValue(shifted & mask());
+}
+
+QString Vexo_RegisterWidget::displayText(int index) const
+{
+    if (m_spinBox)
+        return QString::number(m_spinBox->value());
+    if (m_comboBox)
+        return m_comboBox->label(index);
+    return QString();
+}
+
+QString Vexo_RegisterWidget::textForValue(int v) const
+{
+    if (m_spinBox)
+        return m_spinBox->textFromValue(v);
+    if (m_comboBox)
+        return m_comboBox->labelOf(v);
+    return QString();
+}
+
+void Vexo_RegisterWidget::setDiagramItems(const QList<Vexo_GraphicsRegisterItem *> &items)
+{
+    m_diagramItems = items;
+    updateDiagramItems();
+}
+
+void Vexo_RegisterWidget::updateDiagramItems()
+{
+    const int v = value();
+    for (Vexo_GraphicsRegisterItem *item : qAsConst(m_diagramItems)) {
+        if (!item)
+            continue;
+        item->setItemValue(v);
+        item->setText(textForValue(int(quint32(v) & item->mask())));
+        if (QGraphicsScene *scene = item->scene())
+            scene->update();
+    }
+}
+
+Vexo_RegisterWidget *Vexo_RegisterWidget::clone() const
+{
+    Vexo_RegisterWidget *copy = nullptr;
+    if (m_editorKind == ComboBoxEditor) {
+        QStringList items;
+        if (m_comboBox) {
+            for (int i = 0; i < m_comboBox->count(); ++i)
+                items.append(m_comboBox->itemText(i));
+        }
+        copy = new Vexo_RegisterWidget(items.join(QLatin1Char('\n')));
+    } else {
+        copy = new Vexo_RegisterWidget(QString());
+        if (m_spinBox && copy->m_spinBox)
+            copy->m_spinBox->setDisplayFormat(m_spinBox->displayFormat());
+    }
+    copy->setName(m_name);
+    copy->setStartBit(m_startBit);
+    copy->setStopBit(m_stopBit);
+    const int v = value();
+    if (copy->value() != v)
+        copy->setValue(v);
+    if (copy->m_editor)
+        copy->m_editor->setEnabled(!m_editor || m_editor->isEnabled());
+    return copy;
+}
+
+void Vexo_RegisterWidget::setValue(int n)
+{
+    if (n == value())
+        return;
+    if (m_spinBox)
+        m_spinBox->setValue(n);
+    else if (m_comboBox)
+        m_comboBox->setValue(n);
+    updateDiagramItems();
+}
+
+void Vexo_RegisterWidget::setValue(bool n)
+{
+    setValue(n ? 1 : 0);
+}
+
+void Vexo_RegisterWidget::setDisabled(int n)
+{
+    if (m_editor)
+        m_editor->setDisabled(n != 0);
+}
+
+void Vexo_RegisterWidget::setDisabled(bool n)
+{
+    if (m_editor)
+        m_editor->setDisabled(n);
+}
+
+void Vexo_RegisterWidget::emitSignal(int)
+{
+    updateDiagramItems();
+    const int v = value();
+    emit valueChanged(v);
+    emit valueChanged(displayText());
+}

@@ -1,0 +1,105 @@
+#ifndef VEXO_REGISTERWIDGET_H
+#define VEXO_REGISTERWIDGET_H
+
+// One bit field of a chip register: its record in the register model (name,
+// bit range, permission, shadow value) and the adapter to the editor that
+// holds and shows its current value. Fields without options are edited in a
+// spin box, fields with options ("code : label" lines) in a combo box.
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "registers/vexo_registercombobox.h"
+#include "registers/vexo_registerspinbox.h"
+
+class QWidget;
+class Vexo_GraphicsRegisterItem;
+
+class Vexo_RegisterWidget : public QObject
+{
+    Q_OBJECT
+public:
+    enum EditorKind { SpinBoxEditor = 0, ComboBoxEditor = 1 };
+
+    explicit Vexo_RegisterWidget(const QString &options = QString(), QObject *parent = nullptr);
+    // Deletes the editor unless a widget tree has taken it over.
+    ~Vexo_RegisterWidget() override;
+
+    QString name() const { return m_name; }
+    void setName(const QString &name) { m_name = name; }
+    QString permission() const { return m_permission; }
+    // Stores the permission; the editor is enabled exactly when it has no "ro".
+    void setPermission(const QString &permission);
+    QStringList options() const { return m_options; }
+    QString tooltip() const { return m_tooltip; }
+    void setTooltip(const QString &tooltip) { m_tooltip = tooltip; }
+
+    int startBit() const { return m_startBit; }
+    int stopBit() const { return m_stopBit; }
+    void setStartBit(int bit);
+    void setStopBit(int bit);
+    // stopBit - startBit + 1, and 2^width - 1 (0 for an empty range).
+    int width() const { return m_stopBit - m_startBit + 1; }
+    int mask() const;
+
+    int shadow() const { return m_shadow; }
+    void updateShadow();
+    void setResetValue(int v);
+    bool needsWrite(bool changedOnly) const;
+    bool isReadable() const;
+    bool isWritable() const;
+
+    int value() const;
+    int registerBits() const;
+    void setRegisterValue(int registerValue);
+
+    QString displayText(int index = -1) const;
+    QString textForValue(int v) const;
+
+    QWidget *editor() const { return m_editor; }
+    int editorKind() const { return m_editorKind; }
+    Vexo_RegisterSpinBox *spinBox() const { return m_spinBox; }
+    Vexo_RegisterComboBox *comboBox() const { return m_comboBox; }
+
+    QList<Vexo_GraphicsRegisterItem *> diagramItems() const { return m_diagramItems; }
+    void setDiagramItems(const QList<Vexo_GraphicsRegisterItem *> &items);
+    void updateDiagramItems();
+
+    // An independent copy with the same editor contents, name and range; no
+    // permission, no diagram items, shadow 0. The caller owns it.
+    Vexo_RegisterWidget *clone() const;
+
+signals:
+    void valueChanged(int value);
+    void valueChanged(const QString &text);
+
+public slots:
+    void setValue(int n);
+    void setValue(bool n);
+    void setDisabled(int n);
+    void setDisabled(bool n);
+
+private slots:
+    void emitSignal(int);
+
+private:
+    void applyRange();
+
+    QString m_name;
+    QString m_permission;
+    QStringList m_options;
+    QString m_tooltip;
+    int m_startBit = 0;
+    int m_stopBit = 0;
+    int m_shadow = 0;
+    QPointer<Vexo_RegisterSpinBox> m_spinBox;
+    QPointer<Vexo_RegisterComboBox> m_comboBox;
+    QPointer<QWidget> m_editor;
+    int m_editorKind = SpinBoxEditor;
+    QList<Vexo_GraphicsRegisterItem *> m_diagramItems;
+};
+
+#endif
