@@ -1,0 +1,42 @@
+# Standard installed layout:
+#   bin/quorlin                      launcher that starts the program in its working folder
+#   lib/quorlin/                     the program, its core library and the board library
+#   share/quorlin/                   the working folder (databases, images, docs, videos, plugins)
+#   share/applications, share/metainfo, share/icons  desktop integration
+set(QUORLIN_LIB_DIR ${CMAKE_INSTALL_FULL_LIBDIR}/quorlin)
+set(QUORLIN_SHARE_DIR ${CMAKE_INSTALL_FULL_DATADIR}/quorlin)
+
+configure_file(${CMAKE_SOURCE_DIR}/packaging/quorlin.in ${CMAKE_BINARY_DIR}/packaging/quorlin @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/quorlin DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES ${QUORLIN_WORKDIR}/db_zr2200.sqlite ${QUORLIN_WORKDIR}/db_zr2202.sqlite
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quorlin)
+install(DIRECTORY ${QUORLIN_WORKDIR}/images ${QUORLIN_WORKDIR}/docs ${QUORLIN_WORKDIR}/videos
+                  ${QUORLIN_WORKDIR}/plugins
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quorlin)
+if(EXISTS ${CMAKE_SOURCE_DIR}/translations)
+    install(DIRECTORY ${QUORLIN_WORKDIR}/translations DESTINATION ${CMAKE_INSTALL_DATADIR}/quorlin OPTIONAL)
+endif()
+
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/org.quorlin.Quorlin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/org.quorlin.Quorlin.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/data/icons/icon/qv-logo.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME quorlin.svg)
+install(FILES ${CMAKE_BINARY_DIR}/icons/icon/qv-logo.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps RENAME quorlin.png)
+
+# Debian package.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quorlin)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Quorlin developers")
+set(CPACK_PACKAGE_CONTACT "Quorlin developers <dev@quorlin.local>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Evaluation program for the ZR2200 sensor front end")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${QUORLIN_WORKDIR})
+# Plug-ins are loaded at run time, so the library scan cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5sql5-sqlite, libqt5svg5, phonon4qt5-backend-vlc | phonon4qt5-backend-gstreamer")
+include(CPack)

@@ -1,0 +1,150 @@
+#include <QtTest>
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+#include "app/messagehandler.h"
+#include "testsupport.h"
+
+// When started with QUORLIN_LOG_CHILD set, the test binary acts as a small
+// program that logs a few lines (and, for "fatal", dies by a fatal message).
+static int runChild(const QByteArray &what)
+{
+    qInstallMessageHandler(messageHandler);
+    qDebug("run %s", what.constData());
+    qWarning("second line of %s", what.constData());
+    if (what == "fatal")
+        qFatal("fatal in %s", what.constData());
+    return 0;
+}
+
+static const QRegularExpression linePattern(
+    QStringLiteral("^\\d{4}/\\d{2}/\\d{2}_\\d{2}:\\d{2}:\\d{2}\\.\\d{3} (DEBUG|WARNING|CRITICAL|FATAL) : .*$"));
+
+static QStringList logLines()
+{
+    return Vexo_Test::readFile(logFilePath()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+class Writer : public QThread
+{
+public:
+    explicit Writer(char tag) : tag(tag) {}
+    void run() override
+    {
+        const QByteArray filler(200, tag);
+        for (int i = 0; i < 2000; ++i)
+            qDebug("%c%d %s", tag, i, filler.constData());
+    }
+    char tag;
+};
+
+class TestLog : public QObject
+{
+    Q_OBJECT
+
+private:
+    int runChildProcess(const QByteArray &what)
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QUORLIN_LOG_CHILD"), QString::fromLatin1(what));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        if (!child.waitForFinished(20000))
+            return -1000;
+        return child.exitStatus() == QProcess::CrashExit ? -1 : child.exitCode();
+    }
+
+private slots:
+    // Must run first: the process has not logged anything yet.
+    void missingFolderDropsMessagesUntilItExists()
+    {
+        QDir home = QDir::home();
+        QVERIFY(!home.exists(QStringLiteral(".Quorlin")));
+        qInstallMessageHandler(messageHandler);
+        qDebug("dropped");
+        qInstallMessageHandler(nullptr);
+        QVERIFY2(!home.exists(QStringLiteral(".Quorlin")), "the log must not create the folder");
+
+        QVERIFY(home.mkdir(QStringLiteral(".Quorlin")));
+        qInstallMessageHandler(messageHandler);
+        qDebug("kept %d", 1);
+        qWarning("a warning");
+        qCritical("a critical");
+        qInstallMessageHandler(nullptr);
+
+        const QStringList lines = logLines();
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines.at(0).endsWith(QLatin1String(" DEBUG : kept 1")));
+        QVERIFY(lines.at(1).endsWith(QLatin1String(" WARNING : a warning")));
+        QVERIFY(lines.at(2).endsWith(QLatin1String(" CRITICAL : a critical")));
+        for (const QString &line : lines)
+            QVERIFY2(linePattern.match(line).hasMatch(), qPrintable(line));
+        // The tag follows the timestamp directly: 23 characters of time.
+        QCOMPARE(lines.at(0).indexOf(QLatin1String(" DEBUG : ")), 23);
+        QDateTime stamp = QDateTime::fromString(lines.at(0).left(23), QStringLiteral("yyyy/MM/dd_hh:mm:ss.zzz"));
+        QVERIFY(stamp.isValid());
+        QVERIFY(qAbs(stamp.secsTo(QDateTime::currentDateTime())) < 60);
+    }
+
+    void linesFromTwoThreadsNeverInterleave()
+    {
+        QDir().mkpath(QDir::homePath() + QStringLiteral("/.Quorlin"));
+        qInstallMessageHandler(messageHandler);
+        Writer a('a'), b('b');
+        a.start();
+        b.start();
+        QVERIFY(a.wait(60000));
+        QVERIFY(b.wait(60000));
+        qInstallMessageHandler(nullptr);
+
+        const QStringList lines = logLines();
+        int fromA = 0, fromB = 0;
+        const QRegularExpression threadLine(QStringLiteral(" DEBUG : ([ab])\\d+ ([ab]){200}$"));
+        for (const QString &line : lines) {
+            QVERIFY2(linePattern.match(line).hasMatch(), qPrintable(line.left(80)));
+            const QRegularExpressionMatch m = threadLine.match(line);
+            if (!m.hasMatch())
+                continue;
+            QCOMPARE(m.captured(1), m.captured(2));
+            (m.captured(1) == QLatin1String("a") ? fromA : fromB)++;
+        }
+        QCOMPARE(fromA, 2000);
+        QCOMPARE(fromB, 2000);
+    }
+
+    void eachRunStartsANewLog()
+    {
+        QDir().mkpath(QDir::homePath() + QStringLiteral("/.Quorlin"));
+        QCOMPARE(runChildProcess("first"), 0);
+        QCOMPARE(runChildProcess("second"), 0);
+        const QStringList lines = logLines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.at(0).endsWith(QLatin1String(" DEBUG : run second")));
+        QVERIFY(lines.at(1).endsWith(QLatin1String(" WARNING : second line of second")));
+    }
+
+    void fatalMessageIsTheLastLine()
+    {
+        QDir().mkpath(QDir::homePath() + QStringLiteral("/.Quorlin"));
+        QCOMPARE(runChildProcess("fatal"), -1); // aborted
+        const QStringList lines = logLines();
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines.last().endsWith(QLatin1String(" FATAL : fatal in fatal")));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    const QByteArray child = qgetenv("QUORLIN_LOG_CHILD");
+    if (!child.isEmpty())
+        return runChild(child);
+    QCoreApplication app(argc, argv);
+    TestLog test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_log.moc"
