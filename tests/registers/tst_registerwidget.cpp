@@ -1,0 +1,425 @@
+#include <QtTest>
+
+#include <QGraphicsScene>
+#include <QLineEdit>
+#include <QScopedPointer>
+
+#include "diagram/vexo_graphicsregisteritem.h"
+#include "registers/vexo_registercombobox.h"
+#include "registers/vexo_registerspinbox.h"
+#include "registers/vexo_registerwidget.h"
+
+// A spin box field over bits [start, stop].
+static Vexo_RegisterWidget *spinField(int start, int stop)
+{
+    Vexo_RegisterWidget *field = new Vexo_RegisterWidget(QString());
+    field->setStartBit(start);
+    field->setStopBit(stop);
+    return field;
+}
+
+class TestRegisterWidget : public QObject
+{
+    Q_OBJECT
+private slots:
+    void spinFieldByDefaultShowsBinary()
+    {
+        QScopedPointer<Vexo_RegisterWidget> field(spinField(0, 3));
+        QCOMPARE(field->editorKind(), int(Vexo_RegisterWidget::SpinBoxEditor));
+        QCOMPARE(field->spinBox()->displayFormat(), int(Vexo_RegisterSpinBox::Binary));
+        field->setValue(5);
+        QCOMPARE(field->spinBox()->text(), QStringLiteral("0101"));
+    }
+
+    void rangeFollowsBitRange_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("stop");
+        QTest::addColumn<int>("maximum");
+        QTest::newRow("one bit") << 3 << 3 << 1;
+        QTest::newRow("three bits") << 2 << 4 << 7;
+        QTest::newRow("whole byte") << 0 << 7 << 255;
+    }
+    void rangeFollowsBitRange()
+    {
+        QFETCH(int, start);
+        QFETCH(int, stop);
+        QFETCH(int, maximum);
+        QScopedPointer<Vexo_RegisterWidget> field(spinField(start, stop));
+        QCOMPARE(field->spinBox()->minimum(), 0);
+        QCOMPARE(field->spinBox()->maximum(), maximum);
+        field->setValue(1000);
+        QCOMPARE(field->value(), maximum);
+    }
+
+    void fieldBitsOfRegisterValue()
+    {
+        QScopedPointer<Vexo_RegisterWidget> field(spinField(2, 4));
+        field->setRegisterValue(0x5C);
+        QCOMPARE(field->value(), 7);
+        QCOMPARE(field->registerBits(), 0x1C);
+        field->setRegisterValue(0x03);
+        QCOMPARE(field->value(), 0);
+        QCOMPARE(field->registerBits(), 0);
+
+        QScopedPointer<Vexo_RegisterWidget> combo(new Vexo_RegisterWidget(QStringLiteral("00 : A\n01 : B\n10 : C\n11 : D")));
+        combo->setStartBit(6);
+        combo->setStopBit(7);
+        combo->setRegisterValue(0x9F);
+        QCOMPARE(combo->value(), 2);
+        QCOMPARE(combo->registerBits(), 0x80);
+    }
+
+    void textOfValueInEachFormat_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("stop");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("binary padded to 8") << 0 << 7 << 5 << "00000101";
+        QTest::newRow("binary of maximum") << 0 << 7 << 255 << "11111111";
+        QTest::newRow("binary beyond maximum") << 0 << 2 << 9 << "111";
+        QTest::newRow("hex unpadded") << 1 << 7 << 5 << "0x5";
+        QTest::newRow("hex lower case") << 1 << 7 << 0xAB << "0xab";
+        QTest::newRow("hex beyond maximum") << 1 << 3 << 0x1F << "0xf";
+        QTest::newRow("decimal") << 2 << 7 << 200 << "200";
+        QTest::newRow("other format is binary") << 7 << 3 << 2 << "0010";
+    }
+    void textOfValueInEachFormat()
+    {
+        QFETCH(int, format);
+        QFETCH(int, stop);
+        QFETCH(int, value);
+        QFETCH(QString, text);
+        QScopedPointer<Vexo_RegisterWidget> field(spinField(0, stop));
+        field->spinBox()->setDisplayFormat(format);
+        QCOMPARE(field->textForValue(value), text);
+    }
+
+    void valueOfText_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::newRow("hex with prefix") << 1 << "0x1f" << 0x1f;
+        QTest::newRow("hex without prefix") << 1 << "a" << 10;
+        QTest::newRow("hex invalid") << 1 << "0xz" << 0;
+        QTest::newRow("decimal") << 2 << "42" << 42;
+        QTest::newRow("binary") << 0 << "00101010" << 42;
+        QTest::newRow("binary invalid") << 0 << "2" << 0;
+    }
+    void valueOfText()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        Vexo_RegisterSpinBox spin;
+        spin.setRange(0, 255);
+        spin.setDisplayFormat(format);
+        QCOMPARE(spin.valueFromText(text), value);
+    }
+
+    void validation_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("stop");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("state");
+        const int ok = QValidator::Acceptable, bad = QValidator::Invalid, partial = QValidator::Intermediate;
+        QTest::newRow("hex two digits") << 1 << 7 << "0xff" << ok;
+        QTest::newRow("hex upper case") << 1 << 7 << "0xFF" << bad;
+        QTest::newRow("hex three digits") << 1 << 7 << "0x100" << bad;
+        QTest::newRow("hex prefix only typed") << 1 << 7 << "0" << partial;
+        QTest::newRow("hex one-digit field") << 1 << 2 << "0x12" << bad;
+        QTest::newRow("binary full width") << 0 << 3 << "1010" << ok;
+        QTest::newRow("binary too long") << 0 << 3 << "10101" << bad;
+        QTest::newRow("binary other digit") << 0 << 3 << "102" << bad;
+        QTest::newRow("binary comma") << 0 << 3 << "1,0" << bad;
+        QTest::newRow("decimal in range") << 2 << 3 << "15" << ok;
+        QTest::newRow("decimal letters") << 2 << 3 << "x" << bad;
+    }
+    void validation()
+    {
+        QFETCH(int, format);
+        QFETCH(int, stop);
+        QFETCH(QString, text);
+        QFETCH(int, state);
+        QScopedPointer<Vexo_RegisterWidget> field(spinField(0, stop));
+        field->spinBox()->setDisplayFormat(format);
+        int pos = text.size();
+        QCOMPARE(int(field->spinBox()->validate(text, pos)), state);
+    }
+
+    void oneBitFieldAcceptsTypedOne_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("hexadecimal") << 1 << "0x1";
+        QTest::newRow("decimal") << 2 << "1";
+        QTest::newRow("binary") << 0 << "1";
+    }
+    void oneBitFieldAcceptsTypedOne()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, typed);
+        QScopedPointer<Vexo_RegisterWidget> field(spinField(5, 5));
+        Vexo_RegisterSpinBox *spin = field->spinBox();
+        spin->setDisplayFormat(format);
+        QSignalSpy changed(field.data(), QOverload<int>::of(&Vexo_RegisterWidget::valueChanged));
+        QLineEdit *edit = spin->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClicks(spin, typed);
+        QTest::keyClick(spin, Qt::Key_Return);
+        QCOMPARE(field->value(), 1);
+        QCOMPARE(field->registerBits(), 0x20);
+        QVERIFY(!changed.isEmpty());
+        QCOMPARE(changed.last().at(0).toInt(), 1);
+    }
+
+    void setValueSignals()
+    {
+        QScopedPointer<Vexo_RegisterWidget> field(spinField(0, 3));
+        field->setValue(4);
+        QSignalSpy number(field.data(), QOverload<int>::of(&Vexo_RegisterWidget::valueChanged));
+        QSignalSpy text(field.data(), QOverload<const QString &>::of(&Vexo_RegisterWidget::valueChanged));
+        field->setValue(4);
+        QCOMPARE(number.count(), 0);
+        QCOMPARE(text.count(), 0);
+
+        field->setValue(9);
+        QCOMPARE(number.count(), 1);
+        QCOMPARE(number.at(0).at(0).toInt(), 9);
+        QCOMPARE(text.count(), 1);
+        QCOMPARE(text.at(0).at(0).toString(), QStringLiteral("9"));
+
+        field->setValue(true);
+        QCOMPARE(field->value(), 1);
+        field->setValue(false);
+        QCOMPARE(field->value(), 0);
+    }
+
+    void shadowAndNeedsWrite_data()
+    {
+        QTest::addColumn<QString>("permission");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<bool>("changedOnly");
+        QTest::addColumn<bool>("needs");
+        QTest::newRow("full write, unchanged") << "rw" << false << false << true;
+        QTest::newRow("full write, changed") << "rw" << true << false << true;
+        QTest::newRow("changed only, unchanged") << "rw" << false << true << false;
+        QTest::newRow("changed only, changed") << "rw" << true << true << true;
+        QTest::newRow("wc full write, unchanged") << "rw wc" << false << false << false;
+        QTest::newRow("wc full write, changed") << "rw wc" << true << false << true;
+    }
+    void shadowAndNeedsWrite()
+    {
+        QFETCH(QString, permission);
+        QFETCH(bool, changed);
+        QFETCH(bool, changedOnly);
+        QFETCH(bool, needs);
+        QScopedPointer<Vexo_RegisterWidget> field(spinField(0, 3));
+        field->setPermission(permission);
+        field->setResetValue(6);
+        QCOMPARE(field->shadow(), 6);
+        QCOMPARE(field->value(), 6);
+        if (changed)
+            field->setValue(2);
+        QCOMPARE(field->needsWrite(changedOnly), needs);
+        field->updateShadow();
+        QCOMPARE(field->shadow(), field->value());
+        QCOMPARE(field->needsWrite(true), false);
+    }
+
+    void permissionSetsAccess_data()
+    {
+        QTest::addColumn<QString>("permission");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("rw") << "rw" << true << true;
+        QTest::newRow("ro") << "ro" << true << false;
+        QTest::newRow("wo") << "wo" << false << true;
+        QTest::newRow("case matters") << "RO WO" << true << true;
+    }
+    void permissionSetsAccess()
+    {
+        QFETCH(QString, permission);
+        QFETCH(bool, readable);
+        QFETCH(bool, writable);
+        QScopedPointer<Vexo_RegisterWidget> field(spinField(0, 3));
+        field->setPermission(permission);
+        QCOMPARE(field->isReadable(), readable);
+        QCOMPARE(field->isWritable(), writable);
+        QCOMPARE(field->editor()->isEnabled(), writable);
+    }
+
+    void disabledSlots()
+    {
+        QScopedPointer<Vexo_RegisterWidget> field(spinField(0, 3));
+        field->setDisabled(2);
+        QVERIFY(!field->editor()->isEnabled());
+        field->setDisabled(0);
+        QVERIFY(field->editor()->isEnabled());
+        field->setDisabled(true);
+        QVERIFY(!field->editor()->isEnabled());
+    }
+
+    void optionLines()
+    {
+        QScopedPointer<Vexo_RegisterWidget> field(new Vexo_RegisterWidget(QStringLiteral("00 : Off\n01 : On")));
+        QCOMPARE(field->editorKind(), int(Vexo_RegisterWidget::ComboBoxEditor));
+        Vexo_RegisterComboBox *combo = field->comboBox();
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->itemText(0), QStringLiteral("00 : Off"));
+        QCOMPARE(combo->itemText(1), QStringLiteral("01 : On"));
+        QCOMPARE(field->value(), 0);
+        field->setValue(1);
+        QCOMPARE(combo->currentIndex(), 1);
+        QCOMPARE(field->value(), 1);
+        QCOMPARE(field->displayText(), QStringLiteral("On"));
+        QCOMPARE(field->displayText(0), QStringLiteral("Off"));
+        QCOMPARE(field->textForValue(0), QStringLiteral("Off"));
+        QCOMPARE(field->textForValue(3), QString());
+
+        QSignalSpy changed(field.data(), QOverload<int>::of(&Vexo_RegisterWidget::valueChanged));
+        field->setValue(3);
+        QCOMPARE(field->value(), 1);
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void optionLineParts_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("plain") << "011 : Gain 3" << 3 << "Gain 3";
+        QTest::newRow("white space in label") << " 10 :  Two \t words " << 2 << "Two words";
+        QTest::newRow("second colon ends label") << "1:Load: 10 Ohm" << 1 << "Load";
+        QTest::newRow("not binary") << "12 : Twelve" << 0 << "Twelve";
+        QTest::newRow("no colon") << "101" << 5 << "";
+    }
+    void optionLineParts()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, code);
+        QFETCH(QString, label);
+        QCOMPARE(Vexo_RegisterComboBox::codeOfLine(line), code);
+        QCOMPARE(Vexo_RegisterComboBox::labelOfLine(line), label);
+    }
+
+    void emptyOptionLinesAreSkipped()
+    {
+        QScopedPointer<Vexo_RegisterWidget> field(new Vexo_RegisterWidget(QStringLiteral("\n0 : A\n\n1 : B\n")));
+        QCOMPARE(field->options(), QStringList({QStringLiteral("0 : A"), QStringLiteral("1 : B")}));
+        QCOMPARE(field->comboBox()->count(), 2);
+    }
+
+    void firstItemWithCodeWins()
+    {
+        QScopedPointer<Vexo_RegisterWidget> field(new Vexo_RegisterWidget(QStringLiteral("0 : A\n1 : B\n1 : C")));
+        field->setValue(1);
+        QCOMPARE(field->comboBox()->currentIndex(), 1);
+        QCOMPARE(field->textForValue(1), QStringLiteral("B"));
+    }
+
+    void cloneOfComboIsIndependent()
+    {
+        QScopedPointer<Vexo_RegisterWidget> field(new Vexo_RegisterWidget(QStringLiteral("00 : Off\n01 : On\n10 : Auto")));
+        field->setName(QStringLiteral("MODE"));
+        field->setPermission(QStringLiteral("rw"));
+        field->setStartBit(3);
+        field->setStopBit(4);
+        field->setResetValue(2);
+        QScopedPointer<Vexo_RegisterWidget> copy(field->clone());
+        QCOMPARE(copy->name(), QStringLiteral("MODE"));
+        QCOMPARE(copy->startBit(), 3);
+        QCOMPARE(copy->stopBit(), 4);
+        QCOMPARE(copy->comboBox()->count(), 3);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(copy->comboBox()->itemText(i), field->comboBox()->itemText(i));
+        QCOMPARE(copy->comboBox()->currentIndex(), 2);
+        QCOMPARE(copy->value(), 2);
+        QCOMPARE(copy->permission(), QString());
+        QCOMPARE(copy->shadow(), 0);
+        QVERIFY(copy->editor() != field->editor());
+
+        copy->setValue(1);
+        QCOMPARE(copy->value(), 1);
+        QCOMPARE(field->value(), 2);
+        field->setValue(0);
+        QCOMPARE(copy->value(), 1);
+    }
+
+    void cloneOfSpinBox()
+    {
+        QScopedPointer<Vexo_RegisterWidget> field(spinField(1, 4));
+        field->spinBox()->setDisplayFormat(Vexo_RegisterSpinBox::Hexadecimal);
+        field->setValue(11);
+        field->setPermission(QStringLiteral("ro"));
+        QScopedPointer<Vexo_RegisterWidget> copy(field->clone());
+        QCOMPARE(copy->spinBox()->displayFormat(), int(Vexo_RegisterSpinBox::Hexadecimal));
+        QCOMPARE(copy->spinBox()->maximum(), 15);
+        QCOMPARE(copy->value(), 11);
+        QCOMPARE(copy->spinBox()->text(), QStringLiteral("0xb"));
+        QVERIFY(!copy->editor()->isEnabled());
+
+        field->setPermission(QStringLiteral("rw"));
+        QScopedPointer<Vexo_RegisterWidget> enabledCopy(field->clone());
+        QVERIFY(enabledCopy->editor()->isEnabled());
+        enabledCopy->setValue(3);
+        QCOMPARE(field->value(), 11);
+    }
+
+    void diagramItemsFollowTheField()
+    {
+        QGraphicsScene scene;
+        Vexo_GraphicsRegisterItem *narrow = new Vexo_GraphicsRegisterItem(QRectF(0, 0, 10, 10), QStringLiteral("x"));
+        narrow->setMask(0x3);
+        Vexo_GraphicsRegisterItem *wide = new Vexo_GraphicsRegisterItem(QRectF(20, 0, 10, 10), QStringLiteral("y"));
+        wide->setMask(0xFF);
+        scene.addItem(narrow);
+        scene.addItem(wide);
+
+        QScopedPointer<Vexo_RegisterWidget> field(new Vexo_RegisterWidget(
+            QStringLiteral("000 : Zero\n001 : One\n101 : Five")));
+        field->setStopBit(2);
+        field->setValue(5);
+        field->setDiagramItems({narrow, wide});
+        QCOMPARE(field->diagramItems().size(), 2);
+        QCOMPARE(narrow->value(), 1u);
+        QCOMPARE(narrow->text(), QStringLiteral("One"));
+        QCOMPARE(wide->value(), 5u);
+        QCOMPARE(wide->text(), QStringLiteral("Five"));
+
+        // An edit in the combo box itself reaches the items.
+        field->comboBox()->setCurrentIndex(0);
+        QCOMPARE(narrow->value(), 0u);
+        QCOMPARE(wide->text(), QStringLiteral("Zero"));
+
+        Vexo_GraphicsRegisterItem *loose = new Vexo_GraphicsRegisterItem(QRectF(0, 0, 1, 1), QString());
+        QScopedPointer<Vexo_RegisterWidget> spin(spinField(0, 7));
+        spin->spinBox()->setDisplayFormat(Vexo_RegisterSpinBox::Hexadecimal);
+        spin->setDiagramItems({loose}); // an item in no scene
+        spin->setValue(0x2A);
+        QCOMPARE(loose->value(), 0x2Au);
+        QCOMPARE(loose->text(), QStringLiteral("0x2a"));
+        delete loose;
+    }
+
+    void editorOutlivingItsPlaceIsSafe()
+    {
+        // A widget tree that destroys the editor leaves the field usable.
+        QScopedPointer<Vexo_RegisterWidget> field(spinField(0, 3));
+        {
+            QWidget holder;
+            field->editor()->setParent(&holder);
+        }
+        QVERIFY(!field->editor());
+        QCOMPARE(field->value(), 0);
+        field->setValue(3);
+        QCOMPARE(field->textForValue(3), QString());
+    }
+};
+
+QTEST_MAIN(TestRegisterWidget)
+#include "tst_registerwidget.moc"
