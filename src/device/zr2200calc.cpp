@@ -1,0 +1,261 @@
+#include "device/zr2200calc.h"
+
+#include <QChar>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ZR2200Calc {
+
+int rawToCode(int word)
+{
+    if (word & 0x8000)
+        return -(0x8000 - (word & 0x7FFF));
+    return word & 0x7FFF;
+}
+
+double codeToVoltage(double code, double va)
+{
+    return va + code * va / CodeFullScale;
+}
+
+double voltageToCode(double voltage, double va)
+{
+    return (voltage - va) * CodeFullScale / va;
+}
+
+double zeroLevel(double vs, int intZ)
+{
+    switch (intZ) {
+    case 0:
+        return vs * 0.2;
+    case 1:
+        return vs * 0.5;
+    case 2:
+        return vs * 0.6666666666666666;
+    default:
+        return vs;
+    }
+}
+
+double temperatureFromVoltage(double voltage)
+{
+    return TempIntercept - TempSlope * voltage;
+}
+
+double voltageFromTemperature(double temperature)
+{
+    return (temperature - TempIntercept) / (-TempSlope);
+}
+
+int filteredCode(const QVector<int> &rawWords, int index)
+{
+    int sum = 0;
+    for (int j = index; j > index - FilterLength; --j)
+        sum += rawToCode(rawWords.at(j));
+    return sum / FilterLength;
+}
+
+double currentFromVoltage(const Conversion &c, double voltage)
+{
+    if (c.oxygen)
+        return (c.vz - voltage) / c.g * c.k;
+    return (voltage - c.vz) / c.g * c.k;
+}
+
+double concentrationFromCurrent(const Conversion &c, double current)
+{
+    return (current - c.o) / c.s;
+}
+
+bool displayValue(const Conversion &c, int n, double code, double &value)
+{
+    const double v = codeToVoltage(code, c.va);
+    switch (n) {
+    case 0:
+        value = v * 1000.0;
+        return true;
+    case 1:
+        value = code;
+        return true;
+    case 2:
+        if (c.mode == 3) {
+            value = concentrationFromCurrent(c, currentFromVoltage(c, v));
+            return true;
+        }
+        if (c.mode == 6 || c.mode == 7) {
+            value = temperatureFromVoltage(v);
+            return true;
+        }
+        return false;
+    case 3:
+        if (c.mode == 3) {
+            value = currentFromVoltage(c, v);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool boundToVoltage(const Conversion &c, int d, double b, double &voltage)
+{
+    switch (d) {
+    case 0:
+        voltage = b / 1000.0;
+        return true;
+    case 1:
+        voltage = c.va + b * c.va / CodeFullScale;
+        return true;
+    case 2:
+        if (c.mode == 3) {
+            const double i = b * c.s + c.o;
+            voltage = c.oxygen ? c.vz - i * c.g / c.k : i * c.g / c.k + c.vz;
+        } else if (c.mode == 6 || c.mode == 7) {
+            voltage = voltageFromTemperature(b);
+        } else {
+            voltage = 0.0;
+        }
+        return true;
+    case 3:
+        if (c.mode == 3) {
+            // A current cannot be carried back through a zero feedback
+            // resistance: every current would be the zero level.
+            if (c.g == 0.0)
+                return false;
+            voltage = c.oxygen ? c.vz - c.g * b / c.k : c.g * b / c.k + c.vz;
+        } else {
+            voltage = 0.0;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+QMap<int, double> quantitiesFromVoltage(const Conversion &c, double voltage)
+{
+    QMap<int, double> result;
+    result.insert(0, voltage * 1000.0);
+    result.insert(1, voltageToCode(voltage, c.va));
+    if (c.mode == 3 && c.g != 0.0) {
+        const double i = currentFromVoltage(c, voltage);
+        if (c.s != 0.0)
+            result.insert(2, concentrationFromCurrent(c, i));
+        result.insert(3, i);
+    }
+    if (c.mode == 6 || c.mode == 7)
+        result.insert(2, temperatureFromVoltage(voltage));
+    return result;
+}
+
+QString firstWord(const QString &text)
+{
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return words.isEmpty() ? QString() : words.first();
+}
+
+double gainLabelResistance(const QString &label)
+{
+    const QString word = firstWord(label);
+    if (word.endsWith(QLatin1Char('K'), Qt::CaseInsensitive))
+        return word.left(word.size() - 1).toDouble() * 1000.0;
+    return word.toDouble();
+}
+
+double feedbackLabelResistance(const QString &label)
+{
+    const int k = label.indexOf(QLatin1Char('K'));
+    const QString number = k < 0 ? label : label.left(k);
+    return number.toDouble() * 1000.0;
+}
+
+double biasLabelPercent(const QString &label)
+{
+    const QString word = firstWord(label);
+    const int percent = word.indexOf(QLatin1Char('%'));
+    return (percent < 0 ? word : word.left(percent)).toDouble();
+}
+
+int chooseGainCode(const QList<double> &resistances, double r)
+{
+    for (int i = 0; i < resistances.size(); ++i) {
+        if (resistances.at(i) > r)
+            return i == 0 ? 1 : i; // code i + 1 exceeds r: take code i
+    }
+    return 7;
+}
+
+double nearestValue(QList<double> list, double x)
+{
+    if (list.contains(x))
+        return x;
+    if (list.isEmpty())
+        return -1.0;
+    std::sort(list.begin(), list.end());
+    if (x <= list.first())
+        return list.first();
+    if (x >= list.last())
+        return list.last();
+    for (int i = 1; i < list.size(); ++i) {
+        const double lo = list.at(i - 1);
+        const double hi = list.at(i);
+        if (lo < x && x < hi)
+            return (x - lo < hi - x) ? lo : hi;
+    }
+    return list.last();
+}
+
+int chooseLoadCode(const QList<int> &loads, int n)
+{
+    for (int code = 0; code < loads.size(); ++code) {
+        if (loads.at(code) >= n)
+            return code;
+    }
+    return 3;
+}
+
+double oxygenTargetResistance(double sensitivity, double fullScalePercent, double tolerance,
+                              double outputInAir, double vref)
+{
+    const double factor = tolerance / outputInAir + 1.0;
+    const double imax = sensitivity * fullScalePercent * factor;
+    if (std::fabs(imax) > 1e-15)
+        return std::fabs(0.67 * vref) / imax;
+    return 350000.0;
+}
+
+double gasTargetResistance(double supply, double vref, double a, double imax)
+{
+    return std::fabs((supply - 2.0) / vref / a / imax);
+}
+
+QVector<double> noiseFigures(double c, double rs, double rf)
+{
+    const double e = 5.151515151515151e-07 * std::sqrt(0.1);
+    const double a = 0.21499999999999997;
+    const double vpp = 3.3999999999999996e-06;
+    const double ratio = 6.6;
+    const double bandwidth = 10.0;
+    const double twoPi = 6.28;
+    const double k = 20000.0;
+
+    QVector<double> figures(6);
+    figures[0] = std::sqrt(vpp * vpp / (ratio * ratio * bandwidth)) * 1e9;
+    figures[1] = 1000.0 * std::sqrt(a) * e * rf / std::sqrt(c * rs * rs * rs);
+    figures[2] = ratio * figures[1];
+    figures[3] = 1.0 / (twoPi * c * rs);
+    figures[4] = 1000.0 * e * std::sqrt(k * rf / rs);
+    figures[5] = ratio * figures[4];
+    return figures;
+}
+
+QStringList noiseUnits()
+{
+    return {QStringLiteral("nV/%1Hz").arg(QChar(0x221A)), QStringLiteral("mVrms"), QStringLiteral("mVpp"),
+            QStringLiteral("Hz"), QStringLiteral("mVrms"), QStringLiteral("mVpp")};
+}
+
+} // namespace ZR2200Calc

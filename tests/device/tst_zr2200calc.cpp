@@ -1,0 +1,393 @@
+// The device's arithmetic on its own: codes, voltages, currents, temperature,
+// the gain, bias and load choices, the noise figures, and the range
+// conversion as the inverse of the sample conversion.
+
+#include <QtTest>
+#include <cmath>
+
+#include "device/zr2200calc.h"
+
+using namespace ZR2200Calc;
+
+class tst_ZR2200Calc : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rawToCode_data();
+    void rawToCode();
+    void codeToVoltage_data();
+    void codeToVoltage();
+    void zeroLevel_data();
+    void zeroLevel();
+    void oxygenCurrentAndConcentration();
+    void gasAtZeroLevel();
+    void temperature();
+    void filteredCode_data();
+    void filteredCode();
+    void labels_data();
+    void labels();
+    void gainChoiceForOxygen();
+    void gainChoice_data();
+    void gainChoice();
+    void gasTargetWithoutCurrentIsInfinite();
+    void nearestValue_data();
+    void nearestValue();
+    void loadChoice_data();
+    void loadChoice();
+    void noise();
+    void rangeRoundTrip_data();
+    void rangeRoundTrip();
+    void rangeOfCurrentWithoutGain();
+    void gasRangeToCurrents();
+};
+
+void tst_ZR2200Calc::rawToCode_data()
+{
+    QTest::addColumn<int>("word");
+    QTest::addColumn<int>("code");
+    QTest::newRow("0x0000") << 0x0000 << 0;
+    QTest::newRow("0x7FFF") << 0x7FFF << 32767;
+    QTest::newRow("0x8000") << 0x8000 << -32768;
+    QTest::newRow("0xFFFF") << 0xFFFF << -1;
+    QTest::newRow("0x1FFFF") << 0x1FFFF << -1;
+    QTest::newRow("0x4000") << 0x4000 << 16384;
+    QTest::newRow("0x18001") << 0x18001 << -32767;
+}
+
+void tst_ZR2200Calc::rawToCode()
+{
+    QFETCH(int, word);
+    QFETCH(int, code);
+    QCOMPARE(ZR2200Calc::rawToCode(word), code);
+}
+
+void tst_ZR2200Calc::codeToVoltage_data()
+{
+    QTest::addColumn<double>("code");
+    QTest::addColumn<double>("millivolts");
+    QTest::newRow("0") << 0.0 << 2500.0;
+    QTest::newRow("-32768") << -32768.0 << 0.0;
+    QTest::newRow("16384") << 16384.0 << 3750.0;
+}
+
+void tst_ZR2200Calc::codeToVoltage()
+{
+    QFETCH(double, code);
+    QFETCH(double, millivolts);
+    QCOMPARE(ZR2200Calc::codeToVoltage(code, 2.5) * 1000.0, millivolts);
+    QCOMPARE(voltageToCode(millivolts / 1000.0, 2.5), code);
+}
+
+void tst_ZR2200Calc::zeroLevel_data()
+{
+    QTest::addColumn<int>("intZ");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("0") << 0 << 0.5;
+    QTest::newRow("1") << 1 << 1.25;
+    QTest::newRow("2") << 2 << 2.5 * 0.6666666666666666;
+    QTest::newRow("3") << 3 << 2.5;
+    QTest::newRow("other") << 9 << 2.5;
+}
+
+void tst_ZR2200Calc::zeroLevel()
+{
+    QFETCH(int, intZ);
+    QFETCH(double, expected);
+    QCOMPARE(ZR2200Calc::zeroLevel(2.5, intZ), expected);
+}
+
+void tst_ZR2200Calc::oxygenCurrentAndConcentration()
+{
+    Conversion c;
+    c.va = 2.5;
+    c.vs = 2.5;
+    c.vz = ZR2200Calc::zeroLevel(2.5, 2);
+    c.g = 10000.0;
+    c.s = 0.5;
+    c.o = 0.0;
+    c.k = 1e6;
+    c.mode = 3;
+    c.oxygen = true;
+    QVERIFY(std::fabs(c.vz - 1.6666666666666665) < 1e-12);
+    const double v = c.vz - 0.1;
+    QVERIFY(std::fabs(currentFromVoltage(c, v) - 10.0) < 1e-9);
+    QVERIFY(std::fabs(concentrationFromCurrent(c, currentFromVoltage(c, v)) - 20.0) < 1e-9);
+
+    // The same through the display modes, from the code of that voltage.
+    const double code = voltageToCode(v, c.va);
+    double value = 0.0;
+    QVERIFY(displayValue(c, 3, code, value));
+    QVERIFY(std::fabs(value - 10.0) < 1e-9);
+    QVERIFY(displayValue(c, 2, code, value));
+    QVERIFY(std::fabs(value - 20.0) < 1e-9);
+    QVERIFY(!displayValue(c, 4, code, value));
+}
+
+void tst_ZR2200Calc::gasAtZeroLevel()
+{
+    Conversion c;
+    c.va = 4.1;
+    c.vz = 1.0;
+    c.g = 35000.0;
+    c.s = 2.5;
+    c.o = 5.0;
+    c.k = 1e9;
+    c.mode = 3;
+    QCOMPARE(currentFromVoltage(c, 1.0), 0.0);
+    QCOMPARE(concentrationFromCurrent(c, 0.0), -5.0 / 2.5);
+    // A growing current raises a gas sensor's output.
+    QVERIFY(currentFromVoltage(c, 1.1) > 0.0);
+}
+
+void tst_ZR2200Calc::temperature()
+{
+    QVERIFY(std::fabs(temperatureFromVoltage(1.3645) - 25.0) < 0.01);
+    Conversion c;
+    c.va = 2.5;
+    c.mode = 7;
+    double value = 0.0;
+    QVERIFY(displayValue(c, 2, voltageToCode(1.3645, 2.5), value));
+    QVERIFY(std::fabs(value - 25.0) < 0.01);
+    QVERIFY(!displayValue(c, 3, 0, value));
+    c.mode = 0;
+    QVERIFY(!displayValue(c, 2, 0, value));
+}
+
+void tst_ZR2200Calc::filteredCode_data()
+{
+    QTest::addColumn<QVector<int>>("words");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("ten -1") << QVector<int>(10, 0xFFFF) << -1;
+    QVector<int> one(10, 0);
+    one[0] = 1;
+    QTest::newRow("one 1, nine 0") << one << 0;
+    QVector<int> negative(10, 0);
+    negative[3] = 0xFFF1; // -15 truncates towards zero: -1
+    QTest::newRow("truncation towards zero") << negative << -1;
+    QTest::newRow("rising") << QVector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10} << 5;
+}
+
+void tst_ZR2200Calc::filteredCode()
+{
+    QFETCH(QVector<int>, words);
+    QFETCH(int, expected);
+    QCOMPARE(ZR2200Calc::filteredCode(words, words.size() - 1), expected);
+}
+
+void tst_ZR2200Calc::labels_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<double>("gain");
+    QTest::addColumn<double>("feedback");
+    QTest::addColumn<double>("percent");
+    QTest::newRow("350K") << QStringLiteral("350K Ohm") << 350000.0 << 350000.0 << 0.0;
+    QTest::newRow("2.75k") << QStringLiteral("2.75k") << 2750.0 << 0.0 << 0.0;
+    QTest::newRow("8%") << QStringLiteral("8% of Vref") << 0.0 << 0.0 << 8.0;
+    QTest::newRow("12.5%") << QStringLiteral("12.5%") << 0.0 << 0.0 << 12.5;
+    QTest::newRow("external") << QStringLiteral("External resistor") << 0.0 << 0.0 << 0.0;
+    QTest::newRow("empty") << QString() << 0.0 << 0.0 << 0.0;
+}
+
+void tst_ZR2200Calc::labels()
+{
+    QFETCH(QString, label);
+    QFETCH(double, gain);
+    QFETCH(double, feedback);
+    QFETCH(double, percent);
+    QCOMPARE(gainLabelResistance(label), gain);
+    QCOMPARE(feedbackLabelResistance(label), feedback);
+    QCOMPARE(biasLabelPercent(label), percent);
+}
+
+void tst_ZR2200Calc::gainChoiceForOxygen()
+{
+    // Output in air 100 uA, tolerance 10 uA, range 0 to 25 %, VRef 2.5 V.
+    const double sensitivity = 100.0 / 20.9 * 1e-6;
+    const double r = oxygenTargetResistance(sensitivity, 25.0, 10.0, 100.0, 2.5);
+    QVERIFY(std::fabs(r - 12730.0) < 1.0);
+    const QList<double> resistances{gainLabelResistance(QStringLiteral("5K")), gainLabelResistance(QStringLiteral("10K")),
+                                    gainLabelResistance(QStringLiteral("20K")), gainLabelResistance(QStringLiteral("40K"))};
+    QCOMPARE(chooseGainCode(resistances, r), 2);
+    // No current at all: the fixed 350 kOhm target.
+    QCOMPARE(oxygenTargetResistance(0.0, 25.0, 10.0, 100.0, 2.5), 350000.0);
+}
+
+void tst_ZR2200Calc::gainChoice_data()
+{
+    QTest::addColumn<double>("r");
+    QTest::addColumn<int>("code");
+    QTest::newRow("below the smallest") << 100.0 << 1;
+    QTest::newRow("equal to one") << 10000.0 << 2;
+    QTest::newRow("between") << 15000.0 << 2;
+    QTest::newRow("above all listed") << 1e6 << 7;
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 7;
+}
+
+void tst_ZR2200Calc::gainChoice()
+{
+    QFETCH(double, r);
+    QFETCH(int, code);
+    const QList<double> resistances{5000, 10000, 20000, 40000, 0, 0, 0};
+    QCOMPARE(chooseGainCode(resistances, r), code);
+}
+
+void tst_ZR2200Calc::gasTargetWithoutCurrentIsInfinite()
+{
+    const double r = gasTargetResistance(5.0, 2.5, 0.67, 0.0);
+    QVERIFY(std::isinf(r));
+    const double finite = gasTargetResistance(5.0, 2.5, 0.2, 1e-6);
+    QVERIFY(std::fabs(finite - 3.0 / 2.5 / 0.2 / 1e-6) < 1e-3);
+}
+
+void tst_ZR2200Calc::nearestValue_data()
+{
+    QTest::addColumn<QList<double>>("list");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("expected");
+    const QList<double> list{3.0, 1.0, 2.0};
+    QTest::newRow("listed") << list << 2.0 << 2.0;
+    QTest::newRow("empty") << QList<double>() << 5.0 << -1.0;
+    QTest::newRow("below") << list << 0.5 << 1.0;
+    QTest::newRow("above") << list << 7.0 << 3.0;
+    QTest::newRow("nearer lower") << list << 1.2 << 1.0;
+    QTest::newRow("nearer higher") << list << 1.7 << 2.0;
+    QTest::newRow("tie takes the higher") << list << 2.5 << 3.0;
+}
+
+void tst_ZR2200Calc::nearestValue()
+{
+    QFETCH(QList<double>, list);
+    QFETCH(double, x);
+    QFETCH(double, expected);
+    QCOMPARE(ZR2200Calc::nearestValue(list, x), expected);
+}
+
+void tst_ZR2200Calc::loadChoice_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::addColumn<int>("code");
+    QTest::newRow("35") << 35 << 1;
+    QTest::newRow("exact 60") << 60 << 2;
+    QTest::newRow("small") << 1 << 0;
+    QTest::newRow("above all") << 1000 << 3;
+}
+
+void tst_ZR2200Calc::loadChoice()
+{
+    QFETCH(int, n);
+    QFETCH(int, code);
+    QCOMPARE(chooseLoadCode({20, 40, 60, 80}, n), code);
+}
+
+void tst_ZR2200Calc::noise()
+{
+    const QVector<double> figures = noiseFigures(1e-6, 1000.0, 10000.0);
+    QCOMPARE(figures.size(), 6);
+    QCOMPARE(QString::number(figures[0], 'g', 6), QStringLiteral("162.905"));
+    QCOMPARE(QString::number(figures[3], 'g', 6), QStringLiteral("159.236"));
+    const double e = 5.151515151515151e-07 * std::sqrt(0.1);
+    QVERIFY(std::fabs(figures[1] - 1000.0 * std::sqrt(0.215) * e * 10000.0 / std::sqrt(1e-6 * 1e9)) < 1e-12);
+    QVERIFY(std::fabs(figures[2] - 6.6 * figures[1]) < 1e-12);
+    QVERIFY(std::fabs(figures[4] - 1000.0 * e * std::sqrt(20000.0 * 10.0)) < 1e-12);
+    QVERIFY(std::fabs(figures[5] - 6.6 * figures[4]) < 1e-12);
+    // The density does not depend on the configuration.
+    QCOMPARE(noiseFigures(3e-3, 77.0, 350000.0)[0], figures[0]);
+    QCOMPARE(noiseUnits().first(), QStringLiteral("nV/\u221AHz"));
+}
+
+void tst_ZR2200Calc::rangeRoundTrip_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("oxygen");
+    QTest::addColumn<int>("displayMode");
+    QTest::addColumn<double>("bound");
+    for (int d = 0; d < 4; ++d) {
+        const double bound = d == 0 ? 1234.5 : d == 1 ? -4321.0 : d == 2 ? 17.25 : -3.5;
+        QTest::addRow("gas mode 3, display %d", d) << 3 << false << d << bound;
+        QTest::addRow("oxygen mode 3, display %d", d) << 3 << true << d << bound;
+    }
+    for (int d = 0; d < 3; ++d) {
+        QTest::addRow("mode 7, display %d", d) << 7 << false << d << (d == 2 ? 25.0 : 100.0);
+        QTest::addRow("mode 6, display %d", d) << 6 << false << d << (d == 2 ? -40.0 : 2000.0);
+    }
+    QTest::addRow("mode 0, display 0") << 0 << false << 0 << 800.0;
+    QTest::addRow("mode 0, display 1") << 0 << false << 1 << 100.0;
+}
+
+// A bound converted into every quantity, then a sample of that voltage
+// converted back by the sample conversion, gives the same numbers.
+void tst_ZR2200Calc::rangeRoundTrip()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, oxygen);
+    QFETCH(int, displayMode);
+    QFETCH(double, bound);
+
+    Conversion c;
+    c.va = 2.5;
+    c.vs = 4.1;
+    c.vz = ZR2200Calc::zeroLevel(c.vs, oxygen ? 2 : 0);
+    c.g = oxygen ? 10000.0 : 350000.0;
+    c.s = oxygen ? 4.78 : 2.5;
+    c.o = oxygen ? 0.0 : 1.5;
+    c.k = oxygen ? 1e6 : 1e9;
+    c.mode = mode;
+    c.oxygen = oxygen;
+
+    double voltage = 0.0;
+    QVERIFY(boundToVoltage(c, displayMode, bound, voltage));
+    const QMap<int, double> quantities = quantitiesFromVoltage(c, voltage);
+    QVERIFY(quantities.contains(displayMode));
+    QVERIFY(std::fabs(quantities.value(displayMode) - bound) <= 1e-9 * std::max(1.0, std::fabs(bound)));
+
+    const double code = quantities.value(1);
+    for (auto it = quantities.cbegin(); it != quantities.cend(); ++it) {
+        double value = 0.0;
+        QVERIFY2(displayValue(c, it.key(), code, value), qPrintable(QString::number(it.key())));
+        QVERIFY2(std::fabs(value - it.value()) <= 1e-9 * std::max(1.0, std::fabs(it.value())),
+                 qPrintable(QStringLiteral("mode %1: %2 != %3").arg(it.key()).arg(value).arg(it.value())));
+    }
+    // Every quantity the samples have, the range has too.
+    for (int n = 0; n < 4; ++n) {
+        double value = 0.0;
+        QCOMPARE(displayValue(c, n, code, value), quantities.contains(n));
+    }
+}
+
+void tst_ZR2200Calc::rangeOfCurrentWithoutGain()
+{
+    Conversion c;
+    c.va = 2.5;
+    c.vz = 1.0;
+    c.g = 0.0;
+    c.s = 1.0;
+    c.mode = 3;
+    double voltage = 0.0;
+    QVERIFY(!boundToVoltage(c, 3, 10.0, voltage));
+    QVERIFY(boundToVoltage(c, 0, 10.0, voltage));
+    const QMap<int, double> quantities = quantitiesFromVoltage(c, voltage);
+    QVERIFY(!quantities.contains(2));
+    QVERIFY(!quantities.contains(3));
+}
+
+void tst_ZR2200Calc::gasRangeToCurrents()
+{
+    Conversion c;
+    c.va = 2.5;
+    c.vz = 1.0;
+    c.g = 35000.0;
+    c.s = 2.0;
+    c.o = 3.0;
+    c.k = 1e9;
+    c.mode = 3;
+    double low = 0.0;
+    double high = 0.0;
+    QVERIFY(boundToVoltage(c, 2, 0.0, low));
+    QVERIFY(boundToVoltage(c, 2, 100.0, high));
+    QVERIFY(std::fabs(quantitiesFromVoltage(c, low).value(3) - 3.0) < 1e-9);
+    QVERIFY(std::fabs(quantitiesFromVoltage(c, high).value(3) - 203.0) < 1e-9);
+}
+
+QTEST_MAIN(tst_ZR2200Calc)
+#include "tst_zr2200calc.moc"
