@@ -1,0 +1,260 @@
+#include "app/vexo_automation.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMainWindow>
+#include <QMetaEnum>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTextBrowser>
+
+Vexo_Automation *Vexo_Automation::startIfRequested()
+{
+    const QString path = QString::fromLocal8Bit(qgetenv("QUORLIN_AUTOMATION"));
+    if (path.isEmpty())
+        return nullptr;
+    auto *server = new QLocalServer;
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(path);
+    if (!server->listen(path)) {
+        qWarning("Automation: cannot listen on %s: %s", qUtf8Printable(path), qUtf8Printable(server->errorString()));
+        delete server;
+        return nullptr;
+    }
+    qDebug("Automation: listening on %s", qUtf8Printable(path));
+    return new Vexo_Automation(server);
+}
+
+Vexo_Automation::Vexo_Automation(QLocalServer *localServer)
+    : server(localServer)
+{
+    server->setParent(this);
+    Vexo_Ui::setResponder(this);
+    connect(server, &QLocalServer::newConnection, this, [this]() {
+        while (QLocalSocket *socket = server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket]() { readCommands(socket); });
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+}
+
+Vexo_Automation::~Vexo_Automation()
+{
+    if (Vexo_Ui::responder() == this)
+        Vexo_Ui::setResponder(nullptr);
+}
+
+void Vexo_Automation::readCommands(QLocalSocket *socket)
+{
+    while (socket->canReadLine()) {
+        const QString line = QString::fromUtf8(socket->readLine()).trimmed();
+        QString answer = execute(line);
+        answer.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        socket->write(answer.toUtf8() + '\n');
+        socket->flush();
+    }
+}
+
+QObject *Vexo_Automation::find(const QString &name) const
+{
+    if (window) {
+        if (window->objectName() == name)
+            return window;
+        if (QObject *object = window->findChild<QObject *>(name))
+            return object;
+    }
+    // Dialogs without a parent are top-level widgets of their own.
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    for (QWidget *top : tops) {
+        if (top->objectName() == name)
+            return top;
+        if (QObject *object = top->findChild<QObject *>(name))
+            return object;
+    }
+    return nullptr;
+}
+
+static QString widgetText(QObject *object)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(object))
+        return combo->currentText();
+    if (auto *spin = qobject_cast<QDoubleSpinBox *>(object))
+        return QString::number(spin->value(), 'g', 12);
+    if (auto *spin = qobject_cast<QSpinBox *>(object))
+        return QString::number(spin->value());
+    if (auto *edit = qobject_cast<QLineEdit *>(object))
+        return edit->text();
+    if (auto *browser = qobject_cast<QTextBrowser *>(object))
+        return browser->toPlainText();
+    if (auto *label = qobject_cast<QLabel *>(object))
+        return label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(object))
+        return button->isCheckable() ? QStringLiteral("%1|%2").arg(button->text()).arg(button->isChecked() ? 1 : 0)
+                                     : button->text();
+    if (auto *action = qobject_cast<QAction *>(object))
+        return action->text();
+    if (auto *widget = qobject_cast<QWidget *>(object))
+        return widget->windowTitle();
+    return QString();
+}
+
+QString Vexo_Automation::execute(const QString &line)
+{
+    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return QStringLiteral("error: empty command");
+    const QString command = words.first();
+    const QString name = words.value(1);
+    const QString rest = line.section(QLatin1Char(' '), 2);
+
+    if (command == QLatin1String("title"))
+        return window ? window->windowTitle() : QString();
+    if (command == QLatin1String("messages")) {
+        const QString all = shown.join(QChar(0x1f));
+        shown.clear();
+        return all;
+    }
+    if (command == QLatin1String("answer")) {
+        const QMetaEnum buttons = QMetaEnum::fromType<QMessageBox::StandardButton>();
+        bool ok = false;
+        const int value = buttons.keyToValue(name.toLatin1().constData(), &ok);
+        if (!ok)
+            return QStringLiteral("error: unknown button %1").arg(name);
+        answers.enqueue(static_cast<QMessageBox::StandardButton>(value));
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("file")) {
+        files.enqueue(QStringList{name, rest});
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("modal")) {
+        QWidget *modal = QApplication::activeModalWidget();
+        return modal ? modal->windowTitle() : QString();
+    }
+    if (command == QLatin1String("done")) {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return QStringLiteral("error: no modal dialog");
+        dialog->done(name.toInt());
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("close")) {
+        if (!window)
+            return QStringLiteral("error: no window");
+        QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
+        return QStringLiteral("ok");
+    }
+
+    QObject *object = find(name);
+    if (command == QLatin1String("exists"))
+        return object ? QStringLiteral("1") : QStringLiteral("0");
+    if (!object)
+        return QStringLiteral("error: no object %1").arg(name);
+    auto *widget = qobject_cast<QWidget *>(object);
+    auto *action = qobject_cast<QAction *>(object);
+
+    if (command == QLatin1String("visible"))
+        return (widget ? widget->isVisible() : action && action->isVisible()) ? QStringLiteral("1") : QStringLiteral("0");
+    if (command == QLatin1String("enabled"))
+        return (widget ? widget->isEnabled() : action && action->isEnabled()) ? QStringLiteral("1") : QStringLiteral("0");
+    if (command == QLatin1String("text"))
+        return widgetText(object);
+    if (command == QLatin1String("click")) {
+        if (auto *button = qobject_cast<QAbstractButton *>(object)) {
+            if (!button->isEnabled())
+                return QStringLiteral("error: %1 is disabled").arg(name);
+            // Queued, so that a modal dialog opened by the click does not
+            // hold the answer back.
+            QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+            return QStringLiteral("ok");
+        }
+        if (action) {
+            if (!action->isEnabled())
+                return QStringLiteral("error: %1 is disabled").arg(name);
+            QMetaObject::invokeMethod(action, "trigger", Qt::QueuedConnection);
+            return QStringLiteral("ok");
+        }
+        return QStringLiteral("error: %1 cannot be clicked").arg(name);
+    }
+    if (command == QLatin1String("set")) {
+        if (auto *spin = qobject_cast<QDoubleSpinBox *>(object)) {
+            spin->setValue(rest.toDouble());
+        } else if (auto *spin = qobject_cast<QSpinBox *>(object)) {
+            spin->setValue(rest.toInt());
+        } else if (auto *combo = qobject_cast<QComboBox *>(object)) {
+            const int index = rest.startsWith(QLatin1Char('#')) ? rest.mid(1).toInt() : combo->findText(rest);
+            if (index < 0 || index >= combo->count())
+                return QStringLiteral("error: %1 has no item %2").arg(name, rest);
+            combo->setCurrentIndex(index);
+        } else if (auto *button = qobject_cast<QAbstractButton *>(object)) {
+            button->setChecked(rest.toInt() != 0);
+        } else if (auto *edit = qobject_cast<QLineEdit *>(object)) {
+            edit->setText(rest);
+        } else {
+            return QStringLiteral("error: %1 cannot be set").arg(name);
+        }
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("row")) {
+        auto *view = qobject_cast<QAbstractItemView *>(object);
+        if (!view || !view->model())
+            return QStringLiteral("error: %1 is not a table with data").arg(name);
+        const QModelIndex index = view->model()->index(words.value(2).toInt(), 0);
+        if (!index.isValid())
+            return QStringLiteral("error: %1 has no row %2").arg(name, words.value(2));
+        view->setCurrentIndex(index);
+        emit view->clicked(index);
+        return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("cell")) {
+        auto *view = qobject_cast<QAbstractItemView *>(object);
+        if (!view || !view->model())
+            return QStringLiteral("error: %1 is not a table with data").arg(name);
+        const QModelIndex index = view->model()->index(words.value(2).toInt(), words.value(3).toInt());
+        return index.data().toString();
+    }
+    return QStringLiteral("error: unknown command %1").arg(command);
+}
+
+QMessageBox::StandardButton Vexo_Automation::message(const Vexo_Ui::Message &m)
+{
+    const QMetaEnum icons = QMetaEnum::fromType<QMessageBox::Icon>();
+    shown << QStringLiteral("%1|%2|%3").arg(QLatin1String(icons.valueToKey(m.icon)), m.title, m.text);
+    qDebug("Automation: box \"%s\": %s", qUtf8Printable(m.title), qUtf8Printable(m.text));
+    if (!answers.isEmpty())
+        return answers.dequeue();
+    if (m.defaultButton != QMessageBox::NoButton)
+        return m.defaultButton;
+    return (m.buttons & QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
+}
+
+QString Vexo_Automation::fileName(const Vexo_Ui::FileRequest &request, QString *selectedFilter)
+{
+    shown << QStringLiteral("FileDialog|%1|%2").arg(request.caption, request.filter);
+    if (files.isEmpty())
+        return QString();
+    const QStringList answer = files.dequeue();
+    if (selectedFilter && !answer.value(1).isEmpty())
+        *selectedFilter = answer.value(1);
+    return answer.value(0);
+}
+
+bool Vexo_Automation::openUrl(const QUrl &url)
+{
+    shown << QStringLiteral("OpenUrl|%1|").arg(url.toString());
+    return true;
+}
+
+int Vexo_Automation::exec(QDialog *dialog)
+{
+    return dialog->exec();
+}

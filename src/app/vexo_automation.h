@@ -1,0 +1,70 @@
+#ifndef VEXO_AUTOMATION_H
+#define VEXO_AUTOMATION_H
+
+// Remote control for end-to-end tests of the real program. When the
+// environment variable QUORLIN_AUTOMATION names a local socket path, the
+// program listens there (owner-only access) for one line per command and
+// answers one line each. Commands address widgets and actions by object name:
+//
+//   title                         window title of the main window
+//   exists NAME / visible NAME / enabled NAME     "1" or "0"
+//   text NAME                     text, value or current item of a widget
+//   click NAME                    clicks a button or triggers an action
+//   set NAME VALUE                sets a spin box, combo box (item text or #index),
+//                                 check box / radio button (1/0) or line edit
+//   row NAME ROW                  makes row ROW current in a table view and
+//                                 clicks it, as a user's click would
+//   cell NAME ROW COLUMN          text of a table cell
+//   answer BUTTON                 queues the answer for the next message box
+//   file PATH [FILTER]            queues the answer for the next file dialog
+//   messages                      every box shown since the last call, as
+//                                 "icon|title|text" joined by "\x1f"
+//   modal                         title of the active modal dialog, or empty
+//   done CODE                     closes the active modal dialog with CODE
+//   close                         closes the main window
+//
+// Without the variable nothing is listened to and nothing changes.
+
+#include <QObject>
+#include <QPointer>
+#include <QQueue>
+#include <QStringList>
+
+#include "window/vexo_ui.h"
+
+#include <QMainWindow>
+
+class QLocalServer;
+class QLocalSocket;
+
+class Vexo_Automation : public QObject, public Vexo_Ui::Responder
+{
+    Q_OBJECT
+public:
+    // Starts listening when QUORLIN_AUTOMATION is set; returns null otherwise.
+    static Vexo_Automation *startIfRequested();
+    // The main window that "title" and "close" refer to.
+    void setWindow(QMainWindow *mainWindow) { window = mainWindow; }
+    ~Vexo_Automation() override;
+
+    QMessageBox::StandardButton message(const Vexo_Ui::Message &message) override;
+    QString fileName(const Vexo_Ui::FileRequest &request, QString *selectedFilter) override;
+    bool openUrl(const QUrl &url) override;
+    int exec(QDialog *dialog) override;
+
+    // Executes one command line and returns the answer line.
+    QString execute(const QString &line);
+
+private:
+    explicit Vexo_Automation(QLocalServer *server);
+    void readCommands(QLocalSocket *socket);
+    QObject *find(const QString &name) const;
+
+    QPointer<QMainWindow> window;
+    QLocalServer *server;
+    QQueue<QMessageBox::StandardButton> answers;
+    QQueue<QStringList> files;
+    QStringList shown;
+};
+
+#endif
