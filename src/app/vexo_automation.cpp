@@ -124,7 +124,7 @@ QString Vexo_Automation::execute(const QString &line)
         return all;
     }
     if (command == QLatin1String("answer")) {
-        const QMetaEnum buttons = QMetaEnum::fromType<QMessageBox::StandardButton>();
+        const QMetaEnum buttons = QMetaEnum::fromType<QMessageBox::StandardButtons>();
         bool ok = false;
         const int value = buttons.keyToValue(name.toLatin1().constData(), &ok);
         if (!ok)
@@ -227,8 +227,10 @@ QString Vexo_Automation::execute(const QString &line)
 
 QMessageBox::StandardButton Vexo_Automation::message(const Vexo_Ui::Message &m)
 {
-    const QMetaEnum icons = QMetaEnum::fromType<QMessageBox::Icon>();
-    shown << QStringLiteral("%1|%2|%3").arg(QLatin1String(icons.valueToKey(m.icon)), m.title, m.text);
+    static const char *const iconNames[] = {"NoIcon", "Information", "Warning", "Critical", "Question"};
+    const int icon = int(m.icon);
+    shown << QStringLiteral("%1|%2|%3")
+                 .arg(QLatin1String(icon >= 0 && icon <= 4 ? iconNames[icon] : "NoIcon"), m.title, m.text);
     qDebug("Automation: box \"%s\": %s", qUtf8Printable(m.title), qUtf8Printable(m.text));
     if (!answers.isEmpty())
         return answers.dequeue();
