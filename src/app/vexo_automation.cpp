@@ -64,8 +64,16 @@ void Vexo_Automation::readCommands(QLocalSocket *socket)
     }
 }
 
-QObject *Vexo_Automation::find(const QString &name) const
+QObject *Vexo_Automation::find(const QString &path) const
 {
+    // "parent/child" finds a child inside a named parent (names repeat, for
+    // example the plot form's zoom actions and the main window's).
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0) {
+        QObject *parent = find(path.left(slash));
+        return parent ? parent->findChild<QObject *>(path.mid(slash + 1)) : nullptr;
+    }
+    const QString &name = path;
     if (window) {
         if (window->objectName() == name)
             return window;

@@ -4,7 +4,8 @@
 // Remote control for end-to-end tests of the real program. When the
 // environment variable QUORLIN_AUTOMATION names a local socket path, the
 // program listens there (owner-only access) for one line per command and
-// answers one line each. Commands address widgets and actions by object name:
+// answers one line each. Commands address widgets and actions by object name
+// (or "parent/child" where a name occurs more than once):
 //
 //   title                         window title of the main window
 //   exists NAME / visible NAME / enabled NAME     "1" or "0"
