@@ -1,13 +1,205 @@
-// Placeholder bodies; the subsystem replaces them.
+// Documents, the help bar and the About box of the main window.
+//
+// Document addresses are settings: each can be set by an attribute of the
+// root element of the settings file (~/.Quorlin/.Settings_<device>.xml):
+//
+//   datasheetAddress             data-sheet pattern, %1 = device name
+//   userGuideAddress             evaluation board user-guide pattern, %1 = device name
+//   evaluationBoardGuideAddress  evaluation board user guide (one address for all variants)
+//   kxbGuideAddress              controller board (KXB) user guide
+//   updateAddress                update page
+//
+// Without such an attribute the address is a page shipped in the folder
+// "docs" of the working folder, so every entry opens something without a
+// network.
 #include "window/quorlin.h"
 
-void Quorlin::showDocument(const QUrl &) {}
-void Quorlin::showSchmatic() {}
-void Quorlin::showDatasheet() {}
-void Quorlin::showDeviceUserGuide() {}
-void Quorlin::showKXBUserGuide() {}
-void Quorlin::showAbout() {}
-void Quorlin::setupHelpBar() {}
-void Quorlin::updateHelpBar(int, int, int, int) {}
-void Quorlin::performanceTabIndexChanged(int) {}
-QString Quorlin::documentAddress(const QString &) const { return QString(); }
+#include <QDir>
+#include <QFileInfo>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QSqlError>
+#include <QSqlTableModel>
+#include <QTableWidgetItem>
+
+#include "diagram/vexo_graphicsregisteritem.h"
+#include "diagram/vexo_graphicsview.h"
+#include "window/vexo_ui.h"
+
+namespace {
+
+// "file://<working folder>/docs/" followed by a page, in encoded form so a %1
+// of a pattern stays a place marker.
+QString shippedDocument(const QString &page)
+{
+    QString base = QUrl::fromLocalFile(QDir::currentPath() + QStringLiteral("/docs/")).toString(QUrl::FullyEncoded);
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    return base + page;
+}
+
+QString withDevice(const QString &pattern, const QString &device)
+{
+    return pattern.contains(QLatin1String("%1")) ? pattern.arg(device) : pattern;
+}
+
+} // namespace
+
+QString Quorlin::documentAddress(const QString &key) const
+{
+    const QString configured = settings.value(key).trimmed();
+    if (!configured.isEmpty())
+        return configured;
+    if (key == QLatin1String("datasheetAddress"))
+        return shippedDocument(QStringLiteral("registers_%1.html"));
+    if (key == QLatin1String("userGuideAddress"))
+        return shippedDocument(QStringLiteral("guide/index.html#%1"));
+    if (key == QLatin1String("evaluationBoardGuideAddress"))
+        return shippedDocument(QStringLiteral("guide/index.html"));
+    if (key == QLatin1String("kxbGuideAddress"))
+        return shippedDocument(QStringLiteral("guide/kxb.html"));
+    if (key == QLatin1String("updateAddress"))
+        return shippedDocument(QStringLiteral("guide/update.html"));
+    return QString();
+}
+
+void Quorlin::showDocument(const QUrl &url)
+{
+    if (!Vexo_Ui::openUrl(url))
+        Vexo_Ui::warning(this, tr("Open Error"), tr("URL %1 can not be opened").arg(url.path()));
+}
+
+void Quorlin::showSchmatic()
+{
+    const QDir docs(QDir::currentPath() + QStringLiteral("/docs"));
+    const QString path = QStringLiteral("%1/docs/%2").arg(QDir::currentPath(), schematicFile);
+    // The name comes from the device database; it must name a file inside
+    // the folder "docs".
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString docsFolder = docs.canonicalPath();
+    const bool inside = !canonical.isEmpty() && !docsFolder.isEmpty()
+                        && canonical.startsWith(docsFolder + QLatin1Char('/'));
+    if (schematicFile.isEmpty() || !QFileInfo(path).isFile() || !inside) {
+        Vexo_Ui::warning(this, tr("File not found"), tr("No schematic file found for this sensor"));
+        return;
+    }
+    showDocument(QUrl::fromLocalFile(path));
+}
+
+void Quorlin::showDatasheet()
+{
+    showDocument(QUrl(withDevice(documentAddress(QStringLiteral("datasheetAddress")), deviceName), QUrl::TolerantMode));
+}
+
+void Quorlin::showDeviceUserGuide()
+{
+    showDocument(QUrl(withDevice(documentAddress(QStringLiteral("userGuideAddress")), deviceName), QUrl::TolerantMode));
+}
+
+void Quorlin::showKXBUserGuide()
+{
+    showDocument(QUrl(documentAddress(QStringLiteral("kxbGuideAddress")), QUrl::TolerantMode));
+}
+
+void Quorlin::showAbout()
+{
+    const QStringList lines = {
+        tr("Quorlin for %1\n\n").arg(deviceName),
+        tr("GUI Version : %1").arg(initDialog.programVersionText()),
+        tr("DLL Version : %1").arg(initDialog.libraryVersionText()),
+        tr("Firmware Version : %1").arg(initDialog.firmwareVersionText()),
+        tr("DUT Version : %1").arg(initDialog.dutVersionText()),
+        tr("FPGA Version : %1").arg(initDialog.fpgaVersionText()),
+    };
+    Vexo_Ui::about(this, tr("Quorlin"), lines.join(QLatin1Char('\n')));
+}
+
+void Quorlin::setupHelpBar()
+{
+    auto *model = new QSqlTableModel(nullptr, QSqlDatabase::database());
+    model->setTable(QStringLiteral("HelpBar"));
+    if (!model->select()) {
+        qDebug("%s", qUtf8Printable(model->lastError().text()));
+        delete model;
+        return;
+    }
+    while (model->canFetchMore())
+        model->fetchMore();
+
+    QSqlTableModel *old = helpBarModel;
+    helpBarModel = model;
+    delete old;
+
+    QTableWidget *table = ui.tableWidget_helpBar;
+    if (table->columnCount() < 1)
+        table->setColumnCount(1);
+    table->setRowCount(model->rowCount());
+    for (int row = 0; row < model->rowCount(); ++row) {
+        auto *item = new QTableWidgetItem(model->index(row, 0).data().toString());
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        table->setItem(row, 0, item);
+    }
+}
+
+namespace {
+
+QString helpBarText(const QSqlTableModel *model, int row, int column)
+{
+    if (!model || row < 0 || row >= model->rowCount() || column >= model->columnCount())
+        return QString();
+    return model->index(row, column).data().toString();
+}
+
+void showPointers(Vexo_GraphicsView *view, const QString &symbol, bool visible)
+{
+    const QList<Vexo_GraphicsRegisterItem *> blocks = view->registerItems(symbol, Vexo_GraphicsRegisterItem::Block);
+    for (Vexo_GraphicsRegisterItem *block : blocks) {
+        if (QGraphicsPixmapItem *pointer = block->pointer())
+            pointer->setVisible(visible);
+    }
+}
+
+} // namespace
+
+void Quorlin::updateHelpBar(int currentRow, int, int previousRow, int)
+{
+    if (currentRow == previousRow)
+        return;
+
+    if (previousRow >= 0) {
+        const QString symbol = helpBarText(helpBarModel, previousRow, 2).simplified();
+        if (!symbol.isEmpty())
+            showPointers(ui.graphicsView, symbol, false);
+    }
+
+    if (currentRow >= 0) {
+        ui.textBrowser_helpBar->setPlainText(helpBarText(helpBarModel, currentRow, 1));
+        const QString symbol = helpBarText(helpBarModel, currentRow, 2).simplified();
+        if (!symbol.isEmpty()) {
+            ui.tabWidget_centralWidget->setCurrentIndex(0);
+            showPointers(ui.graphicsView, symbol, true);
+        } else if (currentRow == 0) {
+            ui.tabWidget_centralWidget->setCurrentIndex(2);
+        } else if (currentRow == ui.tableWidget_helpBar->rowCount() - 1) {
+            ui.tabWidget_left->setCurrentIndex(0);
+        }
+    }
+
+    if (QGraphicsScene *scene = ui.graphicsView->scene())
+        scene->update();
+}
+
+void Quorlin::performanceTabIndexChanged(int index)
+{
+    const int row = ui.tableWidget_helpBar->currentRow();
+    if (row < 0)
+        return;
+    const int column = ui.tableWidget_helpBar->currentColumn();
+    if (index == 0) {
+        updateHelpBar(-1, column, row, column);
+        return;
+    }
+    if (row == ui.tableWidget_helpBar->rowCount() - 1)
+        return;
+    updateHelpBar(row, column, -1, column);
+}

@@ -1,9 +1,184 @@
-// Placeholder bodies; the subsystem replaces them.
+// Configuration files: the device's external settings, the active sensor
+// (with its definition when it is a custom sensor) and every register value.
 #include "window/quorlin.h"
 
-void Quorlin::saveConfigXml() {}
-void Quorlin::loadConfigXml() {}
-QDomElement Quorlin::getSensorsListElement(QDomDocument &doc) { return doc.createElement(QStringLiteral("sensors_list")); }
-void Quorlin::loadSensorsList(QDomElement) {}
-QDomElement Quorlin::registersListElement(QDomDocument &doc) { return doc.createElement(QStringLiteral("registers_list")); }
-void Quorlin::loadRegistersList(QDomElement) {}
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+#include "persistence/vexo_xml.h"
+#include "registers/vexo_registermap.h"
+#include "window/vexo_ui.h"
+
+namespace {
+
+QString hexText(qulonglong number)
+{
+    return QStringLiteral("0x%1").arg(number, 2, 16, QLatin1Char('0'));
+}
+
+// Reads a hexadecimal number with or without the "0x" prefix.
+bool readHex(QString text, qulonglong maximum, qulonglong &number)
+{
+    text = text.trimmed();
+    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        text = text.mid(2);
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : qAsConst(text)) {
+        if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
+            return false;
+    }
+    bool ok = false;
+    number = text.toULongLong(&ok, 16);
+    return ok && number <= maximum;
+}
+
+// Restores a flag when the scope ends, whichever way it is left.
+class FlagGuard
+{
+public:
+    explicit FlagGuard(bool &flag) : flag(flag) { flag = true; }
+    ~FlagGuard() { flag = false; }
+    FlagGuard(const FlagGuard &) = delete;
+    FlagGuard &operator=(const FlagGuard &) = delete;
+
+private:
+    bool &flag;
+};
+
+} // namespace
+
+void Quorlin::saveConfigXml()
+{
+    QString fileName = Vexo_Ui::getSaveFileName(this, tr("Save Configuration As"), lastDirectory.path(),
+                                                tr("XML Files(*.xml)"));
+    if (fileName.isEmpty())
+        return;
+    lastDirectory = QFileInfo(fileName).absoluteDir();
+    if (!fileName.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+        fileName += QLatin1String(".xml");
+
+    QDomDocument doc;
+    QDomElement root = doc.createElement(QStringLiteral("Quorlin_config"));
+    root.setAttribute(QStringLiteral("version"), initDialog.programVersionText());
+    root.setAttribute(QStringLiteral("device_name"), deviceName);
+    doc.appendChild(root);
+    root.appendChild(getExternalSettingsElement(doc));
+    root.appendChild(getSensorsListElement(doc));
+    root.appendChild(registersListElement(doc));
+    Vexo_Xml::addDeclaration(doc);
+
+    if (!Vexo_Xml::save(fileName, doc))
+        Vexo_Ui::critical(this, tr("Error"), tr("File %1 can not be opened for write").arg(fileName));
+}
+
+QDomElement Quorlin::getSensorsListElement(QDomDocument &doc)
+{
+    QDomElement list = doc.createElement(QStringLiteral("sensors_list"));
+    if (currentSensorType.isEmpty() || currentPartNumber.isEmpty())
+        return list;
+    const QSqlRecord record = findSensorRecord(currentSensorType, currentPartNumber);
+    if (record.isEmpty() || record.isNull(0))
+        return list;
+    QDomElement sensor = doc.createElement(QStringLiteral("sensor"));
+    sensor.setAttribute(QStringLiteral("type"), currentSensorType);
+    sensor.setAttribute(QStringLiteral("part_number"), currentPartNumber);
+    const QDomElement component = customSensorComponent(doc, record);
+    if (!component.isNull())
+        sensor.appendChild(component);
+    list.appendChild(sensor);
+    return list;
+}
+
+QDomElement Quorlin::registersListElement(QDomDocument &doc)
+{
+    QDomElement list = doc.createElement(QStringLiteral("registers_list"));
+    if (!registerMap)
+        return list;
+    QMap<EbWord, int> values;
+    registerMap->getRegisterValues(values);
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        QDomElement reg = doc.createElement(QStringLiteral("register"));
+        reg.setAttribute(QStringLiteral("address"), hexText(it.key()));
+        reg.setAttribute(QStringLiteral("value"), hexText(static_cast<unsigned int>(it.value())));
+        list.appendChild(reg);
+    }
+    return list;
+}
+
+void Quorlin::loadConfigXml()
+{
+    const QString fileName = Vexo_Ui::getOpenFileName(this, tr("Open Configuration File:"), lastDirectory.path(),
+                                                      tr("XML Files(*.xml)"));
+    if (fileName.isEmpty())
+        return;
+    lastDirectory = QFileInfo(fileName).absoluteDir();
+
+    QFile file(fileName);
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        Vexo_Ui::critical(this, tr("Error"),
+                          tr("Could not load the configuration file : %1, Please check the permission").arg(fileName));
+        return;
+    }
+
+    QDomDocument doc;
+    Vexo_Xml::ParseError error;
+    const bool parsed = Vexo_Xml::parse(&file, doc, &error);
+    file.close();
+    if (!parsed) {
+        Vexo_Ui::critical(this, tr("Error"),
+                          tr("Load configuration file %1 failed at row %2 column %3 : %4")
+                              .arg(fileName)
+                              .arg(error.line)
+                              .arg(error.column)
+                              .arg(error.message));
+        return;
+    }
+
+    const QDomElement root = doc.firstChildElement(QStringLiteral("Quorlin_config"));
+    const bool valid = !root.isNull() && root.hasAttribute(QStringLiteral("device_name"))
+                       && root.hasAttribute(QStringLiteral("version"))
+                       && root.attribute(QStringLiteral("device_name")).compare(deviceName, Qt::CaseInsensitive) == 0;
+    if (!valid) {
+        Vexo_Ui::warning(this, tr("Invalid file"),
+                         tr("File %1 is not a valid configuration file for device %2").arg(fileName, deviceName));
+        return;
+    }
+
+    FlagGuard loading(configurationLoading);
+    loadExternalSettings(root.firstChildElement(QStringLiteral("external_settings")));
+    loadRegistersList(root.firstChildElement(QStringLiteral("registers_list")));
+    loadSensorsList(root.firstChildElement(QStringLiteral("sensors_list")));
+}
+
+void Quorlin::loadRegistersList(QDomElement element)
+{
+    QMap<EbWord, int> values;
+    for (QDomElement reg = element.firstChildElement(); !reg.isNull(); reg = reg.nextSiblingElement()) {
+        if (!reg.hasAttribute(QStringLiteral("address")) || !reg.hasAttribute(QStringLiteral("value")))
+            continue;
+        qulonglong address = 0;
+        qulonglong value = 0;
+        if (!readHex(reg.attribute(QStringLiteral("address")), 0xFFFFFFFFull, address)
+            || !readHex(reg.attribute(QStringLiteral("value")), 0x7FFFFFFFull, value))
+            continue;
+        values.insert(static_cast<EbWord>(address), static_cast<int>(value));
+    }
+    if (registerMap && !values.isEmpty())
+        registerMap->setRegisterValues(values);
+}
+
+void Quorlin::loadSensorsList(QDomElement element)
+{
+    QDomElement sensor = element.firstChildElement(QStringLiteral("sensor"));
+    if (sensor.isNull() || !sensor.hasAttribute(QStringLiteral("type"))
+        || !sensor.hasAttribute(QStringLiteral("part_number")))
+        return;
+    if (loadCustomSensorNode(sensor)) {
+        // The node's type may have been rewritten to the exact type name.
+        activateSensor(sensor.attribute(QStringLiteral("type")), sensor.attribute(QStringLiteral("part_number")));
+    } else {
+        Vexo_Ui::warning(this, tr("Warning"), tr("Failed to load sensor"));
+    }
+}

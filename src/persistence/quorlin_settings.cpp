@@ -1,6 +1,123 @@
-// Placeholder bodies; the subsystem replaces them.
+// The user's settings: whether the software overview is offered at start,
+// whether the help bar is in front, the date of the last visit to the update
+// page, and (optionally) the addresses of the documents. Kept per device in
+// "~/.Quorlin/.Settings_<device>.xml".
 #include "window/quorlin.h"
 
-void Quorlin::loadSettings() {}
-void Quorlin::saveSettings() {}
-void Quorlin::checkUpdate() {}
+#include <QFile>
+#include <QFileInfo>
+
+#include "persistence/vexo_xml.h"
+#include "window/vexo_ui.h"
+
+namespace {
+
+const QString ShowTourKey = QStringLiteral("showTourOnStartup");
+const QString HelpBarKey = QStringLiteral("helpBarOnTop");
+const QString DateKey = QStringLiteral("lastUpdateDate");
+const QString DateFormat = QStringLiteral("yyyyMMdd");
+
+// Integer text, non-zero meaning true; other text means false; absent means
+// the default.
+bool flagSetting(const QMap<QString, QString> &settings, const QString &key, bool defaultValue)
+{
+    if (!settings.contains(key))
+        return defaultValue;
+    bool ok = false;
+    const int value = settings.value(key).trimmed().toInt(&ok);
+    return ok && value != 0;
+}
+
+QString settingsFilePath(const QString &deviceName)
+{
+    return QStringLiteral("%1/.Quorlin/.Settings_%2.xml").arg(QDir::homePath(), deviceName);
+}
+
+} // namespace
+
+void Quorlin::loadSettings()
+{
+    const QString path = settingsFilePath(deviceName);
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+
+    QDomDocument doc;
+    Vexo_Xml::ParseError error;
+    const bool parsed = Vexo_Xml::parse(&file, doc, &error);
+    file.close();
+    if (!parsed) {
+        Vexo_Ui::critical(this, tr("Error"),
+                          tr("Load settings file %1 failed at row %2 column %3 : %4")
+                              .arg(path)
+                              .arg(error.line)
+                              .arg(error.column)
+                              .arg(error.message));
+        return;
+    }
+
+    QMap<QString, QString> values;
+    const QDomElement config = doc.firstChildElement(QStringLiteral("config"));
+    const QDomNamedNodeMap attributes = config.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        values.insert(attribute.name(), attribute.value());
+    }
+    settings = values;
+
+    const bool helpBarOnTop = flagSetting(settings, HelpBarKey, true);
+    ui.checkBox_helpBar->setChecked(helpBarOnTop);
+    ui.tabWidget_left->setCurrentIndex(helpBarOnTop ? 1 : 0);
+
+    const QString dateText = settings.value(DateKey);
+    if (!dateText.isEmpty()) {
+        lastUpdateDate = QDate::fromString(dateText.trimmed(), DateFormat);
+        const bool due = !lastUpdateDate.isValid() || lastUpdateDate.daysTo(QDate::currentDate()) > 30;
+        if (due
+            && Vexo_Ui::question(this, tr("Check update"), tr("Do you want to check update for this software?"),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+                   == QMessageBox::Yes)
+            checkUpdate();
+    } else {
+        lastUpdateDate = QDate::currentDate();
+    }
+
+    const bool showTour = flagSetting(settings, ShowTourKey, true);
+    featureTour.setShowOnStartup(showTour);
+    if (showTour)
+        Vexo_Ui::exec(&featureTour);
+}
+
+void Quorlin::saveSettings()
+{
+    QDir home = QDir::home();
+    if (!home.exists(QStringLiteral(".Quorlin")) && !home.mkpath(QStringLiteral(".Quorlin")))
+        return;
+
+    QDomDocument doc;
+    QDomElement config = doc.createElement(QStringLiteral("config"));
+    config.setAttribute(ShowTourKey, featureTour.showOnStartup() ? 1 : 0);
+    config.setAttribute(HelpBarKey, ui.checkBox_helpBar->isChecked() ? 1 : 0);
+    config.setAttribute(DateKey, lastUpdateDate.isValid() ? lastUpdateDate.toString(DateFormat) : QString());
+    // Other attributes read from the file (document addresses the user set)
+    // are kept as they were.
+    for (auto it = settings.constBegin(); it != settings.constEnd(); ++it) {
+        if (it.key() != ShowTourKey && it.key() != HelpBarKey && it.key() != DateKey)
+            config.setAttribute(it.key(), it.value());
+    }
+    doc.appendChild(config);
+    Vexo_Xml::addDeclaration(doc);
+
+    const QString path = settingsFilePath(deviceName);
+    if (!Vexo_Xml::save(path, doc))
+        Vexo_Ui::warning(this, tr("Failed to save current setting"), tr("Can not open file for write: %1").arg(path));
+}
+
+void Quorlin::checkUpdate()
+{
+    const QUrl url(documentAddress(QStringLiteral("updateAddress")), QUrl::TolerantMode);
+    if (Vexo_Ui::openUrl(url))
+        lastUpdateDate = QDate::currentDate();
+    else
+        Vexo_Ui::warning(this, tr("File Error"), tr("URL %1 can not be opened").arg(url.path()));
+}

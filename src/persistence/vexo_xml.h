@@ -1,0 +1,45 @@
+#ifndef VEXO_XML_H
+#define VEXO_XML_H
+
+// Reading and writing the program's small XML files (configuration files,
+// settings). Reading is defensive: the files come from the user's disk and
+// may be anything, so a file is rejected as malformed when it is larger than
+// the program's files ever get, nests deeper than they ever do, or defines
+// entities in a document type declaration. Writing is atomic: the file is
+// replaced only after the whole document was written.
+
+#include <QDomDocument>
+#include <QString>
+
+class QIODevice;
+
+namespace Vexo_Xml {
+
+struct ParseError {
+    int line = 0;
+    int column = 0;
+    QString message;
+};
+
+// Limits of what the reader accepts.
+constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+constexpr int MaxDepth = 64;
+constexpr int MaxElements = 100000;
+
+// Parses the whole content of an open device into doc. Whitespace-only text
+// is dropped (as the toolkit's own DOM parser does). Returns false with the
+// position and message of the first problem.
+bool parse(QIODevice *device, QDomDocument &doc, ParseError *error = nullptr);
+bool parse(const QByteArray &data, QDomDocument &doc, ParseError *error = nullptr);
+
+// Puts the declaration version 1.0, encoding UTF-8 in front of the root.
+void addDeclaration(QDomDocument &doc);
+
+// Writes doc indented by 4 blanks as UTF-8 to fileName, atomically. Returns
+// false when the file could not be opened, written or committed; the old
+// content is then untouched.
+bool save(const QString &fileName, const QDomDocument &doc);
+
+} // namespace Vexo_Xml
+
+#endif
