@@ -1,8 +1,162 @@
-// Placeholder bodies; the subsystem replaces them.
+// Display of the converted series: the plotted quantity, the plot's scales,
+// the measured-performance figures and the fixed value range inputs.
 #include "window/quorlin.h"
 
-void Quorlin::displayIndexChanged(int) {}
-void Quorlin::updatePlotScale(bool) {}
-void Quorlin::updateStatistics(bool) {}
-void Quorlin::updateYScaleInputs() {}
-void Quorlin::setupMeasuredPerformanceTable() {}
+#include <QAction>
+#include <QTableWidgetItem>
+#include <algorithm>
+#include <qwt_plot.h>
+
+#include "measurement/vexo_qwtplotform.h"
+#include "measurement/vexo_seriesview.h"
+#include "measurement/vexo_statistics.h"
+
+namespace {
+
+const int measuredRows = 3;
+
+void setCell(QTableWidget *table, int row, const QString &text)
+{
+    if (QTableWidgetItem *item = table->item(row, 0))
+        item->setText(text);
+    else
+        table->setItem(row, 0, new QTableWidgetItem(text));
+}
+
+} // namespace
+
+void Quorlin::setupMeasuredPerformanceTable()
+{
+    QTableWidget *table = ui.tableWidget_measuredSystemPerformance;
+    table->clear();
+    table->setColumnCount(1);
+    table->setRowCount(measuredRows);
+    table->setHorizontalHeaderLabels(QStringList() << tr("Value"));
+    table->setVerticalHeaderLabels(QStringList() << tr("Mean") << tr("Peak-to-Peak") << tr("RMS Noise"));
+    for (int row = 0; row < measuredRows; ++row)
+        table->setItem(row, 0, new QTableWidgetItem(tr("N/A")));
+}
+
+void Quorlin::displayIndexChanged(int displayMode)
+{
+    if (sampleTimes.isEmpty() || !displayValues.contains(displayMode))
+        return;
+    Vexo_QwtPlotForm *form = ui.frame_plot;
+    form->setCurveSeries(&sampleTimes, &displayValues, displayMode);
+    form->setLeftAxisTitle(ui.comboBox_display->currentText());
+    updatePlotScale(false);
+    if (form->histAction()->isChecked())
+        form->toggleHist(true);
+    updateStatistics(false);
+}
+
+void Quorlin::updatePlotScale(bool scrolling)
+{
+    Vexo_QwtPlotForm *form = ui.frame_plot;
+    const int n = form->curvePointCount();
+    if (n == 0)
+        return;
+
+    // The curve's time span; the series' times are ordered.
+    const Vexo_SeriesView *view = form->curveView();
+    double left, right;
+    if (view) {
+        left = view->x(0);
+        right = view->x(n - 1);
+    } else {
+        const QRectF bounds = form->curveBounds();
+        left = bounds.left();
+        right = bounds.right();
+    }
+
+    double xMin = left, xMax = right;
+    if (scrolling) {
+        const double w = plotWindowSeconds;
+        if (right < w) {
+            xMin = left;
+            xMax = left + w;
+        } else {
+            xMin = right - w;
+            xMax = right;
+        }
+    }
+
+    double yMin, yMax;
+    if (ui.groupBox_yScale->isChecked()) {
+        const double a = ui.doubleSpinBox_yScaleMin->value();
+        const double b = ui.doubleSpinBox_yScaleMax->value();
+        yMin = std::min(a, b);
+        yMax = std::max(a, b);
+    } else {
+        // Lowest and highest value at or after the left end of the time axis.
+        bool found = false;
+        double low = 0.0, high = 0.0;
+        auto take = [&](double v) {
+            if (!found) {
+                low = high = v;
+                found = true;
+            } else {
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+        };
+        if (view) {
+            for (int i = view->lowerBound(xMin); i < n; ++i)
+                take(view->y(i));
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const QPointF p = form->curvePoint(i);
+                if (p.x() >= xMin)
+                    take(p.y());
+            }
+        }
+        if (low == high) {
+            yMin = low - 0.1;
+            yMax = low + 0.1;
+        } else {
+            yMin = 5.5 * low - 4.5 * high;
+            yMax = 5.5 * high - 4.5 * low;
+        }
+    }
+
+    form->setScales(xMin, xMax, yMin, yMax);
+}
+
+void Quorlin::updateStatistics(bool running)
+{
+    QTableWidget *table = ui.tableWidget_measuredSystemPerformance;
+    static const QVector<double> none;
+    const auto it = displayValues.constFind(ui.comboBox_display->currentIndex());
+    const QVector<double> &values = it == displayValues.constEnd() ? none : it.value();
+    const int n = values.size();
+    if (n <= 1) {
+        for (int row = 0; row < measuredRows; ++row)
+            setCell(table, row, tr("N/A"));
+        return;
+    }
+
+    const int first = running ? Vexo_Statistics::windowStart(sampleTimes, n, plotWindowSeconds) : 0;
+    const Vexo_Statistics::Figures f = Vexo_Statistics::compute(values, first, n);
+    const QString unit = Vexo_Statistics::unitOf(ui.comboBox_display->currentText());
+    setCell(table, 0, QStringLiteral("%1 %2").arg(Vexo_Statistics::formatNumber(f.mean), unit));
+    setCell(table, 1, QStringLiteral("%1 %2pp").arg(Vexo_Statistics::formatNumber(f.peakToPeak), unit));
+    setCell(table, 2, QStringLiteral("%1 %2 rms").arg(Vexo_Statistics::formatNumber(f.rmsNoise), unit));
+}
+
+void Quorlin::updateYScaleInputs()
+{
+    const int index = ui.comboBox_display->currentIndex();
+    const QString unit = index == 1 ? QString() : Vexo_Statistics::unitOf(ui.comboBox_display->currentText());
+    ui.doubleSpinBox_yScaleMin->setSuffix(unit);
+    ui.doubleSpinBox_yScaleMax->setSuffix(unit);
+
+    // values() lists the most recently inserted first: the maximum's value
+    // was added after the minimum's.
+    const QList<double> bounds = yScaleRangeMap.values(index);
+    if (bounds.size() == 2) {
+        ui.doubleSpinBox_yScaleMin->setValue(bounds.at(1));
+        ui.doubleSpinBox_yScaleMax->setValue(bounds.at(0));
+    } else if (!bounds.isEmpty()) {
+        ui.groupBox_yScale->setChecked(false);
+    }
+}

@@ -1,28 +1,58 @@
 #ifndef VEXO_CAPTURETHREAD_H
 #define VEXO_CAPTURETHREAD_H
-// Placeholder: replaced by the capture thread.
+
+// Background acquisition: reads raw samples from the board in blocks, appends
+// them to a shared buffer and hands them over to the GUI thread through two
+// counting semaphores (samples ready, free room). The producer never runs
+// more than the free room ahead of the consumer.
+//
+// Consumer protocol: set blockSize and blockLimit, start the thread; take a
+// block by acquiring readySamples, read it from samples under bufferLock,
+// then give the room back by releasing freeRoom; to stop, set stopRequested
+// and wait for the thread.
+
 #include <QMutex>
 #include <QSemaphore>
 #include <QThread>
 #include <QVector>
 #include <atomic>
+
 class Vexo_CaptureThread : public QThread
 {
 public:
-    QVector<int> samples;
-    QVector<int> readBuffer;
-    QSemaphore readySamples;
-    QSemaphore freeRoom;
-    QMutex readLock;
-    QMutex bufferLock;
+    // Acquisition modes.
+    enum Mode { CaptureMode = 0, StreamMode = 1, SingleSampleMode = 2 };
+
+    explicit Vexo_CaptureThread(QObject *parent = nullptr);
+    ~Vexo_CaptureThread() override;
+
+    QVector<int> samples;     // raw samples of the current run; sample k at index k
+    QVector<int> readBuffer;  // room for one block
+    QSemaphore readySamples;  // appended and not yet taken
+    QSemaphore freeRoom;      // the producer may still read this many
+    QMutex readLock;          // held while one block is read from the board
+    QMutex bufferLock;        // held while samples is changed or read
     std::atomic<bool> stopRequested{false};
     int streamTotal = 2048;
     int streamBlock = 2048;
     int blockSize = 128;
-    int blockLimit = 1;
-    int startDelay = 0;
-    int mode = 2;
+    int blockLimit = 1;       // blocks per run, 0 for no limit
+    int startDelay = 0;       // ms
+    int mode = SingleSampleMode;
+    // How long the producer waits for free room before it gives up (ms).
+    int freeRoomTimeout = 10000;
+
+    // Samples read in the current (or last) run.
+    qint64 samplesRead() const { return readCount.load(); }
+
 protected:
-    void run() override {}
+    void run() override;
+
+private:
+    // Reads one block into readBuffer; returns the number of samples obtained.
+    int readBlock();
+
+    std::atomic<qint64> readCount{0};
 };
+
 #endif

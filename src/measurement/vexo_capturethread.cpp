@@ -1,0 +1,102 @@
+#include "measurement/vexo_capturethread.h"
+
+#include <QMutexLocker>
+#include <QtDebug>
+#include <limits>
+
+#include "board/vexo_hardware.h"
+
+Vexo_CaptureThread::Vexo_CaptureThread(QObject *parent)
+    : QThread(parent)
+{
+}
+
+Vexo_CaptureThread::~Vexo_CaptureThread()
+{
+    if (isRunning()) {
+        stopRequested = true;
+        // Wake a producer that waits for room so that it sees the request.
+        freeRoom.release(qMax(blockSize, 1));
+        wait();
+    }
+}
+
+void Vexo_CaptureThread::run()
+{
+    if (startDelay > 0)
+        msleep(static_cast<unsigned long>(startDelay));
+    stopRequested = false;
+
+    readySamples.tryAcquire(readySamples.available());
+    freeRoom.tryAcquire(freeRoom.available());
+    const int block = qMax(blockSize, 0);
+    const qint64 lead = blockLimit > 0 ? qint64(blockLimit) * block : qint64(16) * block;
+    freeRoom.release(int(qMin<qint64>(lead, std::numeric_limits<int>::max())));
+
+    {
+        QMutexLocker locker(&bufferLock);
+        samples.clear();
+    }
+    readBuffer.fill(0, block);
+    readCount = 0;
+
+    if (mode == StreamMode)
+        StartStreamRead(EbWord(streamTotal), EbWord(streamBlock));
+
+    while (!stopRequested) {
+        if (blockLimit > 0 && readCount >= qint64(blockLimit) * block)
+            break;
+        if (!freeRoom.tryAcquire(block, freeRoomTimeout)) {
+            qDebug("%s", qUtf8Printable(QStringLiteral("Empty Count semaphore time out of %1ms").arg(freeRoomTimeout)));
+            break;
+        }
+        int n;
+        {
+            QMutexLocker locker(&readLock);
+            n = readBlock();
+        }
+        if (n == 0)
+            stopRequested = true;
+        {
+            QMutexLocker locker(&bufferLock);
+            for (int i = 0; i < n; ++i)
+                samples.append(readBuffer.at(i));
+        }
+        readCount += n;
+        readySamples.release(n);
+    }
+
+    if (mode == StreamMode)
+        StopStreamRead();
+}
+
+int Vexo_CaptureThread::readBlock()
+{
+    const int block = readBuffer.size();
+    switch (mode) {
+    case CaptureMode: {
+        EbWord word = 0;
+        const bool ok = CaptureData(EbWord(block), readBuffer.data(), word);
+        return ok && word != 0 ? block : 0;
+    }
+    case StreamMode: {
+        EbWord delivered = 0;
+        if (!GetStreamData(readBuffer.data(), EbWord(4 * block), delivered))
+            return 0;
+        // Never more than the buffer holds, whatever the library claims.
+        return int(qMin<EbWord>(delivered / 4, EbWord(block)));
+    }
+    case SingleSampleMode: {
+        int n = 0;
+        while (n < block) {
+            int sample = 0;
+            if (!ReadSample(sample))
+                break;
+            readBuffer[n++] = sample;
+        }
+        return n;
+    }
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,69 @@
+#include "measurement/vexo_statistics.h"
+
+#include <algorithm>
+#include <cmath>
+
+Vexo_Statistics::Figures Vexo_Statistics::compute(const QVector<double> &values, int first, int end)
+{
+    Figures f;
+    const int count = end - first;
+    if (count <= 0)
+        return f;
+    double sum = 0.0;
+    double low = values.at(first), high = low;
+    for (int i = first; i < end; ++i) {
+        const double v = values.at(i);
+        sum += v;
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    f.mean = sum / count;
+    f.peakToPeak = high - low;
+    double squares = 0.0;
+    for (int i = first; i < end; ++i) {
+        const double d = values.at(i) - f.mean;
+        squares += d * d;
+    }
+    f.rmsNoise = count > 1 ? std::sqrt(squares / (count - 1)) : 0.0;
+    return f;
+}
+
+int Vexo_Statistics::windowStart(const QVector<double> &times, int n, double windowSeconds)
+{
+    const int m = std::min(n, times.size());
+    if (m <= 0)
+        return 0;
+    const double limit = times.at(m - 1) - windowSeconds;
+    if (!(limit > 0.0))
+        return 0;
+    const int firstNotBelow = int(std::lower_bound(times.constBegin(), times.constBegin() + m, limit) - times.constBegin());
+    return firstNotBelow > 0 ? firstNotBelow - 1 : 0;
+}
+
+int Vexo_Statistics::windowStartBySearchingDown(const QVector<double> &times, int n, double windowSeconds)
+{
+    const int m = std::min(n, times.size());
+    if (m <= 0)
+        return 0;
+    const double limit = times.at(m - 1) - windowSeconds;
+    if (!(limit > 0.0))
+        return 0;
+    int s = m - 1;
+    while (s > 0 && !(times.at(s) < limit))
+        --s;
+    return s;
+}
+
+QString Vexo_Statistics::unitOf(const QString &displayText)
+{
+    const int open = displayText.lastIndexOf(QLatin1Char('('));
+    const int close = displayText.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < 0 || close <= open)
+        return QString();
+    return displayText.mid(open + 1, close - open - 1);
+}
+
+QString Vexo_Statistics::formatNumber(double value)
+{
+    return value < 1.0 ? QString::number(value, 'e', 6) : QString::number(value, 'g', 6);
+}
