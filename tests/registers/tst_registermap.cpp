@@ -1,0 +1,442 @@
+#include <QtTest>
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopedPointer>
+#include <QScrollArea>
+#include <QTableWidget>
+
+#include "registerfixture.h"
+#include "registers/vexo_registermap.h"
+#include "registers/vexo_registerwidget.h"
+#include "testsupport.h"
+
+// The register map built from a fixture database, without board transfers
+// that succeed: the interface types used here have no bus behind them.
+class TestRegisterMap : public QObject
+{
+    Q_OBJECT
+
+    QScopedPointer<Vexo_RegisterMap> map;
+
+    static QStringList groupTitles(QWidget *tab)
+    {
+        QStringList titles;
+        const QList<QGroupBox *> boxes = tab->findChildren<QGroupBox *>();
+        for (const QGroupBox *box : boxes)
+            titles.append(box->title());
+        return titles;
+    }
+    QPushButton *button(const QString &name) const { return map->findChild<QPushButton *>(name); }
+    Vexo_RegisterWidget *field(const QString &name) const { return map->registerWidget(name, 0, false); }
+
+private slots:
+    void init()
+    {
+        QCOMPARE(RegisterFixture::open(QStringLiteral("registers.sqlite"), RegisterFixture::sql()), QString());
+        map.reset(new Vexo_RegisterMap(99));
+    }
+    void cleanup() { map.reset(); }
+
+    void tabsPerCategoryInFirstOrder()
+    {
+        QCOMPARE(map->count(), 3);
+        QCOMPARE(map->tabText(0), QStringLiteral("Control"));
+        QCOMPARE(map->tabText(1), QStringLiteral("Channels"));
+        QCOMPARE(map->tabText(2), QStringLiteral("Odd"));
+        QScrollArea *area = qobject_cast<QScrollArea *>(map->widget(0));
+        QVERIFY(area);
+        QVERIFY(area->widgetResizable());
+        QCOMPARE(map->getRegisterWidth(), 8);
+        QCOMPARE(map->getInterfaceType(), 99);
+    }
+
+    void groupBoxesLabelsAndButtons()
+    {
+        QCOMPARE(groupTitles(map->widget(0)),
+                 QStringList({"Gain (10)", "Status (11)", "Command (12)", "Trim (13)"}));
+        QStringList labels;
+        const QList<QGroupBox *> boxes = map->widget(0)->findChildren<QGroupBox *>();
+        for (const QLabel *label : boxes.first()->findChildren<QLabel *>())
+            labels.append(label->text());
+        QCOMPARE(labels, QStringList({"EN [7:7]", "GAIN [4:2]", "MODE [1:0]"}));
+        QLabel *gainLabel = boxes.first()->findChildren<QLabel *>().at(1);
+        QCOMPARE(gainLabel->toolTip(), QStringLiteral("gain"));
+        QVERIFY(boxes.first()->isAncestorOf(field("GAIN")->editor()));
+        QCOMPARE(field("EN")->tooltip(), QStringLiteral("tip EN"));
+    }
+
+    void buttonTextsFollowPermission_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("readText");
+        QTest::addColumn<bool>("readEnabled");
+        QTest::addColumn<QString>("writeText");
+        QTest::addColumn<bool>("writeEnabled");
+        QTest::newRow("rw") << "10" << "Read" << true << "Write" << true;
+        QTest::newRow("ro") << "11" << "Read" << true << "Read Only" << false;
+        QTest::newRow("wo") << "12" << "Write Only" << false << "Write" << true;
+        QTest::newRow("wc") << "13" << "Read" << true << "Write" << true;
+    }
+    void buttonTextsFollowPermission()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, readText);
+        QFETCH(bool, readEnabled);
+        QFETCH(QString, writeText);
+        QFETCH(bool, writeEnabled);
+        QPushButton *read = button("PushButton_Read_" + address);
+        QPushButton *write = button("PushButton_Write_" + address);
+        QVERIFY(read);
+        QVERIFY(write);
+        QCOMPARE(read->text(), readText);
+        QCOMPARE(read->isEnabled(), readEnabled);
+        QCOMPARE(write->text(), writeText);
+        QCOMPARE(write->isEnabled(), writeEnabled);
+        QCOMPARE(map->registerButtons(address.toUInt(nullptr, 16)), QList<QPushButton *>({read, write}));
+    }
+
+    void registerWithoutFieldsIsNotThere()
+    {
+        QVERIFY(!button("PushButton_Read_14"));
+        QVERIFY(map->registerWidgets(0x14).isEmpty());
+        QVERIFY(!map->registerAddresses().contains(0x14));
+        QVERIFY(!groupTitles(map->widget(0)).contains("Spare (14)"));
+    }
+
+    void fieldsOfARegisterInDatabaseOrder()
+    {
+        const QList<Vexo_RegisterWidget *> fields = map->registerWidgets(0x10);
+        QCOMPARE(fields.size(), 3);
+        QCOMPARE(fields.at(0)->name(), QStringLiteral("EN"));
+        QCOMPARE(fields.at(1)->name(), QStringLiteral("GAIN"));
+        QCOMPARE(fields.at(2)->name(), QStringLiteral("MODE"));
+        QCOMPARE(fields.at(1)->startBit(), 2);
+        QCOMPARE(fields.at(1)->stopBit(), 4);
+        QCOMPARE(fields.at(1)->permission(), QStringLiteral("rw"));
+        QCOMPARE(fields.at(2)->editorKind(), int(Vexo_RegisterWidget::ComboBoxEditor));
+        QCOMPARE(fields.at(2)->value(), 1);
+        QCOMPARE(map->registerAddresses(), QList<EbWord>({0x00, 0x10, 0x11, 0x12, 0x13, 0x20, 0x21, 0x22}));
+    }
+
+    void channelTable()
+    {
+        QTableWidget *table = map->widget(1)->findChild<QTableWidget *>();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->verticalHeaderItem(0)->text(), QStringLiteral("Ch0"));
+        QCOMPARE(table->verticalHeaderItem(1)->text(), QStringLiteral("Ch1"));
+        QCOMPARE(table->columnCount(), 2);
+        QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("GAIN"));
+        QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("OFFS"));
+        QCOMPARE(table->horizontalHeaderItem(1)->toolTip(), QStringLiteral("channel offset"));
+        QCOMPARE(table->cellWidget(0, 0), map->registerWidget("GAIN0", 0, false)->editor());
+        QCOMPARE(table->cellWidget(1, 1), map->registerWidget("OFFS", 1, false)->editor());
+        // Channel 3 is not the next row: its field exists but is not shown.
+        Vexo_RegisterWidget *skipped = map->registerWidget("GAIN3", 0, false);
+        QVERIFY(skipped);
+        QVERIFY(!skipped->editor()->parent());
+        QCOMPARE(map->registerWidgets(0x22), QList<Vexo_RegisterWidget *>({skipped}));
+        QVERIFY(map->widget(1)->findChildren<QGroupBox *>().isEmpty());
+        QVERIFY(!button("PushButton_Read_20"));
+    }
+
+    void lookUpByName()
+    {
+        Vexo_Test::ScriptedUi user;
+        Vexo_RegisterWidget *gain = map->registerWidget("GAIN", 1, true);
+        QVERIFY(gain);
+        QCOMPARE(gain, map->registerWidgets(0x10).at(1));
+        QCOMPARE(map->registerWidget("OFFS", 1, true), map->registerWidgets(0x21).at(1));
+        QVERIFY(user.messages.isEmpty());
+
+        QVERIFY(!map->registerWidget("gain", 2, false));
+        QVERIFY(user.messages.isEmpty());
+        QVERIFY(!map->registerWidget("NOPE", 1, true));
+        QCOMPARE(user.shown(), QStringList({"Warning|Can not find register NOPE1"}));
+        QCOMPARE(int(user.messages.first().icon), int(QMessageBox::Warning));
+    }
+
+    void unparsableNumbersReadAsZero()
+    {
+        Vexo_RegisterWidget *odd = field("ODD");
+        QVERIFY(odd);
+        QCOMPARE(odd->startBit(), 0);
+        QCOMPARE(odd->stopBit(), 1);
+        QCOMPARE(odd->value(), 0);
+        QCOMPARE(map->registerWidgets(0x00), QList<Vexo_RegisterWidget *>({odd}));
+        QCOMPARE(groupTitles(map->widget(2)), QStringList({"Odd (1_5)"}));
+        QCOMPARE(map->widget(2)->findChild<QLabel *>()->text(), QStringLiteral("ODD [1:x]"));
+    }
+
+    void valuesFromTheFields()
+    {
+        QMap<EbWord, int> values;
+        values[0x99] = 42;
+        map->getRegisterValues(values);
+        QMap<EbWord, int> expected{{0x00, 0x00}, {0x10, 0x0D}, {0x11, 0}, {0x12, 0}, {0x13, 5},
+                                   {0x20, 0x11}, {0x21, 0x04}, {0x22, 0}, {0x99, 42}};
+        QCOMPARE(values, expected);
+        field("GAIN")->setValue(7);
+        map->getRegisterValues(values);
+        QCOMPARE(values.value(0x10), 0x1D);
+        QCOMPARE(field("GAIN")->shadow(), 3);
+    }
+
+    void valuesIntoTheFields()
+    {
+        QMap<EbWord, int> values{{0x10, 0xA6}, {0x11, 0x55}, {0x14, 7}, {0x21, 0xFF}};
+        map->setRegisterValues(values);
+        QCOMPARE(field("EN")->value(), 1);
+        QCOMPARE(field("GAIN")->value(), 1);
+        QCOMPARE(field("MODE")->value(), 2);
+        QCOMPARE(field("STATUS")->value(), 0); // read-only fields keep their value
+        QCOMPARE(map->registerWidget("GAIN1", 0, false)->value(), 7);
+        QCOMPARE(map->registerWidget("OFFS1", 0, false)->value(), 31);
+        QMap<EbWord, int> back;
+        map->getRegisterValues(back);
+        QCOMPARE(back.value(0x10), 0x86); // bits 5 and 6 belong to no field
+        QCOMPARE(back.value(0x21), 0xFF);
+        QCOMPARE(field("GAIN")->shadow(), 3);
+        QCOMPARE(field("MODE")->shadow(), 1);
+    }
+
+    void changingPermission()
+    {
+        QPushButton *read = button("PushButton_Read_10");
+        QPushButton *write = button("PushButton_Write_10");
+        map->setRegisterPermission(0x10, "ro");
+        for (Vexo_RegisterWidget *f : map->registerWidgets(0x10)) {
+            QCOMPARE(f->permission(), QStringLiteral("ro"));
+            QVERIFY(!f->editor()->isEnabled());
+        }
+        QCOMPARE(read->text(), QStringLiteral("Read"));
+        QVERIFY(read->isEnabled());
+        QCOMPARE(write->text(), QStringLiteral("Read Only"));
+        QVERIFY(!write->isEnabled());
+
+        map->setRegisterPermission(0x10, "wo");
+        QCOMPARE(read->text(), QStringLiteral("Write Only"));
+        QVERIFY(!read->isEnabled());
+        QCOMPARE(write->text(), QStringLiteral("Write"));
+        QVERIFY(write->isEnabled());
+        QVERIFY(field("GAIN")->editor()->isEnabled());
+        QVERIFY(!field("GAIN")->isReadable());
+    }
+
+    void failingBusStopsAtFirstRegister()
+    {
+        Vexo_Test::ScriptedUi user;
+        map->readAll();
+        QCOMPARE(user.shown(), QStringList({"Error|Read from register 0x00 failed"}));
+        QCOMPARE(int(user.messages.first().icon), int(QMessageBox::Critical));
+        QVERIFY(!QApplication::overrideCursor());
+        user.clear();
+        map->writeAll();
+        QCOMPARE(user.shown(), QStringList({"Error|Write to register 0x00 failed"}));
+        QVERIFY(!QApplication::overrideCursor());
+        user.clear();
+        // Nothing changed since the reset values: a changed-only write has nothing to do.
+        map->writeAll(true);
+        QVERIFY(user.messages.isEmpty());
+    }
+
+    void failedWriteIsRetried()
+    {
+        Vexo_Test::ScriptedUi user;
+        field("GAIN")->setValue(6);
+        map->writeAll(true);
+        QCOMPARE(user.shown(), QStringList({"Error|Write to register 0x10 failed"}));
+        // The chip did not take the value, so the shadows still hold the last known state.
+        QCOMPARE(field("GAIN")->shadow(), 3);
+        QCOMPARE(field("MODE")->shadow(), 1);
+        user.clear();
+        map->writeAll(true);
+        QCOMPARE(user.shown(), QStringList({"Error|Write to register 0x10 failed"}));
+        QVERIFY(!map->writeRegister(0x10, true));
+    }
+
+    void unreadableAndUnwritableSkipTransfers()
+    {
+        Vexo_Test::ScriptedUi user;
+        QVERIFY(map->readRegister(0x12));  // write-only
+        QVERIFY(map->writeRegister(0x11)); // read-only
+        QVERIFY(map->readRegister(0x14));  // no fields
+        QVERIFY(map->writeRegister(0x14));
+        field("TRIM")->setValue(5);        // unchanged: "wc" is not written
+        QVERIFY(map->writeRegister(0x13, false));
+        QVERIFY(user.messages.isEmpty());
+        field("TRIM")->setValue(9);
+        QVERIFY(!map->writeRegister(0x13, false));
+        QCOMPARE(user.shown(), QStringList({"Error|Write to register 0x13 failed"}));
+    }
+
+    void zr2400ChainCannotRead()
+    {
+        map.reset(new Vexo_RegisterMap(3));
+        Vexo_Test::ScriptedUi user;
+        map->readAll();
+        QCOMPARE(user.shown(), QStringList({"Error|Read from register 0x00 failed"}));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void buttonsActOnTheirRegister_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("write") << "PushButton_Write_10" << QStringList({"Error|Write to register 0x10 failed"});
+        QTest::newRow("read") << "PushButton_Read_13" << QStringList({"Error|Read from register 0x13 failed"});
+        QTest::newRow("read of read-only") << "PushButton_Read_11" << QStringList({"Error|Read from register 0x11 failed"});
+        QTest::newRow("underscore in address") << "PushButton_Read_1_5" << QStringList();
+        QTest::newRow("underscore in address, write") << "PushButton_Write_1_5" << QStringList();
+    }
+    void buttonsActOnTheirRegister()
+    {
+        QFETCH(QString, button);
+        QFETCH(QStringList, shown);
+        Vexo_Test::ScriptedUi user;
+        QPushButton *b = this->button(button);
+        QVERIFY(b);
+        QVERIFY(b->isEnabled());
+        b->click();
+        QCOMPARE(user.shown(), shown);
+    }
+
+    void clickWithoutButtonDoesNothing()
+    {
+        Vexo_Test::ScriptedUi user;
+        map->buttonClicked();
+        QPushButton stray(QStringLiteral("Write"));
+        stray.setObjectName(QStringLiteral("PushButton_Write_10"));
+        connect(&stray, &QPushButton::clicked, map.data(), &Vexo_RegisterMap::buttonClicked);
+        stray.click();
+        QPushButton noHex(QStringLiteral("Read"));
+        noHex.setObjectName(QStringLiteral("PushButton_Read_zz"));
+        connect(&noHex, &QPushButton::clicked, map.data(), &Vexo_RegisterMap::buttonClicked);
+        noHex.click();
+        QVERIFY(user.messages.isEmpty());
+    }
+
+    void slotsInOrder()
+    {
+        const QMetaObject *meta = map->metaObject();
+        QStringList signatures;
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            if (meta->method(i).methodType() == QMetaMethod::Slot)
+                signatures.append(QString::fromLatin1(meta->method(i).methodSignature()));
+        }
+        QCOMPARE(signatures, QStringList({"readAll()", "writeAll(bool)", "writeAll()", "saveRegister()",
+                                          "readRegister(EbWord)", "writeRegister(EbWord,bool)",
+                                          "writeRegister(EbWord)", "buttonClicked()"}));
+    }
+
+    void exportToCsv_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no ending") << "regs" << "regs.csv";
+        QTest::newRow("lower-case ending") << "regs.csv" << "regs.csv";
+        QTest::newRow("capital ending") << "REGS.CSV" << "REGS.CSV";
+        QTest::newRow("other ending") << "regs.txt" << "regs.txt.csv";
+    }
+    void exportToCsv()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        Vexo_Test::ScriptedUi user;
+        const QString folder = QDir::currentPath() + QStringLiteral("/export-") + QTest::currentDataTag();
+        QVERIFY(QDir().mkpath(folder));
+        user.fileNames.enqueue(folder + "/" + typed);
+        field("GAIN")->setValue(0); // the editors' values, not the chip's
+        map->saveRegister();
+        QVERIFY(user.messages.isEmpty());
+        QCOMPARE(user.fileRequests.size(), 1);
+        const Vexo_Ui::FileRequest request = user.fileRequests.first();
+        QVERIFY(request.save);
+        QCOMPARE(request.caption, QStringLiteral("Save File"));
+        QCOMPARE(request.directory, QDir::homePath());
+        QCOMPARE(request.filter, QStringLiteral("CSV(Comma Delimited) (*.csv)"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({written}));
+        QCOMPARE(Vexo_Test::readFile(folder + "/" + written),
+                 QStringLiteral("address,value\n0x00,0x00\n0x10,0x01\n0x11,0x00\n0x12,0x00\n0x13,0x05\n"
+                                "0x20,0x11\n0x21,0x04\n0x22,0x00\n"));
+    }
+
+    void exportCancelled()
+    {
+        Vexo_Test::ScriptedUi user;
+        const QStringList before = QDir().entryList(QDir::Files);
+        map->saveRegister();
+        QCOMPARE(user.fileRequests.size(), 1);
+        QVERIFY(user.messages.isEmpty());
+        QCOMPARE(QDir().entryList(QDir::Files), before);
+    }
+
+    void exportIntoMissingFolder()
+    {
+        Vexo_Test::ScriptedUi user;
+        const QString name = QDir::currentPath() + QStringLiteral("/no/such/folder/regs.csv");
+        user.fileNames.enqueue(name);
+        map->saveRegister();
+        QCOMPARE(user.shown(), QStringList({"Error|File " + name + " can not be opened for write"}));
+        QVERIFY(!QFile::exists(name));
+    }
+
+    void exportWithoutRegisters()
+    {
+        QCOMPARE(RegisterFixture::open(QStringLiteral("empty.sqlite"), RegisterFixture::schema()), QString());
+        map.reset(new Vexo_RegisterMap(1));
+        QCOMPARE(map->count(), 0);
+        Vexo_Test::ScriptedUi user;
+        const QString name = QDir::currentPath() + QStringLiteral("/empty.csv");
+        user.fileNames.enqueue(name);
+        map->saveRegister();
+        QCOMPARE(Vexo_Test::readFile(name), QStringLiteral("address,value\n"));
+    }
+
+    void missingTablesGiveAnEmptyMap()
+    {
+        QCOMPARE(RegisterFixture::open(QStringLiteral("none.sqlite"), QStringLiteral("CREATE TABLE Other (x TEXT);")), QString());
+        Vexo_Test::ScriptedUi user;
+        map.reset(new Vexo_RegisterMap(1));
+        QCOMPARE(map->count(), 0);
+        QVERIFY(map->registerAddresses().isEmpty());
+        QVERIFY(user.messages.isEmpty());
+    }
+
+    void quotesInCategoryAndAddressTexts()
+    {
+        // Texts that would change a query spliced together from them.
+        const QString sql = RegisterFixture::schema() + QStringLiteral(
+            "INSERT INTO Register VALUES ('Plain', '40', 'Plain', 'rw');\n"
+            "INSERT INTO Register VALUES ('Plain\" OR \"1\"=\"1', '41', 'Widened', 'rw');\n"
+            "INSERT INTO Register VALUES ('It''s \"quoted\"; --', '42', 'Quoted', 'rw');\n"
+            "INSERT INTO Register VALUES ('Address', '40\" OR \"1\"=\"1', 'Any address', 'rw');\n"
+            "INSERT INTO Register VALUES ('Address', '4''3', 'Apostrophe', 'rw');\n"
+            "INSERT INTO Symbol VALUES ('40', 'P', '0', '7', '', '1', '', '', '');\n"
+            "INSERT INTO Symbol VALUES ('41', 'W', '0', '7', '', '2', '', '', '');\n"
+            "INSERT INTO Symbol VALUES ('42', 'Q', '0', '7', '', '3', '', '', '');\n"
+            "INSERT INTO Symbol VALUES ('4''3', 'A', '0', '7', '', '4', '', '', '');\n");
+        QCOMPARE(RegisterFixture::open(QStringLiteral("quotes.sqlite"), sql), QString());
+        map.reset(new Vexo_RegisterMap(1));
+        QCOMPARE(map->count(), 4);
+        QCOMPARE(map->tabText(0), QStringLiteral("Plain"));
+        QCOMPARE(groupTitles(map->widget(0)), QStringList({"Plain (40)"}));
+        QCOMPARE(map->tabText(1), QStringLiteral("Plain\" OR \"1\"=\"1"));
+        QCOMPARE(groupTitles(map->widget(1)), QStringList({"Widened (41)"}));
+        QCOMPARE(map->tabText(2), QStringLiteral("It's \"quoted\"; --"));
+        QCOMPARE(groupTitles(map->widget(2)), QStringList({"Quoted (42)"}));
+        // The address text that does not parse selects only its own (no) fields.
+        QCOMPARE(groupTitles(map->widget(3)), QStringList({"Apostrophe (4'3)"}));
+        QCOMPARE(map->registerWidgets(0x40).size(), 1);
+        QCOMPARE(map->registerWidgets(0x00).size(), 1);
+        QCOMPARE(map->registerWidgets(0x00).first()->name(), QStringLiteral("A"));
+        QVERIFY(map->findChild<QPushButton *>(QStringLiteral("PushButton_Read_4'3")));
+    }
+};
+
+QTEST_MAIN(TestRegisterMap)
+#include "tst_registermap.moc"
