@@ -1,0 +1,339 @@
+// The measurement plot form: zoom steps, histogram, the two save formats and
+// the curve's referenced data.
+#include <QtTest>
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QToolBar>
+#include <qwt_plot.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_histogram.h>
+#include <qwt_plot_zoomer.h>
+#include <qwt_scale_div.h>
+
+#include "measurement/vexo_plotcurve.h"
+#include "measurement/vexo_qwtplotform.h"
+#include "measurement/vexo_seriesview.h"
+#include "testsupport.h"
+
+namespace {
+
+QVector<QPointF> points(const QVector<double> &ys, double step = 1.0)
+{
+    QVector<QPointF> p;
+    for (int i = 0; i < ys.size(); ++i)
+        p.append(QPointF(i * step, ys.at(i)));
+    return p;
+}
+
+bool sameRect(const QRectF &a, const QRectF &b)
+{
+    auto near = [](double x, double y) { return qAbs(x - y) < 1e-9; };
+    return near(a.x(), b.x()) && near(a.y(), b.y()) && near(a.width(), b.width()) && near(a.height(), b.height());
+}
+
+QString rectText(const QRectF &r)
+{
+    return QStringLiteral("(%1, %2, %3, %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace
+
+class TestPlotForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void structure()
+    {
+        Vexo_QwtPlotForm form;
+        QCOMPARE(form.plot()->objectName(), QStringLiteral("plot"));
+        QCOMPARE(form.bottomAxisTitle(), QStringLiteral("Time (Seconds)"));
+        QCOMPARE(form.plot()->canvasBackground().color(), QColor(Qt::white));
+        QCOMPARE(form.zoomer()->trackerMode(), QwtPicker::AlwaysOn);
+        QVERIFY(form.histAction()->isCheckable());
+        QVERIFY(!form.histAction()->isChecked());
+        QVERIFY(!form.histogram()->isVisible());
+        QVERIFY(form.curve()->isVisible());
+        QCOMPARE(form.histogram()->orientation(), Qt::Horizontal);
+        QCOMPARE(form.savedZoomBase(), QRectF(0, 0, 0, 0));
+
+        // Tool bar order, with separators between the groups.
+        QStringList order;
+        for (QAction *a : form.toolBar()->actions())
+            order << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
+        QCOMPARE(order, QStringList({"action_home", "|", "action_backward", "action_forward", "|", "action_zoomIn",
+                                     "action_zoomOut", "|", "action_hist", "action_saveImage"}));
+        QVERIFY(form.findChild<QAction *>(QStringLiteral("action_saveImage")));
+        QVERIFY(!form.findChild<QAction *>(QStringLiteral("action_home"))->icon().isNull());
+    }
+
+    void zoomStepsShiftByAnEighthOfTheWidth()
+    {
+        Vexo_QwtPlotForm form;
+        form.setCurveSamples(points({0, 10}, 10.0));
+        form.setScales(0, 10, 0, 10);
+        const QRectF base(0, 0, 10, 10);
+        QVERIFY2(sameRect(form.zoomer()->zoomBase(), base), qPrintable(rectText(form.zoomer()->zoomBase())));
+
+        form.homeAction()->trigger();
+        form.zoomInAction()->trigger();
+        QVERIFY2(sameRect(form.zoomer()->zoomRect(), QRectF(0.8, 0.8, 8, 8)), qPrintable(rectText(form.zoomer()->zoomRect())));
+        form.zoomOutAction()->trigger();
+        // In then out does not come back: 0.8 - 0.64 on the left, width 10.
+        QVERIFY2(sameRect(form.zoomer()->zoomRect(), QRectF(0.16, 0.16, 10, 10)), qPrintable(rectText(form.zoomer()->zoomRect())));
+        QCOMPARE(form.zoomer()->zoomRectIndex(), 2u);
+
+        form.backwardAction()->trigger();
+        form.backwardAction()->trigger();
+        QVERIFY(sameRect(form.zoomer()->zoomRect(), base));
+        form.forwardAction()->trigger();
+        QVERIFY(sameRect(form.zoomer()->zoomRect(), QRectF(0.8, 0.8, 8, 8)));
+        form.homeAction()->trigger();
+        QCOMPARE(form.zoomer()->zoomRectIndex(), 0u);
+        QVERIFY(sameRect(form.zoomer()->zoomRect(), base));
+        QCOMPARE(form.plot()->axisScaleDiv(QwtPlot::xBottom).upperBound(), 10.0);
+    }
+
+    void histogramBins()
+    {
+        Vexo_Test::ScriptedUi user;
+        Vexo_QwtPlotForm form;
+        form.setCurveSamples(points({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        form.setScales(0, 9, -1, 10);
+        const QRectF curveBase = form.zoomer()->zoomBase();
+
+        form.histAction()->setChecked(true);
+        QVERIFY(user.messages.isEmpty());
+        QVERIFY(!form.curve()->isVisible());
+        QVERIFY(form.histogram()->isVisible());
+        QCOMPARE(form.bottomAxisTitle(), QStringLiteral("Count"));
+        QCOMPARE(form.savedZoomBase(), curveBase);
+
+        // Bin width 0.45: value k lands in floor(k / 0.45), 9 in the last bin.
+        const QVector<double> expected = {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1};
+        QCOMPARE(int(form.histogram()->dataSize()), 20);
+        QVector<double> counts;
+        for (int i = 0; i < 20; ++i)
+            counts << form.histogram()->sample(i).value;
+        QCOMPARE(counts, expected);
+        QVERIFY(qAbs(form.histogram()->sample(0).interval.minValue() - 0.045) < 1e-12);
+        QVERIFY(qAbs(form.histogram()->sample(0).interval.maxValue() - 0.405) < 1e-12);
+        QVERIFY(qAbs(form.histogram()->sample(19).interval.minValue() - 8.595) < 1e-12);
+        QVERIFY(form.plot()->axisAutoScale(QwtPlot::xBottom));
+        QVERIFY(form.plot()->axisAutoScale(QwtPlot::yLeft));
+
+        form.histAction()->setChecked(false);
+        QVERIFY(form.curve()->isVisible());
+        QVERIFY(!form.histogram()->isVisible());
+        QCOMPARE(form.bottomAxisTitle(), QStringLiteral("Time (Seconds)"));
+        QVERIFY(sameRect(form.zoomer()->zoomBase(), curveBase));
+        QCOMPARE(form.plot()->axisScaleDiv(QwtPlot::yLeft).lowerBound(), -1.0);
+        QCOMPARE(form.plot()->axisScaleDiv(QwtPlot::yLeft).upperBound(), 10.0);
+    }
+
+    void histogramWarnings_data()
+    {
+        QTest::addColumn<QVector<double>>("values");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("curveVisible");
+        QTest::newRow("no data") << QVector<double>() << "Too few data to calculate histogram" << true;
+        QTest::newRow("one point") << QVector<double>{4} << "Too few data to calculate histogram" << true;
+        QTest::newRow("all equal") << QVector<double>{5, 5, 5} << "All the data are the same" << false;
+    }
+
+    void histogramWarnings()
+    {
+        QFETCH(QVector<double>, values);
+        QFETCH(QString, text);
+        QFETCH(bool, curveVisible);
+        Vexo_Test::ScriptedUi user;
+        Vexo_QwtPlotForm form;
+        form.setCurveSamples(points(values));
+        form.histAction()->setChecked(true);
+        QCOMPARE(user.shown(), QStringList({"Warning|" + text}));
+        QCOMPARE(user.messages.first().icon, QMessageBox::Warning);
+        QVERIFY(form.histAction()->isChecked());
+        QCOMPARE(form.curve()->isVisible(), curveVisible);
+        QCOMPARE(form.histogram()->isVisible(), !curveVisible);
+        QCOMPARE(int(form.histogram()->dataSize()), 0);
+    }
+
+    void histogramOffBeforeOnGivesZeroBase()
+    {
+        Vexo_QwtPlotForm form;
+        form.setCurveSamples(points({1, 2, 3}));
+        form.setScales(0, 2, 0, 5);
+        form.toggleHist(false);
+        QCOMPARE(form.zoomer()->zoomBase(), QRectF(0, 0, 0, 0));
+        QCOMPARE(form.plot()->axisScaleDiv(QwtPlot::xBottom).lowerBound(), 0.0);
+        QCOMPARE(form.plot()->axisScaleDiv(QwtPlot::xBottom).upperBound(), 0.0);
+        QCOMPARE(form.plot()->axisScaleDiv(QwtPlot::yLeft).upperBound(), 0.0);
+    }
+
+    void saveText()
+    {
+        Vexo_Test::ScriptedUi user;
+        Vexo_QwtPlotForm form;
+        const QVector<double> times = {0, 1.0 / 32, 2.0 / 32};
+        const QVector<double> values = {1, 2, 3};
+        form.setCurveSeries(&times, &values);
+        form.setLeftAxisTitle(QStringLiteral("Output Voltage (mV)"));
+        user.fileNames.enqueue(QStringLiteral("run"));
+        form.saveImageAction()->trigger();
+
+        QCOMPARE(user.fileRequests.size(), 1);
+        const Vexo_Ui::FileRequest &request = user.fileRequests.first();
+        QVERIFY(request.save);
+        QCOMPARE(request.caption, QStringLiteral("Save As..."));
+        QCOMPARE(request.directory, QStringLiteral("."));
+        QCOMPARE(request.filter, QStringLiteral("Data files (*.txt);;Images (*.png)"));
+
+        QFile file(QStringLiteral("run.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray expected = "Index\tOutput Voltage (mV)\tTime (Seconds)\n"
+                                    + QByteArray(52, '-') + "\n"
+                                    "0\t1\t0\n"
+                                    "1\t2\t0.03125\n"
+                                    "2\t3\t0.0625\n";
+        QCOMPARE(file.readAll(), expected);
+        QVERIFY(user.messages.isEmpty());
+    }
+
+    void saveTextWhileHistogramShownNamesCount()
+    {
+        Vexo_Test::ScriptedUi user;
+        Vexo_QwtPlotForm form;
+        form.setCurveSamples(points({1, 2}));
+        form.setLeftAxisTitle(QStringLiteral("Output Code "));
+        form.histAction()->setChecked(true);
+        user.fileNames.enqueue(QStringLiteral("hist.txt"));
+        form.save();
+        QCOMPARE(Vexo_Test::readFile(QStringLiteral("hist.txt")),
+                 QStringLiteral("Index\tOutput Code \tCount\n") + QString(52, '-') + "\n0\t1\t0\n1\t2\t1\n");
+    }
+
+    void fileNameExtensions_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("text, none") << "a" << "Data files (*.txt)" << "a.txt";
+        QTest::newRow("text, upper case") << "b.TXT" << "Data files (*.txt)" << "b.TXT";
+        QTest::newRow("no filter given") << "c" << "" << "c.txt";
+        QTest::newRow("image, none") << "d" << "Images (*.png)" << "d.png";
+        QTest::newRow("image, upper case") << "e.PNG" << "Images (*.png)" << "e.PNG";
+        QTest::newRow("image, other extension") << "f.txt" << "Images (*.png)" << "f.txt.png";
+    }
+
+    void fileNameExtensions()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QFETCH(QString, written);
+        Vexo_Test::ScriptedUi user;
+        Vexo_QwtPlotForm form;
+        form.resize(400, 300);
+        form.setCurveSamples(points({1, 2, 3}));
+        user.fileNames.enqueue(name);
+        if (!filter.isEmpty())
+            user.selectedFilters.enqueue(filter);
+        form.save();
+        const QStringList before = QDir::current().entryList(QDir::Files);
+        QVERIFY2(before.contains(written), qPrintable(before.join(QLatin1Char(' '))));
+        if (written.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+            QImage image;
+            QVERIFY(image.load(written, "PNG"));
+            QCOMPARE(image.size(), form.plot()->grab().size());
+        } else {
+            QVERIFY(Vexo_Test::readFile(written).startsWith(QLatin1String("Index\t")));
+        }
+        QVERIFY(QFile::remove(written));
+        QVERIFY(user.messages.isEmpty());
+    }
+
+    void cancelledDialogWritesNothing()
+    {
+        Vexo_Test::ScriptedUi user;
+        Vexo_QwtPlotForm form;
+        form.setCurveSamples(points({1, 2, 3}));
+        const QStringList before = QDir::current().entryList(QDir::Files);
+        form.save();
+        QCOMPARE(QDir::current().entryList(QDir::Files), before);
+        QVERIFY(user.messages.isEmpty());
+    }
+
+    void uncreatableTextFile()
+    {
+        Vexo_Test::ScriptedUi user;
+        Vexo_QwtPlotForm form;
+        form.setCurveSamples(points({1, 2, 3}));
+        const QString name = QDir::currentPath() + QStringLiteral("/missing/folder/out.txt");
+        user.fileNames.enqueue(name);
+        form.save();
+        QCOMPARE(user.shown(), QStringList({"File error|Failed to create file " + name}));
+        QCOMPARE(user.messages.first().icon, QMessageBox::Critical);
+        QVERIFY(!QFile::exists(name));
+    }
+
+    void curveRefersToTheSeries()
+    {
+        Vexo_QwtPlotForm form;
+        QVector<double> times = {0, 1};
+        QMap<int, QVector<double>> series;
+        series[0] = {5, 6};
+        form.setCurveSeries(&times, &series, 0);
+        QCOMPARE(form.curvePointCount(), 2);
+
+        // No copy is held: appending does not detach, and the curve follows.
+        QVERIFY(times.isDetached());
+        QVERIFY(series[0].isDetached());
+        times.append(2);
+        series[0].append(7);
+        QCOMPARE(form.curvePointCount(), 3);
+        QCOMPARE(form.curvePoint(2), QPointF(2, 7));
+
+        // The map may be cleared and refilled under the curve.
+        series.clear();
+        QCOMPARE(form.curvePointCount(), 0);
+        series[0] = {9, 8, 7};
+        QCOMPARE(form.curvePointCount(), 3);
+        QCOMPARE(form.curvePoint(0), QPointF(0, 9));
+        QCOMPARE(form.curveBounds(), QRectF(0, 7, 2, 2));
+
+        // Times and values of unequal length: only the complete points.
+        times.append(3);
+        QCOMPARE(form.curvePointCount(), 3);
+    }
+
+    void drawsOnlyTheVisiblePoints()
+    {
+        Vexo_QwtPlotForm form;
+        form.resize(600, 400);
+        QVector<double> times, values;
+        for (int i = 0; i < 100000; ++i) {
+            times << i * 0.5;
+            values << (i % 7);
+        }
+        form.setCurveSeries(&times, &values);
+        form.setScales(100, 200, 0, 7);
+        form.plot()->canvas()->grab();
+        // One point either side of [100, 200] s: indices 199 .. 401.
+        QCOMPARE(form.curve()->lastDrawnFirst(), 199);
+        QCOMPARE(form.curve()->lastDrawnLast(), 401);
+
+        form.setScales(-5, 10, 0, 7);
+        form.plot()->canvas()->grab();
+        QCOMPARE(form.curve()->lastDrawnFirst(), 0);
+        QCOMPARE(form.curve()->lastDrawnLast(), 21);
+
+        form.setScales(49990, 60000, 0, 7);
+        form.plot()->canvas()->grab();
+        QCOMPARE(form.curve()->lastDrawnFirst(), 99979);
+        QCOMPARE(form.curve()->lastDrawnLast(), 99999);
+    }
+};
+
+QTEST_MAIN(TestPlotForm)
+#include "tst_plotform.moc"
