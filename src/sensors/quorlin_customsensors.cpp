@@ -1,8 +1,332 @@
-// Placeholder bodies; the subsystem replaces them.
+// Custom sensors: the new/copy/edit flow through the custom sensor dialog and
+// the per-user file that keeps them between runs.
+
 #include "window/quorlin.h"
 
-void Quorlin::saveCustomSensors() {}
-void Quorlin::loadCustomSensors() {}
-QDomElement Quorlin::customSensorComponent(QDomDocument &, const QSqlRecord &) const { return QDomElement(); }
-bool Quorlin::loadCustomSensorNode(QDomNode) { return false; }
-QString Quorlin::matchSensorType(const QString &) { return QString(); }
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QSqlField>
+#include <QSqlTableModel>
+#include <memory>
+
+#include "persistence/vexo_xml.h"
+#include "sensors/vexo_customsensordialog.h"
+#include "window/vexo_ui.h"
+
+namespace {
+
+// Path of a custom sensor file that could not be read and could not be kept
+// aside either; it is then never replaced by this window.
+const char *const KeptFileProperty = "vexoKeptCustomSensorFile";
+
+QString customSensorFilePath(const QString &device)
+{
+    return QDir::homePath() + QStringLiteral("/.Quorlin/.Custom_Sensor_%1.xml").arg(device);
+}
+
+bool isCustomText(const QString &text)
+{
+    return text.startsWith(QLatin1Char('y'), Qt::CaseInsensitive);
+}
+
+double numberOf(const QSqlRecord &record, const QString &column)
+{
+    return record.value(column).toString().trimmed().toDouble();
+}
+
+void setIfPresent(QSqlRecord &record, const QString &column, const QString &value)
+{
+    if (record.contains(column))
+        record.setValue(column, value);
+}
+
+bool sameContent(const QString &first, const QString &second)
+{
+    QFile a(first);
+    QFile b(second);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    while (!a.atEnd()) {
+        const QByteArray chunk = a.read(1 << 16);
+        if (chunk.isEmpty() || chunk != b.read(chunk.size()))
+            return false;
+    }
+    return true;
+}
+
+// Keeps a custom sensor file that could not be used as "<file>.bak" (or
+// "<file>.bak.<n>" when an older, different copy is already there), so that
+// writing the file at close cannot lose what it held.
+bool keepUnreadableFile(const QString &path)
+{
+    for (int n = 0; n < 100; ++n) {
+        const QString copy = n == 0 ? path + QStringLiteral(".bak") : path + QStringLiteral(".bak.%1").arg(n);
+        if (QFileInfo::exists(copy)) {
+            if (sameContent(path, copy))
+                return true;
+            continue;
+        }
+        if (!QFile::copy(path, copy))
+            return false;
+        qDebug("The unusable custom sensor file was kept as %s", qUtf8Printable(copy));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void Quorlin::runCustomSensorDialog(int mode)
+{
+    const QModelIndex typeIndex = ui.tableView_sensorType->currentIndex();
+    if (!typeIndex.isValid() || !sensorTypeModel)
+        return;
+    const QString type = sensorTypeModel->index(typeIndex.row(), 0).data().toString();
+    QSqlTableModel *model = sensorModels.value(type);
+    if (!model)
+        return;
+
+    const QModelIndex sensorIndex = ui.tableView_sensor->currentIndex();
+    const bool haveSource = sensorIndex.isValid() && sensorIndex.model() == model;
+    if (mode == 2 && !haveSource)
+        return;
+    const int sourceRow = haveSource ? sensorIndex.row() : -1;
+
+    std::unique_ptr<Vexo_CustomSensorDialog> dialog(new Vexo_CustomSensorDialog);
+    dialog->setupFields(type.compare(QLatin1String("Oxygen"), Qt::CaseInsensitive) == 0 ? type
+                                                                                        : QStringLiteral("Gas"));
+
+    const QSqlRecord columns = model->record();
+    const QSqlRecord source = haveSource ? model->record(sourceRow) : QSqlRecord();
+    if ((mode == 1 || mode == 2) && haveSource) {
+        for (int i = 0; i < columns.count(); ++i)
+            dialog->setFieldValue(columns.fieldName(i), source.value(columns.fieldName(i)).toString());
+    }
+
+    if (Vexo_Ui::exec(dialog.get()) != QDialog::Accepted)
+        return;
+
+    QSqlRecord record = columns;
+    for (int i = 0; i < record.count(); ++i)
+        record.setValue(i, dialog->fieldValue(record.fieldName(i)));
+    dialog.reset();
+
+    if (record.count() > 0) {
+        const QString partNumber = record.value(0).toString().simplified();
+        const QSqlRecord existing = findSensorRecord(type, partNumber);
+        bool duplicate = !existing.isEmpty();
+        if (duplicate && mode == 2)
+            duplicate = existing.value(0).toString() != source.value(0).toString();
+        if (duplicate)
+            record.setValue(0, partNumber + QStringLiteral("_2"));
+    }
+
+    if (type == QLatin1String("RTD")) {
+        setIfPresent(record, QStringLiteral("Error@0\u00B0C_(+/-Ohm)"),
+                     record.value(QStringLiteral("Class")).toString().startsWith(QLatin1Char('A'))
+                         ? QStringLiteral("0.06")
+                         : QStringLiteral("0.12"));
+        const double sensitivity = numberOf(record, QStringLiteral("TCR_(Ohm/Ohm/\u00B0C)"))
+                                   * numberOf(record, QStringLiteral("Resistance@0\u00B0C_(Ohm)"));
+        setIfPresent(record, QStringLiteral("Sensitivity_(mv/\u00B0C)"), QString::number(sensitivity, 'g', 15));
+    } else if (type == QLatin1String("Pressure") || type == QLatin1String("LoadCell")) {
+        const bool pressure = type == QLatin1String("Pressure");
+        const QString maxColumn = pressure ? QStringLiteral("Max_(psi)") : QStringLiteral("Max_(lbf)");
+        const QString sensitivityColumn = pressure ? QStringLiteral("Sensitivity_(mV/psi)")
+                                                   : QStringLiteral("Sensitivity_(mV/lbf)");
+        if (record.contains(maxColumn)) {
+            const double maximum = numberOf(record, maxColumn);
+            if (maximum != 0.0) {
+                const double sensitivity = numberOf(record, QStringLiteral("Full_Scale_Output_(+/-mV)")) / maximum;
+                setIfPresent(record, sensitivityColumn, QString::number(sensitivity, 'g', 15));
+            }
+        }
+    }
+    setIfPresent(record, QStringLiteral("Custom"), QStringLiteral("yes"));
+
+    int row = -1;
+    if (mode == 2) {
+        if (model->setRecord(sourceRow, record))
+            row = sourceRow;
+    } else if (model->insertRecord(-1, record)) {
+        row = model->rowCount() - 1;
+    }
+    if (row < 0)
+        return;
+
+    if (ui.tableView_sensor->model() == model) {
+        const QModelIndex index = model->index(row, 0);
+        ui.tableView_sensor->setCurrentIndex(index);
+        ui.tableView_sensor->selectRow(row);
+        updateSensorButtons(index);
+    }
+}
+
+QDomElement Quorlin::customSensorComponent(QDomDocument &doc, const QSqlRecord &record) const
+{
+    if (!record.contains(QStringLiteral("Custom")) || !isCustomText(record.value(QStringLiteral("Custom")).toString()))
+        return QDomElement();
+    QDomElement component = doc.createElement(QStringLiteral("component"));
+    QDomElement properties = doc.createElement(QStringLiteral("properties"));
+    component.appendChild(properties);
+    for (int i = 0; i < record.count(); ++i) {
+        QDomElement property = doc.createElement(QStringLiteral("property"));
+        property.setAttribute(QStringLiteral("name"), record.fieldName(i));
+        property.setAttribute(QStringLiteral("value"), record.value(i).toString());
+        properties.appendChild(property);
+    }
+    return component;
+}
+
+void Quorlin::saveCustomSensors()
+{
+    QDir home = QDir::home();
+    if (!home.exists(QStringLiteral(".Quorlin")) && !home.mkpath(QStringLiteral(".Quorlin")))
+        return;
+    const QString path = customSensorFilePath(deviceName);
+    if (property(KeptFileProperty).toString() == path) {
+        qDebug("Custom sensor file %s was unreadable and could not be kept aside; it is not replaced",
+               qUtf8Printable(path));
+        return;
+    }
+
+    QDomDocument doc;
+    QDomElement root = doc.createElement(QStringLiteral("sensors_list"));
+    doc.appendChild(root);
+    for (auto it = sensorModels.constBegin(); it != sensorModels.constEnd(); ++it) {
+        const QSqlTableModel *model = it.value();
+        if (!model)
+            continue;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QDomElement component = customSensorComponent(doc, model->record(row));
+            if (component.isNull())
+                continue;
+            QDomElement sensor = doc.createElement(QStringLiteral("sensor"));
+            sensor.setAttribute(QStringLiteral("type"), it.key());
+            sensor.appendChild(component);
+            root.appendChild(sensor);
+        }
+    }
+    Vexo_Xml::addDeclaration(doc);
+
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
+    if (written) {
+        const QByteArray data = doc.toByteArray(4);
+        written = file.write(data) == data.size() && file.commit();
+        if (!written)
+            file.cancelWriting();
+    }
+    if (!written)
+        Vexo_Ui::warning(this, tr("Failed to save custom sensor"), tr("Can not open file for write : %1").arg(path));
+}
+
+QString Quorlin::matchSensorType(const QString &type)
+{
+    if (sensorModels.contains(type))
+        return type;
+    for (auto it = sensorModels.constBegin(); it != sensorModels.constEnd(); ++it) {
+        if (it.key().compare(type, Qt::CaseInsensitive) == 0)
+            return it.key();
+    }
+    return QString();
+}
+
+bool Quorlin::loadCustomSensorNode(QDomNode node)
+{
+    if (node.nodeName().compare(QLatin1String("sensor"), Qt::CaseInsensitive) != 0)
+        return false;
+    if (!node.hasChildNodes())
+        return true;
+
+    QDomElement sensor = node.toElement();
+    if (sensor.isNull() || !sensor.hasAttribute(QStringLiteral("type")))
+        return false;
+    const QString type = matchSensorType(sensor.attribute(QStringLiteral("type")));
+    if (type.isEmpty())
+        return false;
+    sensor.setAttribute(QStringLiteral("type"), type);
+
+    const QDomElement properties =
+        sensor.firstChildElement(QStringLiteral("component")).firstChildElement(QStringLiteral("properties"));
+    if (properties.isNull())
+        return false;
+
+    QHash<QString, QString> values;
+    for (QDomNode child = properties.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.nodeName().compare(QLatin1String("property"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QDomElement property = child.toElement();
+        values.insert(property.attribute(QStringLiteral("name")), property.attribute(QStringLiteral("value")));
+    }
+
+    const auto partNumber = values.constFind(QStringLiteral("Part_Number"));
+    if (partNumber == values.constEnd())
+        return false;
+    const auto custom = values.constFind(QStringLiteral("Custom"));
+    if (custom == values.constEnd() || custom.value().startsWith(QLatin1Char('n'), Qt::CaseInsensitive))
+        return true;
+
+    QSqlTableModel *model = sensorModels.value(type);
+    if (!model)
+        return false;
+    QSqlRecord record = model->record();
+    for (int i = 0; i < record.count(); ++i)
+        record.setValue(i, values.value(record.fieldName(i), QStringLiteral(" ")));
+
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QSqlRecord existing = model->record(row);
+        if (existing.isEmpty() || existing.value(0).toString().compare(partNumber.value(), Qt::CaseInsensitive) != 0)
+            continue;
+        if (!isCustomText(existing.value(QStringLiteral("Custom")).toString()))
+            return false;
+        model->setRecord(row, record);
+        return true;
+    }
+    return model->insertRecord(-1, record);
+}
+
+void Quorlin::loadCustomSensors()
+{
+    const QString path = customSensorFilePath(deviceName);
+    if (property(KeptFileProperty).toString() == path)
+        setProperty(KeptFileProperty, QVariant());
+
+    QFile file(path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        // Unreadable now, but it may hold the user's sensors: never replace it.
+        setProperty(KeptFileProperty, path);
+        return;
+    }
+    const QByteArray data = file.read(Vexo_Xml::MaxFileSize + 1);
+    file.close();
+
+    QDomDocument doc;
+    Vexo_Xml::ParseError error;
+    if (!Vexo_Xml::parse(data, doc, &error)) {
+        if (!keepUnreadableFile(path))
+            setProperty(KeptFileProperty, path);
+        Vexo_Ui::critical(this, tr("Error"),
+                          tr("Load custom sensor file %1 failed at row %2 column %3 : %4")
+                              .arg(path, QString::number(error.line), QString::number(error.column), error.message));
+        return;
+    }
+
+    const QDomElement list = doc.firstChildElement(QStringLiteral("sensors_list"));
+    if (list.isNull())
+        return;
+    int count = 0;
+    for (QDomNode node = list.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        ++count;
+        if (loadCustomSensorNode(node))
+            continue;
+        const int last = count % 10;
+        const QString ordinal = last == 1 ? QStringLiteral("st") : last == 2 ? QStringLiteral("nd") : QStringLiteral("th");
+        Vexo_Ui::warning(this, tr("Warning"), tr("Failed to load %1%2 sensor in the sensor list").arg(QString::number(count), ordinal));
+    }
+}

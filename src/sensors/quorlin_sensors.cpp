@@ -1,13 +1,330 @@
-// Placeholder bodies; the subsystem replaces them.
+// Sensor types and sensors from the device database, the active sensor and
+// its rule.
+
 #include "window/quorlin.h"
 
-void Quorlin::setupSensorModels() { loadCustomSensors(); }
-QSqlRecord Quorlin::findSensorRecord(const QString &, const QString &) const { return QSqlRecord(); }
-bool Quorlin::activateSensor(const QString &, const QString &) { return false; }
-bool Quorlin::readCharacteristic(const QSqlRecord &, const QString &, double &, QString &) const { return false; }
-void Quorlin::updateSensorParameters() {}
-void Quorlin::selectSensor(const QModelIndex &) {}
-void Quorlin::selectSensor() {}
-void Quorlin::removeSensor() {}
-void Quorlin::updateSensorModel(const QModelIndex &) {}
-void Quorlin::updateSensorButtons(const QModelIndex &) {}
+#include <QFileInfo>
+#include <QGraphicsSvgItem>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlTableModel>
+#include <QSvgRenderer>
+
+#include "diagram/vexo_graphicsproxywidget.h"
+#include "diagram/vexo_graphicsregisteritem.h"
+#include "registers/vexo_registermap.h"
+#include "registers/vexo_registerwidget.h"
+#include "window/vexo_ui.h"
+
+namespace {
+
+const char *const IconRendererProperty = "vexoSensorIconRenderer";
+const char *const ModelDeviceProperty = "vexoDeviceName";
+
+QSqlDatabase defaultConnection()
+{
+    return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+}
+
+// A table model over a table whose name comes from data: the name is quoted
+// as an identifier, so it can only ever name a table.
+QSqlTableModel *createTableModel(const QString &table)
+{
+    QSqlDatabase db = defaultConnection();
+    auto *model = new QSqlTableModel(nullptr, db);
+    model->setEditStrategy(QSqlTableModel::OnManualSubmit);
+    if (db.isValid() && db.driver())
+        model->setTable(db.driver()->escapeIdentifier(table, QSqlDriver::TableName));
+    else
+        model->setTable(table);
+    if (!model->select())
+        qDebug("%s", qUtf8Printable(model->lastError().text()));
+    return model;
+}
+
+// Gives the view a new model and releases the selection model of the old one.
+void setViewModel(QTableView *view, QAbstractItemModel *model)
+{
+    QItemSelectionModel *old = view->selectionModel();
+    view->setModel(model);
+    if (old && old != view->selectionModel())
+        old->deleteLater();
+}
+
+QString cellText(const QAbstractItemModel *model, int row, const QString &column)
+{
+    const auto *table = qobject_cast<const QSqlTableModel *>(model);
+    if (!table || row < 0 || row >= table->rowCount())
+        return QString();
+    return table->record(row).value(column).toString();
+}
+
+} // namespace
+
+void Quorlin::setupSensorModels()
+{
+    // A rebuild (another device database): the custom sensors of the models
+    // being replaced are written to their device's file first, so that they
+    // are not lost with the models.
+    if (sensorTypeModel) {
+        const QString previousDevice = sensorTypeModel->property(ModelDeviceProperty).toString();
+        if (!previousDevice.isEmpty()) {
+            const QString current = deviceName;
+            deviceName = previousDevice;
+            saveCustomSensors();
+            deviceName = current;
+        }
+        setViewModel(ui.tableView_sensor, nullptr);
+        setViewModel(ui.tableView_sensorType, nullptr);
+        qDeleteAll(sensorModels);
+        sensorModels.clear();
+        delete sensorTypeModel;
+        sensorTypeModel = nullptr;
+        ui.pushButton_selectSensor->setEnabled(false);
+        ui.pushButton_newSensor->setEnabled(false);
+        ui.pushButton_copySensor->setEnabled(false);
+        ui.pushButton_editSensor->setEnabled(false);
+        ui.pushButton_removeSensor->setEnabled(false);
+    }
+
+    sensorTypeModel = createTableModel(QStringLiteral("sensorType"));
+    sensorTypeModel->setProperty(ModelDeviceProperty, deviceName);
+    setViewModel(ui.tableView_sensorType, sensorTypeModel);
+    for (int column = 0; column < sensorTypeModel->columnCount(); ++column)
+        ui.tableView_sensorType->setColumnHidden(column, column >= 3);
+    ui.tableView_sensorType->resizeColumnsToContents();
+
+    for (int row = 0; row < sensorTypeModel->rowCount(); ++row) {
+        const QString type = sensorTypeModel->record(row).value(QStringLiteral("Type")).toString();
+        QSqlTableModel *model = createTableModel(type);
+        for (int column = 0; column < model->columnCount(); ++column) {
+            QString header = model->headerData(column, Qt::Horizontal).toString();
+            header.replace(QLatin1Char('_'), QLatin1Char('\n'));
+            model->setHeaderData(column, Qt::Horizontal, header);
+        }
+        if (QSqlTableModel *earlier = sensorModels.value(type))
+            delete earlier;
+        sensorModels.insert(type, model);
+    }
+
+    loadCustomSensors();
+}
+
+void Quorlin::updateSensorModel(const QModelIndex &index)
+{
+    if (!index.isValid() || !sensorTypeModel)
+        return;
+    const QString type = sensorTypeModel->record(index.row()).value(QStringLiteral("Type")).toString();
+    setViewModel(ui.tableView_sensor, sensorModels.value(type));
+    ui.tableView_sensor->setColumnWidth(0, 100);
+    ui.tableView_sensor->resizeColumnsToContents();
+
+    ui.pushButton_selectSensor->setEnabled(false);
+    ui.pushButton_copySensor->setEnabled(false);
+    ui.pushButton_editSensor->setEnabled(false);
+    ui.pushButton_removeSensor->setEnabled(false);
+    ui.pushButton_newSensor->setEnabled(type != QLatin1String("DC"));
+}
+
+void Quorlin::updateSensorButtons(const QModelIndex &index)
+{
+    if (!index.isValid()) {
+        ui.pushButton_selectSensor->setEnabled(false);
+        ui.pushButton_copySensor->setEnabled(false);
+        ui.pushButton_editSensor->setEnabled(false);
+        ui.pushButton_removeSensor->setEnabled(false);
+        return;
+    }
+    const QString partNumber = cellText(index.model(), index.row(), QStringLiteral("Part_Number"));
+    const bool custom = cellText(index.model(), index.row(), QStringLiteral("Custom"))
+                            .startsWith(QLatin1Char('y'), Qt::CaseInsensitive);
+    ui.pushButton_selectSensor->setEnabled(true);
+    ui.pushButton_copySensor->setEnabled(partNumber.compare(QLatin1String("DC"), Qt::CaseInsensitive) != 0);
+    ui.pushButton_editSensor->setEnabled(custom);
+    ui.pushButton_removeSensor->setEnabled(custom);
+}
+
+void Quorlin::selectSensor()
+{
+    selectSensor(ui.tableView_sensor->currentIndex());
+}
+
+void Quorlin::selectSensor(const QModelIndex &index)
+{
+    const QModelIndex typeIndex = ui.tableView_sensorType->currentIndex();
+    if (!index.isValid() || !typeIndex.isValid() || !sensorTypeModel)
+        return;
+    const QString type = sensorTypeModel->record(typeIndex.row()).value(QStringLiteral("Type")).toString();
+    const QString partNumber = cellText(ui.tableView_sensor->model(), index.row(), QStringLiteral("Part_Number"));
+    activateSensor(type, partNumber);
+}
+
+QSqlRecord Quorlin::findSensorRecord(const QString &type, const QString &partNumber) const
+{
+    const QString wanted = partNumber.simplified();
+    const QSqlTableModel *model = sensorModels.value(type);
+    if (!model)
+        return QSqlRecord();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QSqlRecord record = model->record(row);
+        if (record.isEmpty())
+            continue;
+        if (record.value(0).toString().simplified().compare(wanted, Qt::CaseInsensitive) == 0)
+            return record;
+    }
+    return QSqlRecord();
+}
+
+bool Quorlin::activateSensor(const QString &type, const QString &partNumber)
+{
+    if (type.isEmpty() || partNumber.isEmpty())
+        return false;
+    const QSqlRecord sensor = findSensorRecord(type, partNumber);
+    if (sensor.isEmpty())
+        return false;
+
+    QSqlQuery query(defaultConnection());
+    const bool byWires = sensor.contains(QStringLiteral("Number_of_Wire"));
+    if (byWires) {
+        query.prepare(QStringLiteral("SELECT * FROM sensorRule WHERE Type = ? AND CAST(Number_of_Wire AS TEXT) = ?"));
+        query.addBindValue(type);
+        query.addBindValue(sensor.value(QStringLiteral("Number_of_Wire")).toString());
+    } else {
+        query.prepare(QStringLiteral("SELECT * FROM sensorRule WHERE Type = ?"));
+        query.addBindValue(type);
+    }
+    const bool found = query.exec() && query.next();
+    if (!found) {
+        if (query.lastError().isValid())
+            qDebug("%s", qUtf8Printable(query.lastError().text()));
+        Vexo_Ui::warning(this, tr("Warning"),
+                         tr("Add sensor rule can not be found in the database for sensor type: %1").arg(type));
+        return false;
+    }
+    const QSqlRecord rule = query.record();
+
+    const QString icon = rule.value(QStringLiteral("Icon")).toString();
+    const QString iconFile = QStringLiteral("images/%1").arg(icon);
+    if (sensorIconItem && !icon.isEmpty() && QFileInfo(iconFile).isFile()) {
+        QSvgRenderer *previous = sensorIconItem->renderer();
+        const bool ownPrevious = previous && previous->property(IconRendererProperty).toBool();
+        auto *renderer = new QSvgRenderer(iconFile, sensorIconItem);
+        renderer->setProperty(IconRendererProperty, true);
+        sensorIconItem->setSharedRenderer(renderer);
+        if (ownPrevious)
+            delete previous;
+    }
+
+    if (sensorCaptionItem)
+        sensorCaptionItem->setText(type);
+
+    schematicFile = rule.value(QStringLiteral("Schematic")).toString();
+
+    if (registerMap) {
+        for (int i = 0; i < rule.count(); ++i) {
+            Vexo_RegisterWidget *field = registerMap->registerWidget(rule.fieldName(i), 0, false);
+            if (!field)
+                continue;
+            bool isNumber = false;
+            const int value = rule.value(i).toInt(&isNumber);
+            if (isNumber)
+                field->setValue(value);
+        }
+    }
+
+    currentSensorType = type;
+    currentPartNumber = partNumber;
+
+    updateSensorParameters();
+    updateDisplayModes();
+    if (!configurationLoading)
+        applySensorConfiguration();
+    if (ui.groupBox_yScale->isChecked()) {
+        updateYScaleRangeMap();
+        updateYScaleInputs();
+    }
+    ui.tab_measurement->setEnabled(true);
+    ui.tabWidget_centralWidget->setCurrentIndex(0);
+    updatePerformanceEstimates();
+    if (boardSettingProxy)
+        boardSettingProxy->setVisible(true);
+    showBoardConfiguration(type);
+    return true;
+}
+
+bool Quorlin::readCharacteristic(const QSqlRecord &record, const QString &prefix, double &value, QString &unit) const
+{
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        if (!name.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        value = record.value(i).toDouble();
+        const int open = name.lastIndexOf(QLatin1Char('('));
+        const int close = name.lastIndexOf(QLatin1Char(')'));
+        if (open < 0 || close < 0 || close < open)
+            unit.clear();
+        else
+            unit = name.mid(open + 1, close - open - 1).simplified();
+        return true;
+    }
+    return false;
+}
+
+void Quorlin::updateSensorParameters()
+{
+    const QSqlRecord record = findSensorRecord(currentSensorType, currentPartNumber);
+    double value = 0.0;
+    QString unit;
+
+    const bool sensitivity = readCharacteristic(record, QStringLiteral("Sensitivity_("), value, unit);
+    ui.doubleSpinBox_sensitivity->setEnabled(sensitivity);
+    if (sensitivity) {
+        ui.doubleSpinBox_sensitivity->setValue(value);
+        ui.doubleSpinBox_sensitivity->setSuffix(unit);
+    }
+
+    const bool offset = readCharacteristic(record, QStringLiteral("Offset_("), value, unit);
+    ui.doubleSpinBox_offset->setEnabled(offset);
+    if (offset) {
+        ui.doubleSpinBox_offset->setValue(value);
+        ui.doubleSpinBox_offset->setSuffix(unit);
+    }
+}
+
+void Quorlin::removeSensor()
+{
+    const QModelIndex typeIndex = ui.tableView_sensorType->currentIndex();
+    if (!typeIndex.isValid() || !sensorTypeModel)
+        return;
+    const QString type = sensorTypeModel->index(typeIndex.row(), 0).data().toString();
+    QSqlTableModel *model = sensorModels.value(type);
+    const QModelIndex index = ui.tableView_sensor->currentIndex();
+    if (!index.isValid() || !model || index.model() != model)
+        return;
+
+    const int row = index.row();
+    if (!model->removeRow(row)) {
+        Vexo_Ui::warning(this, tr("Remove Sensor Failed"),
+                         tr("Can not remove this sensor : %1").arg(model->lastError().text()));
+        return;
+    }
+
+    int next = -1;
+    if (row < model->rowCount())
+        next = row;
+    else if (model->rowCount() > 0)
+        next = 0;
+    const QModelIndex nextIndex = next >= 0 ? model->index(next, 0) : QModelIndex();
+    if (nextIndex.isValid()) {
+        ui.tableView_sensor->setCurrentIndex(nextIndex);
+        ui.tableView_sensor->selectRow(next);
+    } else {
+        ui.tableView_sensor->clearSelection();
+        ui.tableView_sensor->setCurrentIndex(QModelIndex());
+    }
+    updateSensorButtons(nextIndex);
+}

@@ -1,11 +1,42 @@
 #ifndef VEXO_CUSTOMINPUTSPINBOX_H
 #define VEXO_CUSTOMINPUTSPINBOX_H
-// Placeholder: replaced by the unit-aware number input.
+
+// A number input whose suffix is a unit with an SI-prefix letter, such as
+// "nA/ppm", "mV" or "kOhm". The shown number times the prefix's multiplier is
+// the quantity in base units.
+
 #include <QDoubleSpinBox>
+#include <QString>
+
 class Vexo_CustomInputSpinBox : public QDoubleSpinBox
 {
     Q_OBJECT
+
 public:
-    explicit Vexo_CustomInputSpinBox(QWidget *parent = nullptr) : QDoubleSpinBox(parent) {}
+    explicit Vexo_CustomInputSpinBox(QWidget *parent = nullptr);
+
+    // Multiplier of the unit's first letter: "%" 0.01, "p" 1e-12, "n" 1e-9,
+    // "u" 1e-6, "m" 1e-3, "k"/"K" 1e3, "M" 1e6, "g"/"G" 1e9, otherwise 1.
+    static double prefixMultiplier(const QString &unit);
+
+    // The shown value in base units.
+    double scaledValue() const;
+    // Shows a number followed by a unit ("10m", "2.5V") in the box's own unit.
+    // The part up to the last digit is the number (0 when it is not one).
+    void setValueFromText(const QString &text);
+    // The shown value (6 significant digits) followed by the suffix's prefix
+    // letter when it has one ("10k" for 10 kOhm).
+    QString valueText() const;
+
+signals:
+    // Carries scaledValue(); emitted by emitEditSignal().
+    void valueEdited(double value);
+
+public slots:
+    // Emits valueEdited() with the current scaledValue(); the text is unused,
+    // so the slot can take a spin box's valueChanged(QString) or
+    // textChanged(QString). The box makes no such connection of its own.
+    void emitEditSignal(const QString &text);
 };
+
 #endif

@@ -55,6 +55,8 @@ public:
     void loadCustomSensors();
     QDomElement customSensorComponent(QDomDocument &doc, const QSqlRecord &record) const;
     bool loadCustomSensorNode(QDomNode node);
+    // New (mode 0), copy (1) or edit (2) of a custom sensor through the custom sensor dialog.
+    void runCustomSensorDialog(int mode);
 
     // Configuration file.
     QDomElement registersListElement(QDomDocument &doc);

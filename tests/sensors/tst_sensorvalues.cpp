@@ -1,0 +1,164 @@
+#include <QtTest>
+#include <cmath>
+
+#include "sensors/sensorvalues.h"
+#include "sensors/vexo_custominputspinbox.h"
+
+// Values with SI-prefix suffixes, ranges, and the unit-aware number input.
+class TestSensorValues : public QObject
+{
+    Q_OBJECT
+
+    static bool near(double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); }
+
+private slots:
+    void scaledNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("plain") << "2.5" << 2.5 << true;
+        QTest::newRow("exponent") << "1e3" << 1000.0 << true;
+        QTest::newRow("blanks removed") << " 1 2 " << 12.0 << true;
+        QTest::newRow("milli") << "10m" << 0.01 << true;
+        QTest::newRow("micro with unit and blank") << "5 uA" << 5e-6 << true;
+        QTest::newRow("percent") << "25%" << 0.25 << true;
+        QTest::newRow("pico first letter of ppm") << "3ppm" << 3e-12 << true;
+        QTest::newRow("nano") << "4nA" << 4e-9 << true;
+        QTest::newRow("kilo lower") << "2k" << 2000.0 << true;
+        QTest::newRow("kilo upper") << "2K" << 2000.0 << true;
+        QTest::newRow("mega is case-sensitive") << "2M" << 2e6 << true;
+        QTest::newRow("giga lower") << "1g" << 1e9 << true;
+        QTest::newRow("giga upper") << "1G" << 1e9 << true;
+        QTest::newRow("P is no prefix") << "7P" << 7.0 << true;
+        QTest::newRow("U is no prefix") << "7U" << 7.0 << true;
+        QTest::newRow("unknown suffix") << "3V" << 3.0 << true;
+        QTest::newRow("number before suffix ends at last digit") << "1.5e-3m" << 1.5e-6 << true;
+        QTest::newRow("bad front") << "1x2m" << 0.0 << false;
+        QTest::newRow("lone k") << "k" << 1000.0 << false;
+        QTest::newRow("lone m") << "m" << 1e-3 << false;
+        QTest::newRow("word without prefix") << "abc" << 1.0 << false;
+        QTest::newRow("empty") << "" << 1.0 << false;
+        QTest::newRow("range text is no number") << "1 to 2" << 0.0 << false;
+    }
+
+    void scaledNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QFETCH(bool, ok);
+        bool parsed = !ok;
+        const double result = parseScaledNumber(text, &parsed);
+        QVERIFY2(near(result, value), qPrintable(QString::number(result, 'g', 17)));
+        QCOMPARE(parsed, ok);
+        QVERIFY(near(parseScaledNumber(text), value));
+    }
+
+    void range_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<double>("middle");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        // -7 marks "left as it was".
+        QTest::newRow("ordered") << "1 to 3" << true << 2.0 << 1.0 << 3.0;
+        QTest::newRow("swapped") << "2 to 1" << true << 1.5 << 1.0 << 2.0;
+        QTest::newRow("TO in capitals, extra blanks") << "  10m   TO 30m " << true << 0.02 << 0.01 << 0.03;
+        QTest::newRow("single scaled") << "5m" << true << 5e-3 << 5e-3 << 5e-3;
+        QTest::newRow("single word") << "k" << false << 1000.0 << 1000.0 << 1000.0;
+        QTest::newRow("one end without digits") << "x to 4" << false << 2.5 << 1.0 << 4.0;
+        QTest::newRow("one end not a number") << "1x2 to 4" << false << 2.0 << 0.0 << 4.0;
+        QTest::newRow("dash is no range") << "1 - 2" << false << -7.0 << -7.0 << -7.0;
+        QTest::newRow("two parts") << "5 uA" << false << -7.0 << -7.0 << -7.0;
+        QTest::newRow("empty") << "" << false << -7.0 << -7.0 << -7.0;
+    }
+
+    void range()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, result);
+        QFETCH(double, middle);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        double m = -7.0, l = -7.0, h = -7.0;
+        QCOMPARE(parseRange(text, m, l, h), result);
+        QVERIFY2(near(m, middle), qPrintable(QString::number(m)));
+        QVERIFY2(near(l, low), qPrintable(QString::number(l)));
+        QVERIFY2(near(h, high), qPrintable(QString::number(h)));
+    }
+
+    void prefixMultiplier_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("multiplier");
+        QTest::newRow("nA/ppm") << "nA/ppm" << 1e-9;
+        QTest::newRow("leading blanks") << "  uA" << 1e-6;
+        QTest::newRow("kOhm") << "kOhm" << 1e3;
+        QTest::newRow("KOhm") << "KOhm" << 1e3;
+        QTest::newRow("MOhm") << "MOhm" << 1e6;
+        QTest::newRow("mV") << "mV" << 1e-3;
+        QTest::newRow("%") << "%O2" << 1e-2;
+        QTest::newRow("pF") << "pF" << 1e-12;
+        QTest::newRow("GHz") << "GHz" << 1e9;
+        QTest::newRow("V") << "V" << 1.0;
+        QTest::newRow("empty") << "" << 1.0;
+    }
+
+    void prefixMultiplier()
+    {
+        QFETCH(QString, unit);
+        QFETCH(double, multiplier);
+        QVERIFY(near(Vexo_CustomInputSpinBox::prefixMultiplier(unit), multiplier));
+    }
+
+    void spinBoxScalesByItsSuffix()
+    {
+        Vexo_CustomInputSpinBox box;
+        box.setDecimals(6);
+        box.setRange(-1e9, 1e9);
+        box.setSuffix(QStringLiteral("nA/ppm"));
+        box.setValue(2.5);
+        QVERIFY(near(box.scaledValue(), 2.5e-9));
+
+        box.setSuffix(QStringLiteral("uA"));
+        box.setValueFromText(QStringLiteral("10m"));
+        QCOMPARE(box.value(), 10000.0);
+        box.setValueFromText(QStringLiteral("2.5 nA"));
+        QCOMPARE(box.value(), 0.0025);
+        box.setValueFromText(QStringLiteral("uA"));
+        QCOMPARE(box.value(), 0.0);
+        box.setValueFromText(QStringLiteral("7"));
+        QCOMPARE(box.value(), 7e6);
+
+        box.setSuffix(QStringLiteral("kOhm"));
+        box.setValue(10);
+        QCOMPARE(box.valueText(), QStringLiteral("10k"));
+        box.setValue(1234.5678);
+        QCOMPARE(box.valueText(), QStringLiteral("1234.57k"));
+        box.setSuffix(QStringLiteral("V"));
+        box.setValue(3.3);
+        QCOMPARE(box.valueText(), QStringLiteral("3.3"));
+        box.setSuffix(QString());
+        QCOMPARE(box.valueText(), QStringLiteral("3.3"));
+    }
+
+    void editSignalCarriesScaledValue()
+    {
+        Vexo_CustomInputSpinBox box;
+        box.setDecimals(3);
+        box.setRange(0, 1000);
+        box.setSuffix(QStringLiteral("mV"));
+        box.setValue(250);
+        QSignalSpy spy(&box, &Vexo_CustomInputSpinBox::valueEdited);
+        box.emitEditSignal(QStringLiteral("ignored"));
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(near(spy.at(0).at(0).toDouble(), 0.25));
+        // The box does not emit by itself when its value changes.
+        box.setValue(300);
+        QCOMPARE(spy.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestSensorValues)
+#include "tst_sensorvalues.moc"
