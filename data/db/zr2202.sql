@@ -62,10 +62,35 @@ INSERT INTO "Symbol" ("Address", "Symbol", "StartBit", "StopBit", "Options", "Re
 011 : 3-lead amperometric cell', '0x3', '', 'Operation mode', 'Mode 011 measures a 3-lead sensor');
 
 -- Block diagram overlay; coordinates are those of images/zr2202.svg.
+-- Clickable blocks: the dialog edits the listed fields.
 CREATE TABLE "GraphicsBlock" ("Name" TEXT, "X" REAL, "Y" REAL, "Width" REAL, "Height" REAL, "Symbol" TEXT);
+INSERT INTO "GraphicsBlock" ("Name", "X", "Y", "Width", "Height", "Symbol") VALUES ('Reference', 500, 95, 200, 80, 'REF_SOURCE');
+INSERT INTO "GraphicsBlock" ("Name", "X", "Y", "Width", "Height", "Symbol") VALUES ('Bias', 290, 195, 275, 115, 'BIAS, BIAS_SIGN');
+INSERT INTO "GraphicsBlock" ("Name", "X", "Y", "Width", "Height", "Symbol") VALUES ('Zero Level', 635, 210, 150, 80, 'INT_Z');
+INSERT INTO "GraphicsBlock" ("Name", "X", "Y", "Width", "Height", "Symbol") VALUES ('Shorting FET', 85, 362, 80, 98, 'FET_SHORT');
+INSERT INTO "GraphicsBlock" ("Name", "X", "Y", "Width", "Height", "Symbol") VALUES ('Load Resistor', 140, 462, 100, 66, 'RLOAD');
+INSERT INTO "GraphicsBlock" ("Name", "X", "Y", "Width", "Height", "Symbol") VALUES ('Transimpedance Gain', 276, 508, 344, 148, 'TIA_GAIN');
+INSERT INTO "GraphicsBlock" ("Name", "X", "Y", "Width", "Height", "Symbol") VALUES ('Operation Mode', 695, 555, 210, 85, 'OP_MODE, FET_SHORT');
+-- Value texts (label of the field's current option, up to its first "(").
 CREATE TABLE "GraphicsText" ("Name" TEXT, "X" REAL, "Y" REAL, "Width" REAL, "Height" REAL, "Symbol" TEXT, "Mask" TEXT, "Color" TEXT);
+INSERT INTO "GraphicsText" ("Name", "X", "Y", "Width", "Height", "Symbol", "Mask", "Color") VALUES ('Bias Value', 430, 250, 120, 28, 'BIAS', 'FF', '0,0,255');
+INSERT INTO "GraphicsText" ("Name", "X", "Y", "Width", "Height", "Symbol", "Mask", "Color") VALUES ('Zero Level Value', 650, 250, 120, 28, 'INT_Z', 'FF', '0,0,255');
+INSERT INTO "GraphicsText" ("Name", "X", "Y", "Width", "Height", "Symbol", "Mask", "Color") VALUES ('Load Value', 140, 500, 100, 22, 'RLOAD', 'FF', '0,0,255');
+INSERT INTO "GraphicsText" ("Name", "X", "Y", "Width", "Height", "Symbol", "Mask", "Color") VALUES ('Gain Value', 320, 614, 160, 40, 'TIA_GAIN', 'FF', '0,0,255');
+INSERT INTO "GraphicsText" ("Name", "X", "Y", "Width", "Height", "Symbol", "Mask", "Color") VALUES ('Mode Value', 705, 592, 190, 36, 'OP_MODE', 'FF', '0,0,255');
+-- Shaded parts: filled while the field holds one of the listed values.
 CREATE TABLE "GraphicsShade" ("Name" TEXT, "X" REAL, "Y" REAL, "Width" REAL, "Height" REAL, "TrianglePos" TEXT, "Symbol" TEXT, "ShadeOption" TEXT);
+INSERT INTO "GraphicsShade" ("Name", "X", "Y", "Width", "Height", "TrianglePos", "Symbol", "ShadeOption") VALUES ('Control Amplifier On', 140, 210, 80, 80, 'Left', 'OP_MODE', '2,3');
+INSERT INTO "GraphicsShade" ("Name", "X", "Y", "Width", "Height", "TrianglePos", "Symbol", "ShadeOption") VALUES ('TIA On', 440, 410, 90, 100, 'Right', 'OP_MODE', '1,3');
+INSERT INTO "GraphicsShade" ("Name", "X", "Y", "Width", "Height", "TrianglePos", "Symbol", "ShadeOption") VALUES ('Bias Inverted', 355, 275, 40, 30, 'Left', 'BIAS_SIGN', '1');
+INSERT INTO "GraphicsShade" ("Name", "X", "Y", "Width", "Height", "TrianglePos", "Symbol", "ShadeOption") VALUES ('Bias Positive', 332, 181, 16, 16, '', 'BIAS_SIGN', '0');
+-- Two-way switches. The program draws every point 3 right and 3 up of the
+-- stored one, so the stored points are the drawn contacts moved by (-3, +3).
 CREATE TABLE "GraphicsLine" ("Name" TEXT, "Start_X" REAL, "Start_Y" REAL, "End_Pos_X" REAL, "End_Pos_Y" REAL, "End_Neg_X" REAL, "End_Neg_Y" REAL, "Symbol" TEXT, "Mask" TEXT, "PosOption" TEXT, "NegOption" TEXT, "Color" TEXT);
+INSERT INTO "GraphicsLine" ("Name", "Start_X", "Start_Y", "End_Pos_X", "End_Pos_Y", "End_Neg_X", "End_Neg_Y", "Symbol", "Mask", "PosOption", "NegOption", "Color") VALUES ('Reference Switch', 597, 163, 677, 113, 517, 113, 'REF_SOURCE', 'FF', '1', '0', '255,0,0');
+INSERT INTO "GraphicsLine" ("Name", "Start_X", "Start_Y", "End_Pos_X", "End_Pos_Y", "End_Neg_X", "End_Neg_Y", "Symbol", "Mask", "PosOption", "NegOption", "Color") VALUES ('Bias Sign Switch', 297, 233, 337, 258, 337, 208, 'BIAS_SIGN', 'FF', '1', '0', '255,0,0');
+INSERT INTO "GraphicsLine" ("Name", "Start_X", "Start_Y", "End_Pos_X", "End_Pos_Y", "End_Neg_X", "End_Neg_Y", "Symbol", "Mask", "PosOption", "NegOption", "Color") VALUES ('Gain Switch', 597, 570, 557, 538, 557, 603, 'TIA_GAIN', 'FF', '0', '1,2,3,4,5,6,7', '255,0,0');
+INSERT INTO "GraphicsLine" ("Name", "Start_X", "Start_Y", "End_Pos_X", "End_Pos_Y", "End_Neg_X", "End_Neg_Y", "Symbol", "Mask", "PosOption", "NegOption", "Color") VALUES ('FET Short Switch', 107, 373, 107, 458, 85, 449, 'FET_SHORT', 'FF', '1', '0', '255,0,0');
 
 -- Sensor types: the first three columns are shown in the sensor table.
 CREATE TABLE "sensorType" ("Type" TEXT, "Description" TEXT, "Manufacturer" TEXT, "Wires" TEXT);
