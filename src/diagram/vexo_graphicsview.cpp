@@ -1,10 +1,20 @@
 #include "diagram/vexo_graphicsview.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPair>
+#include <memory>
+#include <vector>
 #include <QWheelEvent>
 #include <QtMath>
 
 #include "diagram/vexo_graphicsregisteritem.h"
+#include "registers/vexo_registermap.h"
+#include "registers/vexo_registerwidget.h"
+#include "window/vexo_ui.h"
 
 Vexo_GraphicsView::Vexo_GraphicsView(QWidget *parent) : QGraphicsView(parent) {}
 
@@ -50,7 +60,61 @@ void Vexo_GraphicsView::setChannel(int n)
 
 void Vexo_GraphicsView::mouseReleaseEvent(QMouseEvent *event)
 {
-    QGraphicsView::mouseReleaseEvent(event);
+    setCursor(Qt::ArrowCursor);
+    if (!registerMap)
+        return;
+    QGraphicsItem *item = itemAt(event->pos());
+    if (!item || item->type() != Vexo_GraphicsRegisterItem::Block)
+        return;
+    auto *block = dynamic_cast<Vexo_GraphicsRegisterItem *>(item);
+    if (!block)
+        return;
+
+    // The copies outlive the dialog, whose layout owns their editors.
+    std::vector<std::unique_ptr<Vexo_RegisterWidget>> copies;
+    QList<QPair<Vexo_RegisterWidget *, Vexo_RegisterWidget *>> pairs;
+
+    QDialog dialog(this);
+    dialog.setModal(true);
+    dialog.setWindowTitle(block->name());
+    auto *layout = new QGridLayout(&dialog);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    const QStringList symbols = block->symbols();
+    int row = 0;
+    for (const QString &symbol : symbols) {
+        layout->addWidget(new QLabel(symbol, &dialog), row, 0);
+        Vexo_RegisterWidget *field = registerMap->registerWidget(symbol.simplified(), channel, true);
+        if (field) {
+            copies.emplace_back(field->clone());
+            Vexo_RegisterWidget *copy = copies.back().get();
+            layout->addWidget(copy->editor(), row, 1);
+            pairs.append(qMakePair(field, copy));
+        }
+        ++row;
+    }
+    layout->addWidget(buttons, row, 0, 1, 2);
+
+    // Keep the dialog clear of the view's right and bottom edges.
+    int x = event->pos().x();
+    int y = event->pos().y();
+    const QRect bounds = geometry();
+    if (bounds.right() - x < 350)
+        x -= 350;
+    if (x - bounds.left() < 350)
+        x += 350;
+    if (bounds.bottom() - y < 100)
+        y -= 100;
+    if (y - bounds.top() < 100)
+        y += 100;
+    dialog.setGeometry(QRect(mapToGlobal(QPoint(x, y)), QSize(10, 10)));
+
+    if (Vexo_Ui::exec(&dialog) == QDialog::Accepted) {
+        for (const auto &pair : qAsConst(pairs))
+            pair.first->setValue(pair.second->value());
+    }
 }
 
 void Vexo_GraphicsView::wheelEvent(QWheelEvent *event)
