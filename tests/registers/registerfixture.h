@@ -24,8 +24,12 @@ inline QString schema()
 // 0x11 read-only, 0x12 write-only, 0x13 write-when-changed, 0x14 without fields,
 // a register whose address text does not parse, and a channel category with
 // channel fields GAIN and OFFS in channels 0 and 1, plus one in channel 3.
-inline QString sql()
+// With odd set, also a register whose address text does not parse (address 0).
+inline QString sql(bool odd = true)
 {
+    const QString oddRegister = QStringLiteral(
+        "INSERT INTO Register VALUES ('Odd', '1_5', 'Odd', 'rw');\n"
+        "INSERT INTO Symbol VALUES ('1_5', 'ODD', 'x', '1', '', 'zz', ' x ', 'odd', '');\n");
     return schema() + QStringLiteral(
         "INSERT INTO Register VALUES ('Control', '10', 'Gain', 'rw');\n"
         "INSERT INTO Register VALUES ('Control', '11', 'Status', 'ro');\n"
@@ -35,7 +39,6 @@ inline QString sql()
         "INSERT INTO Register VALUES ('Control', '14', 'Spare', 'rw');\n"
         "INSERT INTO Register VALUES ('Channels', '21', 'Channel 1', 'rw');\n"
         "INSERT INTO Register VALUES ('Channels', '22', 'Channel 3', 'rw');\n"
-        "INSERT INTO Register VALUES ('Odd', '1_5', 'Odd', 'rw');\n"
         "INSERT INTO Symbol VALUES ('10', 'EN', '7', '7', '', '0', '', 'enable', 'tip EN');\n"
         "INSERT INTO Symbol VALUES ('10', ' GAIN ', '2', '4', '', '3', NULL, 'gain', '');\n"
         "INSERT INTO Symbol VALUES ('10', 'MODE', '0', '1', '00 : Off\n01 : On\n10 : Auto', '1', '', 'mode', '');\n"
@@ -46,8 +49,8 @@ inline QString sql()
         "INSERT INTO Symbol VALUES ('20', 'OFFS', '3', '7', '', '2', ' 0 ', 'channel offset', '');\n"
         "INSERT INTO Symbol VALUES ('21', 'GAIN', '0', '2', '', '4', '1', 'channel gain', '');\n"
         "INSERT INTO Symbol VALUES ('21', 'OFFS', '3', '7', '', '0', '1', 'channel offset', '');\n"
-        "INSERT INTO Symbol VALUES ('22', 'GAIN', '0', '2', '', '0', '3', 'channel gain', '');\n"
-        "INSERT INTO Symbol VALUES ('1_5', 'ODD', 'x', '1', '', 'zz', ' x ', 'odd', '');\n");
+        "INSERT INTO Symbol VALUES ('22', 'GAIN', '0', '2', '', '0', '3', 'channel gain', '');\n")
+        + (odd ? oddRegister : QString());
 }
 
 // Builds the database file and makes it the default connection's database.

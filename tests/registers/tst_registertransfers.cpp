@@ -1,0 +1,221 @@
+#include <QtTest>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScopedPointer>
+
+#include "registerfixture.h"
+#include "registers/vexo_registermap.h"
+#include "registers/vexo_registerwidget.h"
+#include "simboard.h"
+#include "testsupport.h"
+
+// Register transfers between the map and the simulated board.
+class TestRegisterTransfers : public QObject
+{
+    Q_OBJECT
+
+    SimBoard sim;
+    QScopedPointer<Vexo_RegisterMap> map;
+
+    Vexo_RegisterWidget *field(const QString &name) const { return map->registerWidget(name, 0, false); }
+    static QString read(int reg, int value)
+    {
+        return QStringLiteral("EbBoardReadI2CDEVICE 0x48 0x%1 -> 0x%2").arg(reg, 2, 16, QLatin1Char('0')).arg(value, 2, 16, QLatin1Char('0'));
+    }
+    static QString write(int reg, int value)
+    {
+        return QStringLiteral("EbBoardWriteI2CDEVICE 0x48 0x%1 0x%2").arg(reg, 2, 16, QLatin1Char('0')).arg(value, 2, 16, QLatin1Char('0'));
+    }
+    static QString hardwareWrite(int address, int value)
+    {
+        return QStringLiteral("EbNewestHardwareWrite 0x%1 0x%2").arg(address, 2, 16, QLatin1Char('0')).arg(value, 2, 16, QLatin1Char('0'));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(sim.load(), qPrintable(sim.library.errorString()));
+    }
+
+    void init()
+    {
+        QCOMPARE(RegisterFixture::open(QStringLiteral("registers.sqlite"), RegisterFixture::sql(false)), QString());
+        sim.reset();
+        map.reset(new Vexo_RegisterMap(1));
+        sim.clearRecord();
+    }
+    void cleanup()
+    {
+        map.reset();
+        sim.reset();
+    }
+
+    void readAllReadsEveryReadableRegister()
+    {
+        sim.setChipRegister(0x10, 0x9E);
+        sim.setChipRegister(0x12, 0x5A);
+        Vexo_Test::ScriptedUi user;
+        map->readAll();
+        QVERIFY2(user.messages.isEmpty(), qPrintable(user.shown().join('\n')));
+        // Ascending; 0x12 is write-only and 0x14 has no fields.
+        const QStringList expected{read(0x10, 0x9E), read(0x11, sim.chipRegister(0x11)),
+                                   read(0x13, 0), read(0x20, 0), read(0x21, 0), read(0x22, 0)};
+        QCOMPARE(sim.deviceTransfers(), expected);
+        QCOMPARE(field("EN")->value(), 1);
+        QCOMPARE(field("GAIN")->value(), 7);
+        QCOMPARE(field("MODE")->value(), 2);
+        QCOMPARE(field("GAIN")->shadow(), 7);
+        QCOMPARE(field("CMD")->value(), 0);
+        QCOMPARE(field("TRIM")->value(), 0);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void oneReadOverSiteOne()
+    {
+        sim.setChipRegister(0x10, 0x03);
+        QVERIFY(map->readRegister(0x10));
+        QCOMPARE(sim.record(), QStringList({hardwareWrite(0xd045, 0x02), hardwareWrite(0xd046, 0x00), read(0x10, 0x03),
+                                            hardwareWrite(0xd046, 0x02)}));
+    }
+
+    void changedOnlyWriteAfterRead()
+    {
+        map->readAll();
+        sim.clearRecord();
+        map->writeAll(true);
+        QCOMPARE(sim.record(), QStringList());
+
+        field("GAIN")->setValue(5);
+        map->writeAll(true);
+        // EN 0, GAIN 5, MODE 0 as read from the chip.
+        QCOMPARE(sim.deviceTransfers(), QStringList({write(0x10, 0x14)}));
+        QCOMPARE(sim.chipRegister(0x10), 0x14);
+        QCOMPARE(field("GAIN")->shadow(), 5);
+        sim.clearRecord();
+        map->writeAll(true);
+        QCOMPARE(sim.record(), QStringList());
+    }
+
+    void writeComposedFromAllFields()
+    {
+        field("EN")->setValue(1);
+        field("MODE")->setValue(2);
+        field("GAIN")->setValue(1);
+        QVERIFY(map->writeRegister(0x10, true));
+        QCOMPARE(sim.deviceTransfers(), QStringList({write(0x10, 0x86)}));
+        QCOMPARE(sim.chipRegister(0x10), 0x86);
+    }
+
+    void fullWriteSkipsReadOnlyAndUnchangedWc_data()
+    {
+        QTest::addColumn<bool>("changeTrim");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("wc unchanged") << false
+            << QStringList({write(0x10, 0x0D), write(0x12, 0), write(0x20, 0x11), write(0x21, 0x04), write(0x22, 0)});
+        QTest::newRow("wc changed") << true
+            << QStringList({write(0x10, 0x0D), write(0x12, 0), write(0x13, 0x09), write(0x20, 0x11), write(0x21, 0x04), write(0x22, 0)});
+    }
+    void fullWriteSkipsReadOnlyAndUnchangedWc()
+    {
+        QFETCH(bool, changeTrim);
+        QFETCH(QStringList, expected);
+        if (changeTrim)
+            field("TRIM")->setValue(9);
+        Vexo_Test::ScriptedUi user;
+        map->writeAll();
+        QVERIFY(user.messages.isEmpty());
+        QCOMPARE(sim.deviceTransfers(), expected);
+        QVERIFY(!QApplication::overrideCursor());
+        sim.clearRecord();
+        map->writeAll(true);
+        QCOMPARE(sim.record(), QStringList());
+    }
+
+    void failedReadStops()
+    {
+        sim.setOption("FAULT_FUNCTION", "EbBoardReadI2CDEVICE");
+        Vexo_Test::ScriptedUi user;
+        map->readAll();
+        QCOMPARE(user.shown(), QStringList({"Error|Read from register 0x10 failed"}));
+        QCOMPARE(sim.record({QStringLiteral("EbBoardReadI2CDEVICE")}).size(), 1);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void failedWriteIsRetriedOnceTheBoardWorks()
+    {
+        map->readAll();
+        field("GAIN")->setValue(3);
+        sim.setOption("FAULT_FUNCTION", "EbBoardWriteI2CDEVICE");
+        sim.clearRecord();
+        Vexo_Test::ScriptedUi user;
+        map->writeAll(true);
+        QCOMPARE(user.shown(), QStringList({"Error|Write to register 0x10 failed"}));
+        QCOMPARE(sim.record({QStringLiteral("EbBoardWriteI2CDEVICE")}).size(), 1);
+        QCOMPARE(sim.chipRegister(0x10), 0x00);
+        QCOMPARE(field("GAIN")->shadow(), 0);
+        QVERIFY(!QApplication::overrideCursor());
+
+        sim.setOption("FAULT_FUNCTION", "");
+        sim.clearRecord();
+        user.clear();
+        map->writeAll(true);
+        QVERIFY(user.messages.isEmpty());
+        QCOMPARE(sim.deviceTransfers(), QStringList({write(0x10, 0x0C)}));
+        QCOMPARE(sim.chipRegister(0x10), 0x0C);
+    }
+
+    void buttonsTransferTheirRegister()
+    {
+        sim.setChipRegister(0x10, 0x9E);
+        map->findChild<QPushButton *>("PushButton_Read_10")->click();
+        QCOMPARE(sim.deviceTransfers(), QStringList({read(0x10, 0x9E)}));
+        QCOMPARE(field("GAIN")->value(), 7);
+        sim.clearRecord();
+        field("GAIN")->setValue(2);
+        map->findChild<QPushButton *>("PushButton_Write_10")->click();
+        QCOMPARE(sim.deviceTransfers(), QStringList({write(0x10, 0x8A)}));
+        QCOMPARE(sim.chipRegister(0x10), 0x8A);
+    }
+
+    void otherBuses_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("writeStart");
+        QTest::newRow("SPI") << 0 << QStringList({hardwareWrite(0xd04b, 0), hardwareWrite(0xd04a, 0x10), hardwareWrite(0xd04c, 0x01),
+                                                 hardwareWrite(0xd048, 1), hardwareWrite(0xd04a, 0x00), hardwareWrite(0xd04c, 0x86),
+                                                 hardwareWrite(0xd048, 1)});
+        QTest::newRow("SPI through FPGA") << 2 << QStringList({hardwareWrite(0xd024, 0x10), hardwareWrite(0xd026, 0x86), hardwareWrite(0xd020, 1)});
+        QTest::newRow("ZR2400 chain") << 3 << QStringList({hardwareWrite(0xd083, 2), hardwareWrite(0xd084, 0x86), hardwareWrite(0xd085, 0),
+                                                          hardwareWrite(0xd082, 1)});
+    }
+    void otherBuses()
+    {
+        QFETCH(int, type);
+        QFETCH(QStringList, writeStart);
+        map.reset(new Vexo_RegisterMap(type));
+        field("EN")->setValue(1);
+        field("MODE")->setValue(2);
+        field("GAIN")->setValue(1);
+        sim.clearRecord();
+        Vexo_Test::ScriptedUi user;
+        QVERIFY(map->writeRegister(0x10));
+        QVERIFY(user.messages.isEmpty());
+        const QStringList writes = sim.record({QStringLiteral("EbNewestHardwareWrite")});
+        QCOMPARE(writes.mid(0, writeStart.size()), writeStart);
+        QVERIFY(sim.deviceTransfers().isEmpty());
+    }
+
+    void zr2400ChainReadsNothing()
+    {
+        map.reset(new Vexo_RegisterMap(3));
+        sim.clearRecord();
+        Vexo_Test::ScriptedUi user;
+        QVERIFY(!map->readRegister(0x10));
+        QCOMPARE(user.shown(), QStringList({"Error|Read from register 0x10 failed"}));
+        QCOMPARE(sim.record(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestRegisterTransfers)
+#include "tst_registertransfers.moc"
