@@ -1,23 +1,471 @@
-// Placeholder: replaced by the hardware access layer implementation.
 #include "board/vexo_hardware.h"
 
-QString ebdllFileName() { return QString(); }
-QFunctionPointer resolveEbFunction(const char *) { return nullptr; }
-QString ReadLastError() { return QStringLiteral("Failed to import EbBoardReadLastError"); }
-bool SetEbDLLLogFilename(const QByteArray &) { return false; }
-bool GetSamplingFrequency(int, double &) { return false; }
-void CloseBoard() {}
-bool ReadSample(int &sample) { sample = 0; return false; }
-bool ReadI2C(int, EbWord, EbWord &) { return false; }
-bool WriteI2C(int, EbWord, EbWord) { return false; }
-bool ReadSPI(EbWord, EbWord &) { return false; }
-bool WriteSPI(EbWord, EbWord) { return false; }
-bool ReadSPI_FPGA(EbWord, EbWord &) { return false; }
-bool WriteSPI_FPGA(EbWord, EbWord) { return false; }
-bool WriteSPI_FPGA_ZR2400(EbWord) { return false; }
-bool StartStreamRead(EbWord, EbWord) { return false; }
-bool GetStreamData(int *, EbWord, EbWord &) { return false; }
-bool StopStreamRead() { return false; }
-bool CaptureData(EbWord, int *, EbWord &) { return false; }
-bool SetDLLEventCallback(QObject *) { return false; }
-int DllEventCallback(int) { return 0; }
+#include <QCoreApplication>
+#include <QHash>
+#include <QLibrary>
+#include <QMetaObject>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QObject>
+#include <QThread>
+#include <cmath>
+
+#include "board/ebdll.h"
+#include "board/vexo_ebdllcallbackevent.h"
+#include "window/vexo_ui.h"
+
+namespace {
+
+// The one board library object and its table of resolved functions.
+struct BoardLibrary {
+    QMutex mutex;
+    QLibrary library;
+    QHash<QByteArray, QFunctionPointer> functions;
+};
+
+Q_GLOBAL_STATIC(BoardLibrary, boardLibrary)
+
+// The files to try, in order: QUORLIN_EBDLL when set, otherwise "ebdll"
+// beside the executable, then on the system's library search path.
+QStringList libraryCandidates()
+{
+    const QString configured = QString::fromLocal8Bit(qgetenv("QUORLIN_EBDLL"));
+    if (!configured.isEmpty())
+        return {configured};
+    QStringList candidates;
+    if (QCoreApplication::instance())
+        candidates << QCoreApplication::applicationDirPath() + QStringLiteral("/ebdll");
+    candidates << QStringLiteral("ebdll");
+    return candidates;
+}
+
+// Loads the library unless it is loaded already. Called with the lock held.
+bool ensureLoaded(BoardLibrary &lib)
+{
+    if (lib.library.isLoaded())
+        return true;
+    const QStringList candidates = libraryCandidates();
+    for (const QString &candidate : candidates) {
+        lib.library.setFileName(candidate);
+        if (lib.library.load())
+            return true;
+    }
+    return false;
+}
+
+// Resolves a function for an operation; logs the import failure.
+template <typename Function>
+bool import(const char *name, Function &function)
+{
+    function = ebFunction<Function>(name);
+    if (!function) {
+        qDebug("Failed to import %s", name);
+        return false;
+    }
+    return true;
+}
+
+// The two controller transfer primitives.
+bool hardwareWrite(EbNewestHardwareWriteFn write, EbWord address, EbWord value)
+{
+    return write(0, 0, EbHardwareFlags, 0, 0, EbHardwareAddressWidth, address, EbHardwareDataWidth, value) != 0;
+}
+
+bool hardwareRead(EbNewestHardwareReadFn read, EbWord address, EbWord &value)
+{
+    EbWord result = 0;
+    const bool ok = read(0, 0, EbHardwareFlags, 0, 0, EbHardwareAddressWidth, address, EbHardwareDataWidth, &result) != 0;
+    value = result;
+    return ok;
+}
+
+// Both primitives, write first.
+bool importPrimitives(EbNewestHardwareWriteFn &write, EbNewestHardwareReadFn &read)
+{
+    return import("EbNewestHardwareWrite", write) && import("EbNewestHardwareRead", read);
+}
+
+enum class PollResult { Idle, Failed, TimedOut };
+
+// Reads the status register while the read succeeds and bit 0 is set. After
+// 101 busy reads in a row one more read is made and the transfer is given up.
+PollResult pollStatus(EbNewestHardwareReadFn read, EbWord address)
+{
+    EbWord status = 0;
+    bool ok = hardwareRead(read, address, status);
+    int busyReads = 0;
+    while (ok && (status & 1)) {
+        if (++busyReads == 101) {
+            hardwareRead(read, address, status);
+            return PollResult::TimedOut;
+        }
+        ok = hardwareRead(read, address, status);
+    }
+    return ok ? PollResult::Idle : PollResult::Failed;
+}
+
+QString hex(EbWord value)
+{
+    return QString::number(value, 16);
+}
+
+QString hex2(EbWord value)
+{
+    return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0'));
+}
+
+void logLine(const QString &text)
+{
+    qDebug("%s", qUtf8Printable(text));
+}
+
+// A warning box; from another thread it is shown later by the GUI thread
+// (widgets live only there).
+void showWarning(const QString &text)
+{
+    const QString title = QCoreApplication::translate("Vexo_Hardware", "Warning");
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(
+            app, [title, text]() { Vexo_Ui::warning(nullptr, title, text, QMessageBox::Ok); }, Qt::QueuedConnection);
+        return;
+    }
+    Vexo_Ui::warning(nullptr, title, text, QMessageBox::Ok);
+}
+
+// The window that receives board events.
+struct EventReceiver {
+    QMutex mutex;
+    QObject *window = nullptr;
+    QMetaObject::Connection destroyedConnection;
+};
+
+Q_GLOBAL_STATIC(EventReceiver, eventReceiver)
+
+} // namespace
+
+QString ebdllFileName()
+{
+    BoardLibrary *lib = boardLibrary();
+    if (!lib)
+        return QString();
+    QMutexLocker locker(&lib->mutex);
+    if (lib->library.isLoaded())
+        return lib->library.fileName();
+    return libraryCandidates().constFirst();
+}
+
+QFunctionPointer resolveEbFunction(const char *name)
+{
+    BoardLibrary *lib = boardLibrary();
+    if (!lib) // during exit
+        return nullptr;
+    QMutexLocker locker(&lib->mutex);
+    const QByteArray key(name);
+    const auto cached = lib->functions.constFind(key);
+    if (cached != lib->functions.constEnd() && cached.value())
+        return cached.value();
+    if (!ensureLoaded(*lib))
+        return nullptr;
+    const QFunctionPointer function = lib->library.resolve(name);
+    if (function)
+        lib->functions.insert(key, function);
+    return function;
+}
+
+void clearEbFunctionCache()
+{
+    BoardLibrary *lib = boardLibrary();
+    if (!lib)
+        return;
+    QMutexLocker locker(&lib->mutex);
+    lib->functions.clear();
+}
+
+QString ReadLastError()
+{
+    const auto readLastError = ebFunction<EbBoardReadLastErrorFn>("EbBoardReadLastError");
+    if (!readLastError)
+        return QStringLiteral("Failed to import EbBoardReadLastError");
+    const char *text = nullptr;
+    if (readLastError(0, &text) && text)
+        return QString::fromLocal8Bit(text);
+    return QStringLiteral("No error message from board");
+}
+
+bool SetEbDLLLogFilename(const QByteArray &path)
+{
+    logLine(QStringLiteral("Running SetEbDLLLogFilename"));
+    EbDebugModuleSetOutputFilenameFn setOutputFilename = nullptr;
+    if (!import("EbDebugModuleSetOutputFilename", setOutputFilename))
+        return false;
+    return setOutputFilename(path.constData()) != 0;
+}
+
+bool GetSamplingFrequency(int n, double &frequency)
+{
+    logLine(QStringLiteral("Running GetSamplingFrequency"));
+    EbGetSamplingFrequencyFn getSamplingFrequency = nullptr;
+    if (!import("EbGetSamplingFrequency", getSamplingFrequency))
+        return false;
+    return getSamplingFrequency(0, 0, n, &frequency) != 0;
+}
+
+void CloseBoard()
+{
+    logLine(QStringLiteral("Running EbBoardClose"));
+    EbBoardCloseFn boardClose = nullptr;
+    if (import("EbBoardClose", boardClose))
+        boardClose(0);
+    logLine(QStringLiteral("Running EbShutdown"));
+    EbShutdownFn shutdown = nullptr;
+    if (import("EbShutdown", shutdown))
+        shutdown();
+}
+
+bool ReadSample(int &sample)
+{
+    sample = 0;
+    EbNewestHardwareWriteFn write = nullptr;
+    EbNewestHardwareReadFn read = nullptr;
+    if (!importPrimitives(write, read))
+        return false;
+    EbWord low = 0, high = 0, extra = 0;
+    bool ok = hardwareWrite(write, 0xD048, 0x71);
+    ok = hardwareRead(read, 0xD04C, low) && ok;
+    ok = hardwareRead(read, 0xD04D, high) && ok;
+    ok = hardwareRead(read, 0xD04F, extra) && ok;
+    sample = int(((high * 256 + low) & 0x3FFF) * 4 + ((extra >> 6) & 3));
+    return ok;
+}
+
+bool ReadI2C(int n, EbWord reg, EbWord &value)
+{
+    EbNewestHardwareWriteFn write = nullptr;
+    EbBoardReadI2CDEVICEFn readDevice = nullptr;
+    if (!import("EbNewestHardwareWrite", write) || !import("EbBoardReadI2CDEVICE", readDevice))
+        return false;
+    unsigned char byte = 0;
+    bool ok = hardwareWrite(write, 0xD045, EbWord(1) << n);
+    ok = hardwareWrite(write, 0xD046, 0) && ok;
+    ok = readDevice(0, 0x48, int(reg), &byte, 1, 8) != 0 && ok;
+    ok = hardwareWrite(write, 0xD046, EbWord(1) << n) && ok;
+    value = byte;
+    logLine(QStringLiteral("Running ReadI2C read value 0x%1 from address 0x%2").arg(hex(value), hex(reg)));
+    return ok;
+}
+
+bool WriteI2C(int n, EbWord reg, EbWord value)
+{
+    EbNewestHardwareWriteFn write = nullptr;
+    EbBoardWriteI2CDEVICEFn writeDevice = nullptr;
+    if (!import("EbNewestHardwareWrite", write) || !import("EbBoardWriteI2CDEVICE", writeDevice))
+        return false;
+    const unsigned char byte = static_cast<unsigned char>(value & 0xFF);
+    bool ok = hardwareWrite(write, 0xD045, EbWord(1) << n);
+    ok = hardwareWrite(write, 0xD046, 0) && ok;
+    ok = writeDevice(0, 0x48, int(reg), &byte, 1, 8) != 0 && ok;
+    ok = hardwareWrite(write, 0xD046, EbWord(1) << n) && ok;
+    logLine(QStringLiteral("Running WriteI2C write value 0x%1 to address 0x%2").arg(hex(value), hex(reg)));
+    return ok;
+}
+
+bool ReadSPI(EbWord reg, EbWord &value)
+{
+    EbNewestHardwareWriteFn write = nullptr;
+    EbNewestHardwareReadFn read = nullptr;
+    if (!importPrimitives(write, read))
+        return false;
+    bool ok = hardwareWrite(write, 0xD04B, 0);
+    ok = hardwareWrite(write, 0xD04A, 0x10) && ok;
+    ok = hardwareWrite(write, 0xD04C, (reg >> 4) & 0xFF) && ok;
+    ok = hardwareWrite(write, 0xD048, 1) && ok;
+    ok = hardwareWrite(write, 0xD04C, 1) && ok;
+    ok = hardwareWrite(write, 0xD04A, (reg & 0xF) | 0x80) && ok;
+    ok = hardwareWrite(write, 0xD048, 0x11) && ok;
+    ok = hardwareRead(read, 0xD04C, value) && ok;
+    logLine(QStringLiteral("Running ReadSPI read value 0x%1 from address 0x%2").arg(hex2(value), hex2(reg)));
+    return ok;
+}
+
+bool WriteSPI(EbWord reg, EbWord value)
+{
+    EbNewestHardwareWriteFn write = nullptr;
+    if (!import("EbNewestHardwareWrite", write))
+        return false;
+    bool ok = hardwareWrite(write, 0xD04B, 0);
+    ok = hardwareWrite(write, 0xD04A, 0x10) && ok;
+    ok = hardwareWrite(write, 0xD04C, (reg >> 4) & 0xFF) && ok;
+    ok = hardwareWrite(write, 0xD048, 1) && ok;
+    ok = hardwareWrite(write, 0xD04A, reg & 0xF) && ok;
+    ok = hardwareWrite(write, 0xD04C, value) && ok;
+    ok = hardwareWrite(write, 0xD048, 1) && ok;
+    logLine(QStringLiteral("Running WriteSPI write value 0x%1 to address 0x%2").arg(hex2(value), hex2(reg)));
+    return ok;
+}
+
+bool ReadSPI_FPGA(EbWord reg, EbWord &value)
+{
+    EbNewestHardwareWriteFn write = nullptr;
+    EbNewestHardwareReadFn read = nullptr;
+    if (!importPrimitives(write, read))
+        return false;
+    bool ok = hardwareWrite(write, 0xD024, reg);
+    ok = hardwareWrite(write, 0xD020, 3) && ok;
+    const PollResult poll = pollStatus(read, 0xD020);
+    if (poll == PollResult::TimedOut)
+        return false;
+    ok = poll == PollResult::Idle && ok;
+    EbWord data = 0;
+    ok = hardwareRead(read, 0xD026, data) && ok;
+    value = data & 0xFF;
+    logLine(QStringLiteral("Running ReadSPI read value 0x%1 from address 0x%2").arg(hex2(value), hex2(reg)));
+    return ok;
+}
+
+bool WriteSPI_FPGA(EbWord reg, EbWord value)
+{
+    logLine(QStringLiteral("Running WriteSPI_FPGA write value 0x%1 to address 0x%2").arg(hex2(value), hex2(reg)));
+    EbNewestHardwareWriteFn write = nullptr;
+    EbNewestHardwareReadFn read = nullptr;
+    if (!importPrimitives(write, read))
+        return false;
+    bool ok = hardwareWrite(write, 0xD024, reg);
+    ok = hardwareWrite(write, 0xD026, value) && ok;
+    ok = hardwareWrite(write, 0xD020, 1) && ok;
+    const PollResult poll = pollStatus(read, 0xD020);
+    return poll == PollResult::Idle && ok;
+}
+
+bool WriteSPI_FPGA_ZR2400(EbWord value)
+{
+    logLine(QStringLiteral("Running WriteSPI_FPGA_ZR2400 write value 0x%1").arg(hex2(value)));
+    EbNewestHardwareWriteFn write = nullptr;
+    EbNewestHardwareReadFn read = nullptr;
+    if (!importPrimitives(write, read))
+        return false;
+    bool ok = hardwareWrite(write, 0xD083, 2);
+    ok = hardwareWrite(write, 0xD084, value & 0xFF) && ok;
+    ok = hardwareWrite(write, 0xD085, (value >> 8) & 0xFF) && ok;
+    ok = hardwareWrite(write, 0xD082, 1) && ok;
+    const PollResult poll = pollStatus(read, 0xD082);
+    if (poll == PollResult::TimedOut)
+        return false;
+    logLine(QStringLiteral("WriteSPI_FPGA_ZR2400 end"));
+    return poll == PollResult::Idle && ok;
+}
+
+bool StartStreamRead(EbWord total, EbWord block)
+{
+    EbStartStreamReadFn startStreamRead = nullptr;
+    if (!import("EbStartStreamRead", startStreamRead))
+        return false;
+    // Whole blocks: the total rounded up to a multiple of the block size.
+    EbWord samples = 0;
+    if (block != 0) {
+        const double rounded = std::ceil(double(total) / double(block)) * double(block);
+        samples = EbWord(quint64(rounded));
+    }
+    return startStreamRead(0, 0, samples, block, block) != 0;
+}
+
+bool GetStreamData(int *buffer, EbWord size, EbWord &delivered)
+{
+    EbGetStreamDataFn getStreamData = nullptr;
+    if (!import("EbGetStreamData", getStreamData))
+        return false;
+    return getStreamData(0, 0, buffer, size, &delivered) != 0;
+}
+
+bool StopStreamRead()
+{
+    const auto stopStreamRead = ebFunction<EbStopStreamReadFn>("EbStopStreamRead");
+    if (!stopStreamRead) {
+        const QString text = QStringLiteral("Failed to import EbStopStreamRead");
+        logLine(text);
+        showWarning(text);
+        return false;
+    }
+    return stopStreamRead(0, 0) != 0;
+}
+
+bool CaptureData(EbWord count, int *buffer, EbWord &word)
+{
+    logLine(QStringLiteral("Running EbBoardWriteCaptureStart"));
+    EbBoardWriteCaptureStartFn captureStart = nullptr;
+    if (!import("EbBoardWriteCaptureStart", captureStart))
+        return false;
+    const EbWord configuration[EbCaptureConfigWords] = {0, 0, count, 0, 0, 0, EbCaptureConfigMode};
+    if (!captureStart(0, 0, configuration)) {
+        logLine(ReadLastError());
+        return false;
+    }
+
+    logLine(QStringLiteral("Running EbBoardReadCaptureData"));
+    EbBoardReadCaptureDataFn readCaptureData = nullptr;
+    if (!import("EbBoardReadCaptureData", readCaptureData))
+        return false;
+    if (!readCaptureData(0, 0, reinterpret_cast<EbWord *>(buffer), count, &word)) {
+        logLine(ReadLastError());
+        return false;
+    }
+
+    logLine(QStringLiteral("Running EbBoardWriteCaptureEnd"));
+    EbBoardWriteCaptureEndFn captureEnd = nullptr;
+    if (!import("EbBoardWriteCaptureEnd", captureEnd))
+        return false;
+    if (!captureEnd(0, 0)) {
+        logLine(ReadLastError());
+        return false;
+    }
+    return true;
+}
+
+bool SetDLLEventCallback(QObject *window)
+{
+    {
+        EventReceiver *receiver = eventReceiver();
+        if (!receiver)
+            return false;
+        QMutexLocker locker(&receiver->mutex);
+        QObject::disconnect(receiver->destroyedConnection);
+        receiver->window = window;
+        // A window that goes away stops receiving (the library may still call back).
+        if (window) {
+            receiver->destroyedConnection = QObject::connect(window, &QObject::destroyed, [window]() {
+                EventReceiver *r = eventReceiver();
+                if (!r)
+                    return;
+                QMutexLocker lock(&r->mutex);
+                if (r->window == window)
+                    r->window = nullptr;
+            });
+        }
+    }
+    logLine(QStringLiteral("Set DLL Event Callback"));
+    const auto configure = ebFunction<EbBoardConfigureDllEventCallbackFn>("EbBoardConfigureDllEventCallback");
+    if (!configure) {
+        const QString text = QStringLiteral("Failed to import EbBoardConfigureDllEventCallback");
+        logLine(text);
+        showWarning(text);
+        return false;
+    }
+    if (!configure(&DllEventCallback)) {
+        Vexo_Ui::critical(nullptr, QStringLiteral("EbBoardConfigureDllEventCallback failed"), ReadLastError(),
+                          QMessageBox::Ok);
+        return false;
+    }
+    return true;
+}
+
+int DllEventCallback(int code)
+{
+    EventReceiver *receiver = eventReceiver();
+    if (!receiver) // during exit
+        return 0;
+    QMutexLocker locker(&receiver->mutex);
+    if (!receiver->window)
+        return 0;
+    QCoreApplication::postEvent(receiver->window, new Vexo_EbDllCallbackEvent(code));
+    return 1;
+}

@@ -21,6 +21,15 @@ QString ebdllFileName();
 // Resolves a board library function by name through the shared cache (a
 // failed resolve is retried on the next call); thread-safe.
 QFunctionPointer resolveEbFunction(const char *name);
+// The same, typed: ebFunction<EbBoardOpenFn>("EbBoardOpen") (types in board/ebdll.h).
+template <typename Function>
+Function ebFunction(const char *name)
+{
+    return reinterpret_cast<Function>(resolveEbFunction(name));
+}
+// Forgets every resolved function, so that the next use resolves it again
+// (as after a fresh start of the program). The library stays loaded.
+void clearEbFunctionCache();
 
 QString ReadLastError();
 bool SetEbDLLLogFilename(const QByteArray &path);
