@@ -1,0 +1,162 @@
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QGraphicsSvgItem>
+#include <QPushButton>
+#include <QSvgRenderer>
+
+#include "diagram/vexo_graphicsproxywidget.h"
+#include "diagram/vexo_graphicsregisteritem.h"
+#include "diagram/vexo_graphicsscene.h"
+#include "diagram/vexo_graphicsview.h"
+#include "testsupport.h"
+#include "window/quorlin.h"
+
+static const char *const device = R"SQL(
+CREATE TABLE "Register" ("Category" TEXT, "Address" TEXT, "Title" TEXT, "Permission" TEXT);
+INSERT INTO "Register" VALUES ('Config', '0x10', 'Control', 'rw');
+CREATE TABLE "Symbol" ("Address" TEXT, "Symbol" TEXT, "StartBit" TEXT, "StopBit" TEXT, "Options" TEXT, "Reset Value" TEXT, "Channel" TEXT, "Description" TEXT, "Tooltip" TEXT);
+INSERT INTO "Symbol" VALUES ('0x10', 'GAIN', '0', '1', '', '0x1', '', 'Gain', '');
+CREATE TABLE GraphicsBlock (X REAL, Y REAL, Width REAL, Height REAL, Name TEXT, Symbol TEXT);
+INSERT INTO GraphicsBlock VALUES (10, 20, 30, 40, 'Gain', 'GAIN');
+)SQL";
+
+static const char *const picture =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"300\">"
+    "<rect x=\"0\" y=\"0\" width=\"400\" height=\"300\" fill=\"none\" stroke=\"black\"/></svg>";
+
+// Exposes the window's diagram members and records the schematic slot.
+class DiagramWindow : public Quorlin
+{
+public:
+    DiagramWindow() : Quorlin(QStringLiteral("ZR2200"), 1) {}
+    int schematicRequests = 0;
+    void showSchmatic() override { ++schematicRequests; }
+    using Quorlin::setupDiagram;
+    QGraphicsSvgItem *background() const { return backgroundItem; }
+    QGraphicsSvgItem *sensorIcon() const { return sensorIconItem; }
+    Vexo_GraphicsRegisterItem *sensorCaption() const { return sensorCaptionItem; }
+    Vexo_GraphicsProxyWidget *boardSetting() const { return boardSettingProxy; }
+    Vexo_GraphicsView *view() const { return ui.graphicsView; }
+    Vexo_RegisterMap *map() const { return registerMap; }
+};
+
+class TestDiagramSetup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QFile::remove(QStringLiteral("db_zr2200.sqlite"));
+        QVERIFY(QDir().mkpath(QStringLiteral("images")));
+        QFile::remove(QStringLiteral("images/zr2200.svg"));
+        QCOMPARE(Vexo_Test::buildDatabase(QStringLiteral("db_zr2200.sqlite"), QString::fromLatin1(device)), QString());
+    }
+
+    void fixedItemsArePlaced()
+    {
+        {
+            QFile file(QStringLiteral("images/zr2200.svg"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(picture);
+        }
+        Vexo_Test::ScriptedUi user;
+        DiagramWindow window;
+        Vexo_GraphicsView *view = window.view();
+        QCOMPARE(view->registerMap, window.map());
+        auto *scene = qobject_cast<Vexo_GraphicsScene *>(view->scene());
+        QVERIFY(scene);
+        QCOMPARE(scene->getOffsetX(), 200.0);
+        QCOMPARE(scene->getOffsetY(), 0.0);
+
+        const auto blocks = view->registerItems(QStringLiteral("GAIN"), Vexo_GraphicsRegisterItem::Block);
+        QCOMPARE(blocks.size(), 1);
+        QCOMPARE(blocks.first()->rect(), QRectF(210, 20, 30, 40));
+
+        // The drawing of the device, named in lower case, behind everything.
+        QGraphicsSvgItem *background = window.background();
+        QVERIFY(background);
+        QCOMPARE(background->scene(), scene);
+        QCOMPARE(background->pos(), QPointF(200, 0));
+        QVERIFY(background->flags() & QGraphicsItem::ItemStacksBehindParent);
+        QVERIFY(background->renderer() && background->renderer()->isValid());
+        QCOMPARE(background->boundingRect(), QRectF(0, 0, 400, 300));
+        QCOMPARE(scene->items(QPointF(220, 30)).last(), background);
+
+        Vexo_GraphicsRegisterItem *caption = window.sensorCaption();
+        QVERIFY(caption);
+        QCOMPARE(caption->scene(), scene);
+        QCOMPARE(caption->type(), int(Vexo_GraphicsRegisterItem::Text));
+        QCOMPARE(caption->rect(), QRectF(0, 480, 200, 30));
+        QCOMPARE(caption->text(), QString());
+
+        QGraphicsSvgItem *icon = window.sensorIcon();
+        QVERIFY(icon);
+        QCOMPARE(icon->scene(), scene);
+        QCOMPARE(icon->pos(), QPointF(0, 240));
+
+        Vexo_GraphicsProxyWidget *proxy = window.boardSetting();
+        QVERIFY(proxy);
+        QCOMPARE(proxy->scene(), scene);
+        QCOMPARE(proxy->pos(), QPointF(0, 530));
+        QVERIFY(!proxy->isVisible());
+        auto *button = qobject_cast<QPushButton *>(proxy->widget());
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Eval Board Setting"));
+        QCOMPARE(button->size(), QSize(200, 50));
+        QCOMPARE(button->font().pointSize(), 10);
+        QVERIFY(button->font().bold());
+
+        emit proxy->clicked();
+        QCOMPARE(window.schematicRequests, 1);
+        QVERIFY(user.messages.isEmpty());
+    }
+
+    void missingDrawingLeavesTheBackgroundEmpty()
+    {
+        Vexo_Test::ScriptedUi user;
+        DiagramWindow window;
+        QGraphicsSvgItem *background = window.background();
+        QVERIFY(background);
+        QVERIFY(!background->renderer()->isValid());
+        QVERIFY(background->boundingRect().isEmpty());
+        QCOMPARE(background->pos(), QPointF(200, 0));
+        QCOMPARE(window.view()->registerItems(QStringLiteral("GAIN"), Vexo_GraphicsRegisterItem::Block).size(), 1);
+        QVERIFY(user.messages.isEmpty());
+    }
+
+    void settingUpAgainReplacesTheScene()
+    {
+        Vexo_Test::ScriptedUi user;
+        DiagramWindow window;
+        QPointer<QGraphicsScene> oldScene = window.view()->scene();
+        QPointer<Vexo_GraphicsProxyWidget> oldProxy = window.boardSetting();
+        QVERIFY(oldScene);
+
+        // Called while the view still shows its scene: the old one goes.
+        window.setupDiagram();
+        QVERIFY(!oldScene);
+        QVERIFY(!oldProxy);
+        QGraphicsScene *scene = window.view()->scene();
+        QVERIFY(qobject_cast<Vexo_GraphicsScene *>(scene));
+        QCOMPARE(window.boardSetting()->scene(), scene);
+        QCOMPARE(window.sensorCaption()->scene(), scene);
+        QCOMPARE(window.view()->registerItems(QStringLiteral("GAIN"), Vexo_GraphicsRegisterItem::Block).size(), 1);
+        emit window.boardSetting()->clicked();
+        QCOMPARE(window.schematicRequests, 1);
+
+        // Called after the caller deleted the scene itself.
+        delete window.view()->scene();
+        QVERIFY(!window.view()->scene());
+        window.setupDiagram();
+        QVERIFY(window.view()->scene());
+        QCOMPARE(window.view()->registerItems(QStringLiteral("GAIN"), Vexo_GraphicsRegisterItem::Block).size(), 1);
+        emit window.boardSetting()->clicked();
+        QCOMPARE(window.schematicRequests, 2);
+    }
+};
+
+QTEST_MAIN(TestDiagramSetup)
+#include "tst_diagramsetup.moc"
