@@ -1,0 +1,233 @@
+// The capture thread on the simulated board: hand-over through the two
+// semaphores, the block limit, short and empty blocks, repeated runs and the
+// three acquisition modes.
+#include <QtTest>
+
+#include <QLibrary>
+#include <QMutex>
+
+#include "../../sim/ebdll_sim_control.h"
+#include "measurement/vexo_capturethread.h"
+#include "testsupport.h"
+
+namespace {
+
+QMutex logMutex;
+QStringList logLines;
+QtMessageHandler previousHandler = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    {
+        QMutexLocker locker(&logMutex);
+        logLines.append(text);
+    }
+    if (previousHandler)
+        previousHandler(type, context, text);
+}
+
+QStringList loggedLines()
+{
+    QMutexLocker locker(&logMutex);
+    return logLines;
+}
+
+} // namespace
+
+class TestCaptureThread : public QObject
+{
+    Q_OBJECT
+
+    QLibrary library;
+    SimControl_ResetFn reset = nullptr;
+    SimControl_SetOptionFn setOption = nullptr;
+    SimControl_SampleCountFn sampleCount = nullptr;
+    SimControl_ClearRecordFn clearRecord = nullptr;
+    SimControl_RecordFn record = nullptr;
+
+    QStringList recordLines() { return QString::fromUtf8(record()).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+
+private slots:
+    void initTestCase()
+    {
+        library.setFileName(Vexo_Test::simulatorLibrary());
+        QVERIFY2(library.load(), qPrintable(library.errorString()));
+        reset = reinterpret_cast<SimControl_ResetFn>(library.resolve("SimControl_Reset"));
+        setOption = reinterpret_cast<SimControl_SetOptionFn>(library.resolve("SimControl_SetOption"));
+        sampleCount = reinterpret_cast<SimControl_SampleCountFn>(library.resolve("SimControl_SampleCount"));
+        clearRecord = reinterpret_cast<SimControl_ClearRecordFn>(library.resolve("SimControl_ClearRecord"));
+        record = reinterpret_cast<SimControl_RecordFn>(library.resolve("SimControl_Record"));
+        QVERIFY(reset && setOption && sampleCount && clearRecord && record);
+        previousHandler = qInstallMessageHandler(recordMessage);
+    }
+
+    void init()
+    {
+        setOption("SAMPLE_RATE", "0"); // as fast as the simulator answers
+        setOption("FAIL_SAMPLE_FROM", "");
+        setOption("FAIL_SAMPLE_COUNT", "");
+        setOption("RAW_SAMPLE", "");
+        reset();
+        QMutexLocker locker(&logMutex);
+        logLines.clear();
+    }
+
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(previousHandler);
+        setOption("SAMPLE_RATE", "");
+    }
+
+    // A consumer that takes nothing: the producer reads sixteen blocks
+    // ahead, then gives up after its 10 s wait for room.
+    void unlimitedRunStopsAfterSixteenBlocksAndTheTimeOut()
+    {
+        Vexo_CaptureThread thread;
+        QCOMPARE(thread.freeRoomTimeout, 10000);
+        thread.blockSize = 32;
+        thread.blockLimit = 0;
+        thread.start();
+        QVERIFY(thread.wait(40000));
+        QCOMPARE(thread.samples.size(), 16 * 32);
+        QCOMPARE(thread.readySamples.available(), 16 * 32);
+        QCOMPARE(thread.freeRoom.available(), 0);
+        QCOMPARE(sampleCount(), 16 * 32);
+        QCOMPARE(loggedLines().filter(QStringLiteral("semaphore")),
+                 QStringList({"Empty Count semaphore time out of 10000ms"}));
+    }
+
+    void blockLimitOneReadsOneBlock()
+    {
+        setOption("RAW_SAMPLE", "0xFF,0xFF,0xC0");
+        Vexo_CaptureThread thread;
+        thread.blockSize = 32;
+        thread.blockLimit = 1;
+        thread.start();
+        QVERIFY(thread.wait(10000));
+        QCOMPARE(thread.samples, QVector<int>(32, 0xFFFF));
+        QCOMPARE(thread.readySamples.available(), 32);
+        QCOMPARE(thread.freeRoom.available(), 0);
+        QCOMPARE(sampleCount(), 32);
+        QVERIFY(loggedLines().filter(QStringLiteral("semaphore")).isEmpty());
+    }
+
+    void failedSampleReads_data()
+    {
+        QTest::addColumn<QString>("failFrom");   // conversion (from 1) that fails first
+        QTest::addColumn<int>("expectedSamples");
+        QTest::addColumn<bool>("timedOut");
+        // Sample 5 of the first block fails: 5 samples handed over, then
+        // fifteen more full blocks until the room is used up.
+        QTest::newRow("at sample 5") << "6" << 5 + 15 * 32 << true;
+        // Sample 0 fails: the block delivers nothing and the run ends.
+        QTest::newRow("at sample 0") << "1" << 0 << false;
+        // The first sample of the second block fails: that block delivers
+        // nothing, the run ends with the first block.
+        QTest::newRow("at sample 32") << "33" << 32 << false;
+    }
+
+    void failedSampleReads()
+    {
+        QFETCH(QString, failFrom);
+        QFETCH(int, expectedSamples);
+        QFETCH(bool, timedOut);
+        setOption("FAIL_SAMPLE_FROM", failFrom.toLatin1().constData());
+        setOption("FAIL_SAMPLE_COUNT", "1");
+        Vexo_CaptureThread thread;
+        thread.freeRoomTimeout = 300; // the time-out itself is tested above
+        thread.blockSize = 32;
+        thread.blockLimit = 0;
+        thread.start();
+        QVERIFY(thread.wait(20000));
+        QCOMPARE(thread.samples.size(), expectedSamples);
+        QCOMPARE(thread.samplesRead(), qint64(expectedSamples));
+        QCOMPARE(thread.readySamples.available(), expectedSamples);
+        QCOMPARE(thread.stopRequested.load(), !timedOut);
+        QCOMPARE(loggedLines().filter(QStringLiteral("semaphore")).size(), timedOut ? 1 : 0);
+    }
+
+    void secondRunStartsAfresh()
+    {
+        Vexo_CaptureThread thread;
+        thread.blockSize = 32;
+        thread.blockLimit = 1;
+        thread.start();
+        QVERIFY(thread.wait(10000));
+        QCOMPARE(thread.samples.size(), 32);
+        // A late consumer gives room back after the run had ended.
+        thread.freeRoom.release(100);
+
+        thread.blockSize = 16;
+        thread.start();
+        QVERIFY(thread.wait(10000));
+        QCOMPARE(thread.samples.size(), 16);
+        QCOMPARE(thread.readySamples.available(), 16);
+        QCOMPARE(thread.freeRoom.available(), 0);
+        QCOMPARE(thread.blockLimit, 1); // parameters keep their values
+        QCOMPARE(sampleCount(), 48);
+    }
+
+    void consumerProtocol()
+    {
+        // The consumer takes each block and gives the room back; the
+        // producer reads as long as it is let.
+        Vexo_CaptureThread thread;
+        thread.blockSize = 8;
+        thread.blockLimit = 0;
+        thread.start();
+        int taken = 0;
+        for (int block = 0; block < 40; ++block) {
+            QVERIFY(thread.readySamples.tryAcquire(8, 5000));
+            {
+                QMutexLocker locker(&thread.bufferLock);
+                QVERIFY(thread.samples.size() >= taken + 8);
+            }
+            taken += 8;
+            thread.freeRoom.release(8);
+        }
+        thread.stopRequested = true;
+        QVERIFY(thread.wait(15000));
+        QVERIFY(thread.samples.size() >= 40 * 8);
+        QVERIFY(thread.samples.size() <= 40 * 8 + 16 * 8);
+        QVERIFY(loggedLines().filter(QStringLiteral("semaphore")).isEmpty());
+    }
+
+    void captureMode()
+    {
+        setOption("RAW_SAMPLE", "0x01,0x00,0x40");
+        clearRecord();
+        Vexo_CaptureThread thread;
+        thread.mode = Vexo_CaptureThread::CaptureMode;
+        thread.blockSize = 16;
+        thread.blockLimit = 2;
+        thread.start();
+        QVERIFY(thread.wait(10000));
+        QCOMPARE(thread.samples, QVector<int>(32, 5)); // (1 & 0x3FFF) * 4 + 1
+        QCOMPARE(recordLines().filter(QStringLiteral("EbBoardWriteCaptureStart")),
+                 QStringList({"EbBoardWriteCaptureStart 0 0 16", "EbBoardWriteCaptureStart 0 0 16"}));
+    }
+
+    void streamMode()
+    {
+        clearRecord();
+        Vexo_CaptureThread thread;
+        thread.mode = Vexo_CaptureThread::StreamMode;
+        thread.streamTotal = 40;
+        thread.streamBlock = 16;
+        thread.blockSize = 16;
+        thread.blockLimit = 0;
+        thread.freeRoomTimeout = 2000;
+        thread.start();
+        QVERIFY(thread.wait(10000));
+        // The stream holds ceil(40 / 16) * 16 = 48 samples; the read after
+        // the last one delivers nothing and ends the run.
+        QCOMPARE(thread.samples.size(), 48);
+        const QStringList lines = recordLines();
+        QCOMPARE(lines.first(), QStringLiteral("EbStartStreamRead 0 0 48 16 16"));
+        QCOMPARE(lines.filter(QStringLiteral("EbGetStreamData 0 0 64")).size(), 4);
+        QCOMPARE(lines.last(), QStringLiteral("EbStopStreamRead 0 0"));
+    }
+};
+
+QTEST_MAIN(TestCaptureThread)
+#include "tst_capturethread.moc"
