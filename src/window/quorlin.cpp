@@ -128,18 +128,7 @@ void Quorlin::setHardwareState(bool present)
     applyBoardDefaults();
 }
 
-void Quorlin::customEvent(QEvent *event)
-{
-    if (event->type() != Vexo_EbDllCallbackEvent::EventType) {
-        QMainWindow::customEvent(event);
-        return;
-    }
-    if (measuring) {
-        boardEventPending = true;
-        return;
-    }
-    setHardwareState(Vexo_Ui::exec(&initDialog) == QDialog::Accepted);
-}
+// customEvent (board events) is in src/board/quorlin_boardevents.cpp.
 
 void Quorlin::closeEvent(QCloseEvent *event)
 {

@@ -174,6 +174,13 @@ protected:
     // run has ended (the board library is not safe for two threads).
     bool boardEventPending = false;
     bool measuring = false;
+    // Set while an initialisation run for a board event is in progress.
+    bool boardEventRunning = false;
+
+public:
+    // Runs the initialisation a board event asked for, once no measurement
+    // and no other initialisation run is in progress (src/board/quorlin_boardevents.cpp).
+    void handlePendingBoardEvent();
 };
 
 #endif
