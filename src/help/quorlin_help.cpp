@@ -116,7 +116,7 @@ void Quorlin::showAbout()
 
 void Quorlin::setupHelpBar()
 {
-    auto *model = new QSqlTableModel(nullptr, QSqlDatabase::database());
+    auto *model = new QSqlTableModel(nullptr, QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false));
     model->setTable(QStringLiteral("HelpBar"));
     if (!model->select()) {
         qDebug("%s", qUtf8Printable(model->lastError().text()));

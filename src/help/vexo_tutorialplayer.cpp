@@ -65,7 +65,7 @@ void Vexo_TutorialPlayer::loadTutorials()
 
     // 3. and 4.
     QList<QTreeWidgetItem *> categories;
-    QSqlQuery query(QSqlDatabase::database());
+    QSqlQuery query(QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false));
     if (!query.exec(QStringLiteral("SELECT * FROM WelcomeWizard"))) {
         qDebug("%s", qUtf8Printable(query.lastError().text()));
     } else {

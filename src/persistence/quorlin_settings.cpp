@@ -90,8 +90,8 @@ void Quorlin::loadSettings()
 
 void Quorlin::saveSettings()
 {
-    QDir home = QDir::home();
-    if (!home.exists(QStringLiteral(".Quorlin")) && !home.mkpath(QStringLiteral(".Quorlin")))
+    const QDir home = QDir::home();
+    if (!QFileInfo(home.filePath(QStringLiteral(".Quorlin"))).isDir() && !home.mkpath(QStringLiteral(".Quorlin")))
         return;
 
     QDomDocument doc;

@@ -46,8 +46,15 @@ bool parse(const QByteArray &data, QDomDocument &doc, ParseError *error)
     QDomDocument result;
     QXmlStreamReader reader(data);
     reader.setNamespaceProcessing(false);
-    QVector<QDomNode> open;
-    open.append(result);
+    // The elements still open; nodes outside every element belong to the
+    // document itself.
+    QVector<QDomElement> open;
+    const auto appendNode = [&result, &open](const QDomNode &node) {
+        if (open.isEmpty())
+            result.appendChild(node);
+        else
+            open.last().appendChild(node);
+    };
     int elements = 0;
     bool haveRoot = false;
 
@@ -64,11 +71,11 @@ bool parse(const QByteArray &data, QDomDocument &doc, ParseError *error)
         case QXmlStreamReader::EntityReference:
             return fail(error, line, column, tr("entity %1 is not allowed").arg(reader.name().toString()));
         case QXmlStreamReader::StartElement: {
-            if (open.size() > MaxDepth)
+            if (open.size() >= MaxDepth)
                 return fail(error, line, column, tr("elements are nested deeper than %1 levels").arg(MaxDepth));
             if (++elements > MaxElements)
                 return fail(error, line, column, tr("the file has more than %1 elements").arg(MaxElements));
-            if (open.size() == 1) {
+            if (open.isEmpty()) {
                 if (haveRoot)
                     return fail(error, line, column, tr("extra content at the end of the document"));
                 haveRoot = true;
@@ -77,28 +84,28 @@ bool parse(const QByteArray &data, QDomDocument &doc, ParseError *error)
             const QXmlStreamAttributes attributes = reader.attributes();
             for (const QXmlStreamAttribute &attribute : attributes)
                 element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
-            open.last().appendChild(element);
+            appendNode(element);
             open.append(element);
             break;
         }
         case QXmlStreamReader::EndElement:
-            if (open.size() > 1)
+            if (!open.isEmpty())
                 open.removeLast();
             break;
         case QXmlStreamReader::Characters:
-            if (open.size() > 1 && !reader.isWhitespace()) {
+            if (!open.isEmpty() && !reader.isWhitespace()) {
                 if (reader.isCDATA())
-                    open.last().appendChild(result.createCDATASection(reader.text().toString()));
+                    appendNode(result.createCDATASection(reader.text().toString()));
                 else
-                    open.last().appendChild(result.createTextNode(reader.text().toString()));
+                    appendNode(result.createTextNode(reader.text().toString()));
             }
             break;
         case QXmlStreamReader::Comment:
-            open.last().appendChild(result.createComment(reader.text().toString()));
+            appendNode(result.createComment(reader.text().toString()));
             break;
         case QXmlStreamReader::ProcessingInstruction:
-            open.last().appendChild(result.createProcessingInstruction(reader.processingInstructionTarget().toString(),
-                                                                       reader.processingInstructionData().toString()));
+            appendNode(result.createProcessingInstruction(reader.processingInstructionTarget().toString(),
+                                                          reader.processingInstructionData().toString()));
             break;
         case QXmlStreamReader::Invalid:
             break;

@@ -1,0 +1,371 @@
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QDomDocument>
+#include <QFile>
+#include <QTabWidget>
+
+#include "persistencefixture.h"
+#include "testsupport.h"
+#include "window/quorlin.h"
+
+namespace {
+
+class Window : public Quorlin
+{
+public:
+    Window() : Quorlin(QStringLiteral("ZR2200"), 1) {}
+    using Quorlin::featureTour;
+    using Quorlin::lastUpdateDate;
+
+    QCheckBox *helpBarBox() const { return findChild<QCheckBox *>(QStringLiteral("checkBox_helpBar")); }
+    QTabWidget *leftTabs() const { return findChild<QTabWidget *>(QStringLiteral("tabWidget_left")); }
+};
+
+QString settingsPath()
+{
+    return QDir::homePath() + QStringLiteral("/.Quorlin/.Settings_ZR2200.xml");
+}
+
+void writeSettings(const QByteArray &content)
+{
+    QDir::home().mkpath(QStringLiteral(".Quorlin"));
+    QFile file(settingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+void writeConfig(const QByteArray &attributes)
+{
+    writeSettings("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config " + attributes + "/>\n");
+}
+
+QDomElement savedConfig()
+{
+    QDomDocument doc;
+    doc.setContent(Vexo_Test::readFile(settingsPath()));
+    return doc.documentElement();
+}
+
+QByteArray daysAgo(int days)
+{
+    return QDate::currentDate().addDays(-days).toString(QStringLiteral("yyyyMMdd")).toLatin1();
+}
+
+const QString TourTitle = QStringLiteral("Software Overview");
+const QString UpdateQuestion = QStringLiteral("Check update|Do you want to check update for this software?");
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        const QString error = Vexo_Test::buildDatabase(QStringLiteral("db_zr2200.sqlite"), PersistenceFixture::databaseSql());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    void init()
+    {
+        QFile::remove(settingsPath());
+    }
+
+    void missingFileDoesNothing()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        window.helpBarBox()->setChecked(false);
+        window.loadSettings();
+        QVERIFY(user.messages.isEmpty());
+        QVERIFY(user.dialogTitles.isEmpty());
+        QVERIFY(!window.helpBarBox()->isChecked());
+        QVERIFY(!window.lastUpdateDate.isValid());
+    }
+
+    void firstCloseWritesDefaults()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        window.helpBarBox()->setChecked(true);
+        window.saveSettings();
+        QVERIFY(user.messages.isEmpty());
+        const QString text = Vexo_Test::readFile(settingsPath());
+        QVERIFY2(text.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config ")), qPrintable(text));
+        const QDomElement config = savedConfig();
+        QCOMPARE(config.tagName(), QStringLiteral("config"));
+        QCOMPARE(config.attribute(QStringLiteral("showTourOnStartup")), QStringLiteral("1"));
+        QCOMPARE(config.attribute(QStringLiteral("helpBarOnTop")), QStringLiteral("1"));
+        QVERIFY(config.hasAttribute(QStringLiteral("lastUpdateDate")));
+        QCOMPARE(config.attribute(QStringLiteral("lastUpdateDate")), QString());
+    }
+
+    void configWithoutAttributesGivesDefaults()
+    {
+        writeConfig("");
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        window.helpBarBox()->setChecked(false);
+        window.leftTabs()->setCurrentIndex(0);
+        window.loadSettings();
+        QVERIFY(window.helpBarBox()->isChecked());
+        QCOMPARE(window.leftTabs()->currentIndex(), 1);
+        QCOMPARE(window.lastUpdateDate, QDate::currentDate());
+        QCOMPARE(user.dialogTitles, QStringList(TourTitle));
+        QVERIFY(user.messages.isEmpty()); // no update question
+        QVERIFY(window.featureTour.showOnStartup());
+    }
+
+    void updateQuestionAfterThirtyDays_data()
+    {
+        QTest::addColumn<QByteArray>("date");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("today") << daysAgo(0) << false;
+        QTest::newRow("30 days") << daysAgo(30) << false;
+        QTest::newRow("31 days") << daysAgo(31) << true;
+        QTest::newRow("a year") << daysAgo(365) << true;
+        QTest::newRow("future") << daysAgo(-400) << false;
+        QTest::newRow("unreadable") << QByteArray("2024-01-01") << true;
+        QTest::newRow("nonsense") << QByteArray("soon") << true;
+    }
+    void updateQuestionAfterThirtyDays()
+    {
+        QFETCH(QByteArray, date);
+        QFETCH(bool, asked);
+        writeConfig("showTourOnStartup=\"0\" helpBarOnTop=\"1\" lastUpdateDate=\"" + date + "\"");
+        Vexo_Test::ScriptedUi user;
+        user.answers.enqueue(QMessageBox::No);
+        Window window;
+        window.loadSettings();
+        QCOMPARE(user.shown(), asked ? QStringList(UpdateQuestion) : QStringList());
+        if (asked) {
+            const Vexo_Ui::Message &m = user.messages.first();
+            QCOMPARE(m.buttons, QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(m.defaultButton, QMessageBox::Yes);
+        }
+        QVERIFY(user.openedUrls.isEmpty());
+        QVERIFY(user.dialogTitles.isEmpty());
+    }
+
+    void decliningKeepsTheOldDate()
+    {
+        const QByteArray old = daysAgo(45);
+        writeConfig("showTourOnStartup=\"0\" helpBarOnTop=\"0\" lastUpdateDate=\"" + old + "\"");
+        Vexo_Test::ScriptedUi user;
+        user.answers.enqueue(QMessageBox::No);
+        Window window;
+        window.loadSettings();
+        QCOMPARE(user.shown(), QStringList(UpdateQuestion));
+        window.saveSettings();
+        const QDomElement config = savedConfig();
+        QCOMPARE(config.attribute(QStringLiteral("lastUpdateDate")), QString::fromLatin1(old));
+        QCOMPARE(config.attribute(QStringLiteral("showTourOnStartup")), QStringLiteral("0"));
+        QCOMPARE(config.attribute(QStringLiteral("helpBarOnTop")), QStringLiteral("0"));
+    }
+
+    void acceptingOpensTheUpdatePageAndRenewsTheDate()
+    {
+        writeConfig("showTourOnStartup=\"0\" lastUpdateDate=\"" + daysAgo(31) + "\"");
+        Vexo_Test::ScriptedUi user;
+        user.answers.enqueue(QMessageBox::Yes);
+        Window window;
+        window.loadSettings();
+        QCOMPARE(user.openedUrls.size(), 1);
+        const QUrl url = user.openedUrls.first();
+        QVERIFY(url.isLocalFile());
+        QCOMPARE(url.toLocalFile(), QDir::current().absoluteFilePath(QStringLiteral("docs/guide/update.html")));
+        QCOMPARE(window.lastUpdateDate, QDate::currentDate());
+        window.saveSettings();
+        QCOMPARE(savedConfig().attribute(QStringLiteral("lastUpdateDate")), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    }
+
+    void updatePageThatCannotOpenIsReported()
+    {
+        Vexo_Test::ScriptedUi user;
+        user.urlsOpen = false;
+        Window window;
+        window.lastUpdateDate = QDate(2020, 5, 6);
+        window.checkUpdate();
+        const QString path = QDir::current().absoluteFilePath(QStringLiteral("docs/guide/update.html"));
+        QCOMPARE(user.shown(), QStringList(QStringLiteral("File Error|URL %1 can not be opened").arg(path)));
+        QCOMPARE(window.lastUpdateDate, QDate(2020, 5, 6));
+    }
+
+    void addressesComeFromTheSettingsFileAndAreKept()
+    {
+        writeConfig("showTourOnStartup=\"0\" updateAddress=\"https://example.invalid/kit update\" kxbGuideAddress=\"file:///opt/kxb.pdf\"");
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        window.loadSettings();
+        window.checkUpdate();
+        window.showKXBUserGuide();
+        QCOMPARE(user.openedUrls.size(), 2);
+        QCOMPARE(user.openedUrls.at(0), QUrl(QStringLiteral("https://example.invalid/kit%20update")));
+        QCOMPARE(user.openedUrls.at(1), QUrl(QStringLiteral("file:///opt/kxb.pdf")));
+        window.saveSettings();
+        const QDomElement config = savedConfig();
+        QCOMPARE(config.attribute(QStringLiteral("updateAddress")), QStringLiteral("https://example.invalid/kit update"));
+        QCOMPARE(config.attribute(QStringLiteral("kxbGuideAddress")), QStringLiteral("file:///opt/kxb.pdf"));
+        // Defaults are not frozen into the file.
+        QVERIFY(!config.hasAttribute(QStringLiteral("datasheetAddress")));
+    }
+
+    void flagsThatAreNotIntegersCountAsFalse_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("flag");
+        QTest::newRow("yes") << QByteArray("yes") << false;
+        QTest::newRow("true") << QByteArray("true") << false;
+        QTest::newRow("empty") << QByteArray("") << false;
+        QTest::newRow("0") << QByteArray("0") << false;
+        QTest::newRow("1") << QByteArray("1") << true;
+        QTest::newRow("7") << QByteArray("7") << true;
+        QTest::newRow("-1") << QByteArray("-1") << true;
+    }
+    void flagsThatAreNotIntegersCountAsFalse()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, flag);
+        writeConfig("showTourOnStartup=\"" + value + "\" helpBarOnTop=\"" + value + "\"");
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        window.helpBarBox()->setChecked(!flag);
+        window.leftTabs()->setCurrentIndex(flag ? 0 : 1);
+        window.loadSettings();
+        QCOMPARE(window.helpBarBox()->isChecked(), flag);
+        QCOMPARE(window.leftTabs()->currentIndex(), flag ? 1 : 0);
+        QCOMPARE(window.featureTour.showOnStartup(), flag);
+        QCOMPARE(user.dialogTitles, flag ? QStringList(TourTitle) : QStringList());
+        auto *box = window.featureTour.findChild<QCheckBox *>(QStringLiteral("checkBox"));
+        QVERIFY(box);
+        QCOMPARE(box->isChecked(), !flag);
+    }
+
+    void takingTheTourOpensThePlayer()
+    {
+        writeConfig("");
+        Vexo_Test::ScriptedUi user;
+        user.dialogHandler = [](QDialog *dialog) {
+            dialog->accept();
+            return int(QDialog::Accepted);
+        };
+        Window window;
+        QWidget *player = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("Dialog_TutorialPlayer"))
+                player = w;
+        }
+        QVERIFY(player);
+        QVERIFY(!player->isVisible());
+        window.loadSettings();
+        QCOMPARE(user.dialogTitles, QStringList(TourTitle));
+        QVERIFY(player->isVisible());
+        player->close();
+    }
+
+    void tickedTourBoxIsWhatTheNextStartRespects()
+    {
+        writeConfig("");
+        Vexo_Test::ScriptedUi user;
+        {
+            Window window;
+            window.loadSettings();
+            QCOMPARE(user.dialogTitles.size(), 1);
+            window.featureTour.findChild<QCheckBox *>(QStringLiteral("checkBox"))->setChecked(true);
+            window.saveSettings();
+        }
+        QCOMPARE(savedConfig().attribute(QStringLiteral("showTourOnStartup")), QStringLiteral("0"));
+        user.clear();
+        Window next;
+        next.loadSettings();
+        QVERIFY(user.dialogTitles.isEmpty());
+    }
+
+    void malformedFilesAreReportedAndNothingApplied_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("truncated") << QByteArray("<?xml version=\"1.0\"?>\n<config showTourOnStartup=\"0\" helpBarOnT");
+        QTest::newRow("not xml") << QByteArray("showTourOnStartup=0\n");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("entities") << QByteArray("<!DOCTYPE config [<!ENTITY x \"0\">]>\n<config helpBarOnTop=\"&x;\"/>");
+        QByteArray deep = "<config helpBarOnTop=\"0\">";
+        for (int i = 0; i < 100000; ++i)
+            deep += "<x>";
+        QTest::newRow("deeply nested") << deep;
+        QByteArray large = "<config helpBarOnTop=\"0\">";
+        while (large.size() < 6 * 1024 * 1024)
+            large += "<x a=\"padding padding padding padding padding padding padding padding\"/>\n";
+        large += "</config>";
+        QTest::newRow("very large") << large;
+    }
+    void malformedFilesAreReportedAndNothingApplied()
+    {
+        QFETCH(QByteArray, content);
+        writeSettings(content);
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        window.helpBarBox()->setChecked(true);
+        window.leftTabs()->setCurrentIndex(1);
+        window.loadSettings();
+        QCOMPARE(user.messages.size(), 1);
+        QCOMPARE(user.messages.first().title, QStringLiteral("Error"));
+        QCOMPARE(user.messages.first().icon, QMessageBox::Critical);
+        QVERIFY2(user.messages.first().text.startsWith(QStringLiteral("Load settings file %1 failed at row ").arg(settingsPath())),
+                 qPrintable(user.messages.first().text));
+        QVERIFY(user.dialogTitles.isEmpty());
+        QVERIFY(window.helpBarBox()->isChecked());
+        QCOMPARE(window.leftTabs()->currentIndex(), 1);
+        QVERIFY(!window.lastUpdateDate.isValid());
+    }
+
+    void unwritableFileIsReported()
+    {
+        QDir::home().mkpath(QStringLiteral(".Quorlin/.Settings_ZR2200.xml")); // a folder in the way
+        Vexo_Test::ScriptedUi user;
+        {
+            Window window;
+            window.saveSettings();
+        }
+        QCOMPARE(user.shown(), QStringList(QStringLiteral("Failed to save current setting|Can not open file for write: %1").arg(settingsPath())));
+        QDir::home().rmpath(QStringLiteral(".Quorlin/.Settings_ZR2200.xml"));
+    }
+
+    void folderThatCannotBeMadeIsSilent()
+    {
+        const QString home = QDir::homePath();
+        const QString fakeHome = QDir::current().absoluteFilePath(QStringLiteral("fakehome"));
+        QDir().mkpath(fakeHome);
+        {
+            QFile blocker(fakeHome + QStringLiteral("/.Quorlin"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder belongs
+        }
+        qputenv("HOME", fakeHome.toLocal8Bit());
+        Vexo_Test::ScriptedUi user;
+        {
+            Window window;
+            window.saveSettings();
+        }
+        qputenv("HOME", home.toLocal8Bit());
+        QVERIFY2(user.messages.isEmpty(), qPrintable(user.shown().join(QLatin1Char('\n'))));
+        QVERIFY(QFileInfo(fakeHome + QStringLiteral("/.Quorlin")).isFile());
+    }
+
+    void savingReplacesTheFileWhole()
+    {
+        writeSettings(QByteArray(20000, ' ') + "<config showTourOnStartup=\"1\"/>");
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        window.featureTour.setShowOnStartup(false);
+        window.saveSettings();
+        const QString text = Vexo_Test::readFile(settingsPath());
+        QVERIFY(text.size() < 400);
+        QCOMPARE(savedConfig().attribute(QStringLiteral("showTourOnStartup")), QStringLiteral("0"));
+        const QStringList leftovers = QDir(QDir::homePath() + QStringLiteral("/.Quorlin")).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(leftovers.filter(QStringLiteral("Settings")), QStringList(QStringLiteral(".Settings_ZR2200.xml")));
+    }
+};
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
