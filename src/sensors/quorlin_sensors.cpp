@@ -30,17 +30,21 @@ QSqlDatabase defaultConnection()
     return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
 }
 
-// A table model over a table whose name comes from data: the name is quoted
-// as an identifier, so it can only ever name a table.
+// A table model over a table whose name comes from data. The model quotes
+// the name as an identifier in every statement it makes, except a name that
+// the driver would take as quoted already ("[...]" or "\"...\""); such a
+// name is not used at all, so data can only ever name a table.
 QSqlTableModel *createTableModel(const QString &table)
 {
-    QSqlDatabase db = defaultConnection();
-    auto *model = new QSqlTableModel(nullptr, db);
+    auto *model = new QSqlTableModel(nullptr, defaultConnection());
     model->setEditStrategy(QSqlTableModel::OnManualSubmit);
-    if (db.isValid() && db.driver())
-        model->setTable(db.driver()->escapeIdentifier(table, QSqlDriver::TableName));
-    else
-        model->setTable(table);
+    const bool usable = !table.contains(QLatin1Char('[')) && !table.contains(QLatin1Char(']'))
+                        && !table.startsWith(QLatin1Char('"')) && !table.endsWith(QLatin1Char('"'));
+    if (!usable) {
+        qDebug("The sensor type name %s cannot name a table", qUtf8Printable(table));
+        return model;
+    }
+    model->setTable(table);
     if (!model->select())
         qDebug("%s", qUtf8Printable(model->lastError().text()));
     return model;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGraphicsSvgItem>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QStringList>
@@ -25,7 +26,8 @@ namespace SensorFixture {
 // Register 0x10 holds TIA_GAIN [4:2] and RLOAD [1:0]; register 0x11 holds
 // BIAS [3:0]. Sensor types: Gas (rules by wire count), Oxygen (no wire
 // column), DC and dc (the same table), RTD, Pressure, LoadCell, NoRule (no
-// rule), Spare (empty), and a type whose name holds a double quote.
+// rule), Spare (empty), a type whose name holds a double quote and one
+// whose name looks like a quoted identifier.
 inline QString sql()
 {
     return QString::fromUtf8(R"SQL(
@@ -49,6 +51,7 @@ INSERT INTO sensorType VALUES ('LoadCell', 'load cell', 'any', 'hidden');
 INSERT INTO sensorType VALUES ('NoRule', 'no rule', 'any', 'hidden');
 INSERT INTO sensorType VALUES ('Spare', 'no database sensors', 'any', 'hidden');
 INSERT INTO sensorType VALUES ('Odd"Type', 'quoted name', 'any', 'hidden');
+INSERT INTO sensorType VALUES ('[Gas]', 'looks quoted', 'any', 'hidden');
 
 CREATE TABLE Gas (Part_Number TEXT, Custom TEXT, Number_of_Wire TEXT, "Sensitivity_(nA/ppm)" TEXT,
   "Offset_( mV  )" TEXT, "Zero_Level_(nA)" TEXT);
@@ -84,7 +87,7 @@ CREATE TABLE "Odd""Type" (Part_Number TEXT, Custom TEXT);
 INSERT INTO "Odd""Type" VALUES ('Q-1', 'no');
 
 CREATE TABLE sensorRule (Type TEXT, Number_of_Wire TEXT, Icon TEXT, Schematic TEXT, TIA_GAIN TEXT,
-  RLOAD TEXT, Nothing TEXT);
+  RLOAD TEXT, "Unused" TEXT);
 INSERT INTO sensorRule VALUES ('Gas', '2', 'two.svg', 'two.pdf', '3', '2', 'x');
 INSERT INTO sensorRule VALUES ('Gas', '3', '', 'three.pdf', '5', '2x', 'x');
 INSERT INTO sensorRule VALUES ('Oxygen', '9', 'missing.svg', 'oxygen.pdf', '6', '3', '');
