@@ -1,0 +1,163 @@
+#include <QtTest>
+
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QScopedPointer>
+#include <QToolBar>
+
+#include "device/zr2200.h"
+#include "registers/vexo_registermap.h"
+#include "registers/vexo_registerwidget.h"
+#include "simboard.h"
+#include "testsupport.h"
+
+// The register map over the shipped device database and the simulated chip,
+// alone and inside the main window's register dock.
+class TestRegisterDevice : public QObject
+{
+    Q_OBJECT
+
+    SimBoard sim;
+
+    static QStringList groupTitles(QWidget *tab)
+    {
+        QStringList titles;
+        const QList<QGroupBox *> boxes = tab->findChildren<QGroupBox *>();
+        for (const QGroupBox *box : boxes)
+            titles.append(box->title());
+        return titles;
+    }
+    static QString read(int reg, int value)
+    {
+        return QStringLiteral("EbBoardReadI2CDEVICE 0x48 0x%1 -> 0x%2").arg(reg, 2, 16, QLatin1Char('0')).arg(value, 2, 16, QLatin1Char('0'));
+    }
+    static QString write(int reg, int value)
+    {
+        return QStringLiteral("EbBoardWriteI2CDEVICE 0x48 0x%1 0x%2").arg(reg, 2, 16, QLatin1Char('0')).arg(value, 2, 16, QLatin1Char('0'));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(Vexo_Test::useShippedData());
+        QVERIFY2(sim.load(), qPrintable(sim.library.errorString()));
+    }
+    void init() { sim.reset(); }
+
+    void chipRegistersOnTheirTabs()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+            db.setDatabaseName(QStringLiteral("db_zr2200.sqlite"));
+            QVERIFY(db.open());
+        }
+        {
+            Vexo_Test::ScriptedUi user;
+            Vexo_RegisterMap map(1);
+            QCOMPARE(map.count(), 2);
+            QCOMPARE(map.tabText(0), QStringLiteral("Status"));
+            QCOMPARE(map.tabText(1), QStringLiteral("Configuration"));
+            QCOMPARE(groupTitles(map.widget(0)), QStringList({"Status (0x00)", "Lock (0x01)"}));
+            QCOMPARE(groupTitles(map.widget(1)),
+                     QStringList({"TIA Control (0x10)", "Reference Control (0x11)", "Mode Control (0x12)"}));
+            QCOMPARE(map.registerAddresses(), QList<EbWord>({0x00, 0x01, 0x10, 0x11, 0x12}));
+            const QStringList names{"STATUS", "LOCK", "TIA_GAIN", "RLOAD", "REF_SOURCE", "INT_Z", "BIAS_SIGN", "BIAS", "FET_SHORT", "OP_MODE"};
+            for (const QString &name : names)
+                QVERIFY2(map.registerWidget(name, 0, true), qPrintable(name));
+            QVERIFY(user.messages.isEmpty());
+            QCOMPARE(map.findChild<QPushButton *>("PushButton_Write_0x00")->text(), QStringLiteral("Read Only"));
+
+            // Chip to fields.
+            sim.setChipRegister(0x12, 0x86);
+            sim.setChipRegister(0x11, 0xB5);
+            map.readAll();
+            QVERIFY2(user.messages.isEmpty(), qPrintable(user.shown().join('\n')));
+            QCOMPARE(map.registerWidget("OP_MODE", 0, false)->value(), 6);
+            QCOMPARE(map.registerWidget("FET_SHORT", 0, false)->value(), 1);
+            QCOMPARE(map.registerWidget("REF_SOURCE", 0, false)->value(), 1);
+            QCOMPARE(map.registerWidget("INT_Z", 0, false)->value(), 1);
+            QCOMPARE(map.registerWidget("BIAS_SIGN", 0, false)->value(), 1);
+            QCOMPARE(map.registerWidget("BIAS", 0, false)->value(), 5);
+
+            // Fields to chip: only the edited register moves.
+            sim.clearRecord();
+            map.registerWidget("TIA_GAIN", 0, false)->setValue(5);
+            map.registerWidget("RLOAD", 0, false)->setValue(2);
+            map.writeAll(true);
+            QCOMPARE(sim.deviceTransfers(), QStringList({write(0x10, 0x16)}));
+            QCOMPARE(sim.chipRegister(0x10), 0x16);
+
+            // The buttons carry the address text with its prefix.
+            sim.clearRecord();
+            map.registerWidget("OP_MODE", 0, false)->setValue(3);
+            map.findChild<QPushButton *>("PushButton_Write_0x12")->click();
+            QCOMPARE(sim.chipRegister(0x12), 0x83);
+            sim.setChipRegister(0x12, 0x01);
+            map.findChild<QPushButton *>("PushButton_Read_0x12")->click();
+            QCOMPARE(sim.deviceTransfers(), QStringList({write(0x12, 0x83), read(0x12, 0x01)}));
+            QCOMPARE(map.registerWidget("OP_MODE", 0, false)->value(), 1);
+            QCOMPARE(map.registerWidget("FET_SHORT", 0, false)->value(), 0);
+            QVERIFY(user.messages.isEmpty());
+        }
+        QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    }
+
+    void mapInTheRegisterDock()
+    {
+        Vexo_Test::ScriptedUi user;
+        ZR2200 window;
+        QDockWidget *dock = window.findChild<QDockWidget *>("dockWidget_register");
+        QVERIFY(dock);
+        Vexo_RegisterMap *map = qobject_cast<Vexo_RegisterMap *>(dock->widget());
+        QVERIFY(map);
+        QCOMPARE(window.getRegisterMap(), map);
+        QCOMPARE(map->getInterfaceType(), 1);
+        QCOMPARE(map->count(), 2);
+
+        QAction *save = window.findChild<QAction *>("action_saveRegister");
+        QAction *readAll = window.findChild<QAction *>("action_readAllRegisters");
+        QAction *writeAll = window.findChild<QAction *>("action_writeAllRegisters");
+        QVERIFY(save && readAll && writeAll);
+        QToolBar *corner = qobject_cast<QToolBar *>(map->cornerWidget(Qt::TopRightCorner));
+        QVERIFY(corner);
+        QCOMPARE(corner->actions(), QList<QAction *>({save, readAll, writeAll}));
+
+        // The actions reach the map.
+        user.clear();
+        sim.setChipRegister(0x12, 0x06);
+        sim.clearRecord();
+        readAll->setEnabled(true);
+        readAll->trigger();
+        QCOMPARE(sim.record({QStringLiteral("EbBoardReadI2CDEVICE")}),
+                 QStringList({read(0x00, sim.chipRegister(0x00)), read(0x01, 0), read(0x10, 0), read(0x11, 0), read(0x12, 0x06)}));
+        QCOMPARE(map->registerWidget("OP_MODE", 0, false)->value(), 6);
+
+        // The device panel may adjust fields after a read; a full write sends
+        // whatever the fields hold now, read-only STATUS excepted.
+        QMap<EbWord, int> values;
+        map->getRegisterValues(values);
+        sim.clearRecord();
+        writeAll->setEnabled(true);
+        writeAll->trigger();
+        const QStringList writes = sim.record({QStringLiteral("EbBoardWriteI2CDEVICE")});
+        QCOMPARE(writes.mid(0, 4), QStringList({write(0x01, values[0x01]), write(0x10, values[0x10]),
+                                                write(0x11, values[0x11]), write(0x12, values[0x12])}));
+        QCOMPARE(sim.chipRegister(0x12), values[0x12]);
+
+        const QString name = QDir::currentPath() + QStringLiteral("/dock.csv");
+        user.fileNames.enqueue(name);
+        save->trigger();
+        QCOMPARE(user.fileRequests.size(), 1);
+        QCOMPARE(user.fileRequests.first().caption, QStringLiteral("Save File"));
+        map->getRegisterValues(values);
+        QString expected = QStringLiteral("address,value\n");
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            expected += QStringLiteral("0x%1,0x%2\n").arg(it.key(), 2, 16, QLatin1Char('0')).arg(it.value(), 2, 16, QLatin1Char('0'));
+        QCOMPARE(values.keys(), QList<EbWord>({0x00, 0x01, 0x10, 0x11, 0x12}));
+        QCOMPARE(Vexo_Test::readFile(name), expected);
+    }
+};
+
+QTEST_MAIN(TestRegisterDevice)
+#include "tst_registerdevice.moc"
