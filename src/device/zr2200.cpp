@@ -1,5 +1,821 @@
 #include "device/zr2200.h"
-ZR2200::ZR2200(QWidget *parent) : Quorlin(QStringLiteral("ZR2200"), 1, parent)
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFont>
+#include <QGraphicsScene>
+#include <QGraphicsSvgItem>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+#include <QTableWidgetItem>
+#include <QThread>
+#include <cmath>
+
+#include "diagram/vexo_graphicsregisteritem.h"
+#include "diagram/vexo_graphicsview.h"
+#include "measurement/vexo_qwtplotform.h"
+#include "registers/vexo_registermap.h"
+#include "registers/vexo_registerwidget.h"
+#include "sensors/sensorvalues.h"
+#include "window/vexo_ui.h"
+
+using namespace ZR2200Calc;
+
+namespace {
+
+// Register addresses whose fields are drawn on the block diagram; the first
+// two are the ones LOCK protects, the second holds BIAS.
+constexpr EbWord TiaControl = 0x10;
+constexpr EbWord ReferenceControl = 0x11;
+constexpr EbWord ModeControl = 0x12;
+// Line, text and shade items.
+constexpr int BoundItemKinds = 0x1000E;
+
+double cellNumber(const QSqlRecord &record, const QString &column, bool *ok = nullptr)
+{
+    return record.value(column).toString().toDouble(ok);
+}
+
+QTableWidgetItem *cellOf(QTableWidget *table, int row)
+{
+    QTableWidgetItem *item = table->item(row, 0);
+    if (!item) {
+        item = new QTableWidgetItem;
+        table->setItem(row, 0, item);
+    }
+    return item;
+}
+
+// Walks the items from the first and makes an item current whenever the
+// current one's first word differs from text: the first matching item ends
+// up current, the current one stays when it matches, the last when none does.
+void selectByFirstWord(QComboBox *box, const QString &text, Qt::CaseSensitivity cs)
+{
+    for (int i = 0; i < box->count(); ++i) {
+        if (firstWord(box->currentText()).compare(text, cs) != 0)
+            box->setCurrentIndex(i);
+    }
+}
+
+} // namespace
+
+ZR2200::ZR2200(QWidget *parent)
+    : Quorlin(QStringLiteral("ZR2200"), 1, parent)
 {
     initDialog.setProgramVersion(2, 0, 3, 0);
+
+    setupEstimatedPerformanceTable();
+    setupMeasuredPerformanceTable();
+
+    externalUi.setupUi(ui.frame_customerInput);
+    externalUi.comboBox_supply->setCurrentIndex(3);
+    externalUi.comboBox_temp->setCurrentIndex(1);
+
+    placeDiagramPictures();
+
+    ui.comboBox_display->addItem(tr("Output Voltage (mV)"));
+    ui.comboBox_display->addItem(tr("Output Code "));
+    ui.groupBox_sensorCharacteristic->setEnabled(false);
+    sensorCheckBox = new QCheckBox(tr("Sensor Check"), ui.groupBox_outputFormat);
+    sensorCheckBox->setObjectName(QStringLiteral("sensorCheckBox"));
+    ui.verticalLayout_output->addWidget(sensorCheckBox);
+    captureThread.mode = 2;
+
+    connect(externalUi.comboBox_supply, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZR2200::updateCurrent);
+    connect(externalUi.comboBox_temp, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZR2200::updateCurrent);
+    connect(externalUi.doubleSpinBox_rext, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &ZR2200::updateNoise);
+    connect(externalUi.radioButton_2202, &QRadioButton::toggled, this, &ZR2200::changeVirtualDevice);
+    connectRegisterFields(true);
+    connect(ui.comboBox_display, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZR2200::updateSensorGroupBox);
+}
+
+ZR2200::~ZR2200() = default;
+
+void ZR2200::setupEstimatedPerformanceTable()
+{
+    QStringList params;
+    QStringList tooltips;
+    QSqlQuery query(QSqlDatabase::database());
+    if (!query.exec(QStringLiteral("SELECT Param,Tooltip from EstimatePerformanceTooltip"))) {
+        qDebug("%s", qUtf8Printable(query.lastError().text()));
+    } else {
+        while (query.next()) {
+            params.append(query.value(0).toString());
+            tooltips.append(query.value(1).toString());
+        }
+    }
+    params.append(tr("Current"));
+    tooltips.append(QString());
+
+    QTableWidget *table = ui.tableWidget_estimatedDevicePerformance;
+    table->clear();
+    table->setColumnCount(1);
+    table->setRowCount(params.size());
+    table->setHorizontalHeaderLabels({tr("Value")});
+    for (int row = 0; row < params.size(); ++row) {
+        auto *header = new QTableWidgetItem(params.at(row));
+        header->setToolTip(tooltips.at(row));
+        table->setVerticalHeaderItem(row, header);
+        table->setItem(row, 0, new QTableWidgetItem(tr("N/A")));
+    }
+}
+
+void ZR2200::placeDiagramPictures()
+{
+    if (sensorIconItem)
+        sensorIconItem->setPos(0, 212);
+    const QString picture = QStringLiteral("images/rext.svg");
+    externalResistorItem = QFile::exists(picture) ? new QGraphicsSvgItem(picture) : new QGraphicsSvgItem();
+    externalResistorItem->setPos(483.219, 515.2);
+    externalResistorItem->hide();
+    if (QGraphicsScene *scene = ui.graphicsView->scene())
+        scene->addItem(externalResistorItem);
+}
+
+void ZR2200::bindDiagramItems()
+{
+    if (!registerMap)
+        return;
+    for (EbWord address : {TiaControl, ReferenceControl, ModeControl}) {
+        const QList<Vexo_RegisterWidget *> fields = registerMap->registerWidgets(address);
+        for (Vexo_RegisterWidget *field : fields)
+            field->setDiagramItems(ui.graphicsView->registerItems(field->name(), BoundItemKinds));
+    }
+}
+
+void ZR2200::connectRegisterFields(bool applyModeRules)
+{
+    if (!registerMap)
+        return;
+    const auto changed = QOverload<int>::of(&Vexo_RegisterWidget::valueChanged);
+    if (Vexo_RegisterWidget *lock = registerMap->registerWidget(QStringLiteral("LOCK"), 0, true))
+        connect(lock, changed, this, &ZR2200::lockRegister);
+    if (applyModeRules)
+        bindDiagramItems();
+    if (Vexo_RegisterWidget *mode = registerMap->registerWidget(QStringLiteral("OP_MODE"), 0, true)) {
+        if (applyModeRules)
+            updateOperationMode(mode->value());
+        connect(mode, changed, this, &ZR2200::updateOperationMode);
+    }
+    if (Vexo_RegisterWidget *gain = registerMap->registerWidget(QStringLiteral("TIA_GAIN"), 0, true)) {
+        updateTIAGain(gain->value());
+        connect(gain, changed, this, &ZR2200::updateTIAGain);
+        connect(gain, changed, this, &ZR2200::updateNoise);
+    }
+    if (Vexo_RegisterWidget *load = registerMap->registerWidget(QStringLiteral("RLOAD"), 0, true))
+        connect(load, changed, this, &ZR2200::updateNoise);
+}
+
+// ---------------------------------------------------------------------------
+// Register semantics
+
+void ZR2200::lockRegister(int v)
+{
+    const QString permission = v != 0 ? QStringLiteral("ro") : QStringLiteral("rw");
+    registerMap->setRegisterPermission(TiaControl, permission);
+    registerMap->setRegisterPermission(ReferenceControl, permission);
+}
+
+void ZR2200::updateOperationMode(int v)
+{
+    if (v == 1)
+        Vexo_Ui::warning(this, tr("Warning"), tr("The eval-kit does not support this configuration"));
+
+    // The mode is a bound value, never part of the statement's text.
+    QSqlQuery query(QSqlDatabase::database());
+    query.prepare(QStringLiteral("SELECT * FROM ModeRule WHERE \"OP_MODE\" = ?"));
+    query.addBindValue(QString::number(v));
+    if (!query.exec()) {
+        qDebug("%s", qUtf8Printable(query.lastError().text()));
+    } else if (query.next()) {
+        const QSqlRecord record = query.record();
+        for (int column = 1; column < record.count(); ++column) {
+            Vexo_RegisterWidget *field = registerMap->registerWidget(record.fieldName(column), 0, false);
+            bool ok = false;
+            const int value = record.value(column).toInt(&ok);
+            if (field && ok)
+                field->setValue(value);
+        }
+    }
+
+    QComboBox *display = ui.comboBox_display;
+    if (v == 3) {
+        if (!currentSensorType.isEmpty() && !currentPartNumber.isEmpty()) {
+            const QString type = currentSensorType;
+            const QString part = currentPartNumber;
+            activateSensor(type, part);
+        }
+    } else if (v == 6 || v == 7) {
+        const QString temperature = tr("Temperature (\u00B0C)");
+        switch (display->count()) {
+        case 2:
+            display->addItem(QString());
+            display->setItemText(2, temperature);
+            break;
+        case 3:
+            display->setItemText(2, temperature);
+            break;
+        case 4:
+            display->setItemText(2, temperature);
+            display->removeItem(3);
+            break;
+        default:
+            break;
+        }
+    } else {
+        while (display->count() > 2)
+            display->removeItem(2);
+    }
+
+    ui.groupBox_sensorCharacteristic->setEnabled(false);
+    updatePerformanceEstimates();
+}
+
+void ZR2200::updateTIAGain(int v)
+{
+    if (externalResistorItem)
+        externalResistorItem->setVisible(v == 0);
+    externalUi.doubleSpinBox_rext->setEnabled(v == 0);
+}
+
+double ZR2200::getFeedbackResistorValue()
+{
+    Vexo_RegisterWidget *gain = registerMap->registerWidget(QStringLiteral("TIA_GAIN"), 0, true);
+    if (!gain)
+        return 0.0;
+    if (gain->value() == 0)
+        return externalUi.doubleSpinBox_rext->value() * 1000.0;
+    return feedbackLabelResistance(gain->displayText(-1));
+}
+
+void ZR2200::updateSensorGroupBox(int displayMode)
+{
+    ui.groupBox_sensorCharacteristic->setEnabled(displayMode == 2);
+}
+
+void ZR2200::applyBoardDefaults()
+{
+    if (initDialog.isInitialised()) {
+        const QString dut = initDialog.dutNameText();
+        qDebug("%s", qUtf8Printable(QStringLiteral("... setting software defaults for board: %1").arg(dut)));
+        if (dut.endsWith(QLatin1Char('B'), Qt::CaseInsensitive)) {
+            selectByFirstWord(externalUi.comboBox_supply, QStringLiteral("3.3"), Qt::CaseSensitive);
+            externalUi.doubleSpinBox_vref->setValueFromText(QStringLiteral("2.5V"));
+        }
+    } else {
+        qDebug("WARNING: hardware did not initialize, will skip...");
+    }
+}
+
+double ZR2200::getSamplingFrequency()
+{
+    return 32.0;
+}
+
+void ZR2200::updatePerformanceEstimates()
+{
+    updateCurrent();
+    updateNoise();
+}
+
+bool ZR2200::isOxygenSensor() const
+{
+    return currentSensorType.compare(QLatin1String("Oxygen"), Qt::CaseInsensitive) == 0;
+}
+
+double ZR2200::supplyVoltage() const
+{
+    return firstWord(externalUi.comboBox_supply->currentText()).toDouble();
+}
+
+double ZR2200::referenceVoltage()
+{
+    Vexo_RegisterWidget *source = registerMap->registerWidget(QStringLiteral("REF_SOURCE"), 0, false);
+    if (source && source->value() != 0)
+        return externalUi.doubleSpinBox_vref->value();
+    return supplyVoltage();
+}
+
+// ---------------------------------------------------------------------------
+// Sensor configuration
+
+void ZR2200::updateSensorParameters()
+{
+    const QSqlRecord record = findSensorRecord(currentSensorType, currentPartNumber);
+    Vexo_CustomInputSpinBox *sensitivity = ui.doubleSpinBox_sensitivity;
+    Vexo_CustomInputSpinBox *offset = ui.doubleSpinBox_offset;
+    double middle = 0.0;
+    double low = 0.0;
+    double high = 0.0;
+    if (isOxygenSensor()) {
+        parseRange(record.value(QStringLiteral("Output_in_air_(uA)")).toString(), middle, low, high);
+        sensitivity->setRange(-1000.0, 1000.0);
+        sensitivity->setValue(middle / 20.9);
+        sensitivity->setSuffix(QStringLiteral("uA/%O2"));
+        offset->setValue(0.0);
+        offset->setSuffix(QStringLiteral("uA"));
+    } else {
+        parseRange(record.value(QStringLiteral("Sensitivity_(nA/ppm)")).toString(), middle, low, high);
+        sensitivity->setMinimum(low);
+        sensitivity->setMaximum(high);
+        sensitivity->setValue(middle);
+        sensitivity->setSuffix(QStringLiteral("nA/ppm"));
+        double zero = 0.0;
+        double zeroLow = 0.0;
+        double zeroHigh = 0.0;
+        parseRange(record.value(QStringLiteral("Zero_Level_(nA)")).toString(), zero, zeroLow, zeroHigh);
+        offset->setValue(zero);
+        offset->setSuffix(QStringLiteral("nA"));
+    }
+}
+
+void ZR2200::applySensorConfiguration()
+{
+    const QSqlRecord record = findSensorRecord(currentSensorType, currentPartNumber);
+    const bool oxygen = isOxygenSensor();
+
+    if (Vexo_RegisterWidget *source = registerMap->registerWidget(QStringLiteral("REF_SOURCE"), 0, true))
+        source->setValue(1);
+    Vexo_RegisterWidget *zero = registerMap->registerWidget(QStringLiteral("INT_Z"), 0, true);
+
+    double r = 0.0;
+    double vref = 0.0;
+    if (oxygen) {
+        const QStringList words = record.value(QStringLiteral("Nominal_Range")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const double percent = words.size() > 2 ? QString(words.at(2)).remove(QLatin1Char('%')).toDouble() : 0.0;
+        const double s = ui.doubleSpinBox_sensitivity->scaledValue();
+        if (zero)
+            zero->setValue(2);
+        vref = referenceVoltage();
+        r = oxygenTargetResistance(s, percent, cellNumber(record, QStringLiteral("Tolerance_in_Air_(uA)")),
+                                   cellNumber(record, QStringLiteral("Output_in_Air_(uA)")), vref);
+    } else {
+        const double imax = cellNumber(record, QStringLiteral("Full_Scale_Range_(ppm)"))
+                            * ui.doubleSpinBox_sensitivity->value() / 1e9;
+        double a = 0.67;
+        if (imax > 0) {
+            if (zero)
+                zero->setValue(0);
+            a = 0.2;
+        } else if (zero) {
+            zero->setValue(2);
+        }
+        vref = referenceVoltage();
+        r = gasTargetResistance(supplyVoltage(), vref, a, imax);
+    }
+
+    if (Vexo_RegisterWidget *gain = registerMap->registerWidget(QStringLiteral("TIA_GAIN"), 0, true)) {
+        QList<double> resistances;
+        for (int code = 1; code <= 7; ++code)
+            resistances.append(gainLabelResistance(gain->textForValue(code)));
+        gain->setValue(chooseGainCode(resistances, r));
+    }
+
+    bool biasOk = false;
+    const double b = cellNumber(record, QStringLiteral("Bias_Voltage_(mV)"), &biasOk) / 1000.0;
+    Vexo_RegisterWidget *sign = registerMap->registerWidget(QStringLiteral("BIAS_SIGN"), 0, true);
+    Vexo_RegisterWidget *bias = registerMap->registerWidget(QStringLiteral("BIAS"), 0, true);
+    if (!oxygen && biasOk) {
+        if (sign)
+            sign->setValue(b < 0 ? 1 : 0);
+        if (bias) {
+            QList<int> codes;
+            QList<double> voltages;
+            for (int code = 0; code <= 13; ++code) {
+                // Codes the field does not offer are no candidates.
+                if (bias->comboBox() && bias->comboBox()->indexOf(code) < 0)
+                    continue;
+                codes.append(code);
+                voltages.append(biasLabelPercent(bias->textForValue(code)) * vref / 100.0);
+            }
+            const double chosen = nearestValue(voltages, std::fabs(b));
+            const int index = voltages.indexOf(chosen);
+            if (index >= 0)
+                bias->setValue(codes.at(index));
+        }
+    } else {
+        if (sign)
+            sign->setValue(0);
+        if (bias)
+            bias->setValue(0);
+        if (oxygen && deviceName.contains(QLatin1String("2200"))) {
+            bool ok = false;
+            const int n = firstWord(record.value(QStringLiteral("RLOAD")).toString()).toInt(&ok);
+            if (ok) {
+                if (Vexo_RegisterWidget *load = registerMap->registerWidget(QStringLiteral("RLOAD"), 0, true)) {
+                    QList<int> loads;
+                    for (int code = 0; code <= 3; ++code)
+                        loads.append(firstWord(load->textForValue(code)).toInt());
+                    load->setValue(chooseLoadCode(loads, n));
+                }
+            }
+        }
+    }
+}
+
+void ZR2200::showBoardConfiguration(const QString &sensorType)
+{
+    QString first;
+    if (!currentSensorType.isEmpty() && !currentPartNumber.isEmpty()) {
+        if (currentSensorType.contains(QRegularExpression(QStringLiteral("[Oo]xygen"))))
+            first = tr("Please SHORT 2-wire jumper pins on the Evaluation Board\n");
+        else
+            first = tr("Please OPEN 2-wire jumper pins on the Evaluation Board\n");
+    } else {
+        first = tr("Please check Evaluation Board documents\n");
+    }
+    const QString second = tr("to properly configure it for %1 %2 type sensor!\n").arg(sensorType, QString());
+    Vexo_Ui::information(this, tr("Board configuration may be required ..."), first + second);
+}
+
+void ZR2200::openSensorDialog(int mode)
+{
+    runCustomSensorDialog(mode);
+}
+
+// ---------------------------------------------------------------------------
+// Run loop and sensor check
+
+void ZR2200::captureData()
+{
+    const double fs = getSamplingFrequency();
+    const int h = int(fs);
+    plotWindowSeconds = 10;
+    const qint64 total = qint64(ui.doubleSpinBox_sampleLimit->value() * fs);
+    const int timeout = int((h / fs + 5) * 1000);
+
+    captureThread.blockSize = h;
+    captureThread.blockLimit = ui.radioButton_runContinous->isChecked() ? 0 : int((total + h - 1) / h);
+    captureThread.start(QThread::TimeCriticalPriority);
+
+    qint64 n = 0;
+    bool raised = false;
+    for (;;) {
+        QCoreApplication::processEvents();
+        if (!ui.pushButton_run->isChecked() || (ui.radioButton_runLimit->isChecked() && n >= total))
+            break;
+        if (sensorCheckBox->isChecked() && (n == h || n == 2 * h)) {
+            if (!sensorCheckStep(n, h, raised))
+                break;
+        }
+        if (!captureThread.readySamples.tryAcquire(h, timeout)) {
+            afterCaptureError();
+            break;
+        }
+        convertSamples(n, h);
+        n += h;
+        updatePlotScale(true);
+        updateStatistics(true);
+        captureThread.freeRoom.release(h);
+    }
+
+    captureThread.stopRequested = true;
+    // A producer that ran ahead may be waiting for room: give it one block so
+    // it sees the request now instead of at the end of its own time-out.
+    captureThread.freeRoom.release(h);
+    captureThread.wait();
+}
+
+bool ZR2200::sensorCheckStep(qint64 n, qint64 h, bool &raised)
+{
+    Vexo_RegisterWidget *bias = registerMap->registerWidget(QStringLiteral("BIAS"), 0, true);
+    if (!bias) {
+        Vexo_Ui::warning(this, tr("Sensor check error!"), tr("Cannot read BIAS (11h), sensor check WILL NOT work!"));
+        return false;
+    }
+    const int current = bias->value();
+    int next = current;
+    if (n == h) {
+        next = current + 1;
+        // At its highest code the bias cannot be raised; then the matching
+        // lowering is skipped as well, so the bias ends where it started.
+        const bool offered = bias->comboBox() ? bias->comboBox()->indexOf(next) >= 0
+                                              : (bias->spinBox() && next <= bias->spinBox()->maximum());
+        raised = offered;
+        if (!offered)
+            return true;
+    } else if (n == 2 * h) {
+        if (!raised)
+            return true;
+        next = qMax(0, current - 1);
+    }
+    if (next == current)
+        return true;
+
+    qDebug("%s", qUtf8Printable(QStringLiteral("Sensor Check: current bias value: %1, changing to: %2 ...")
+                                    .arg(current, 8, 2, QLatin1Char('0'))
+                                    .arg(next, 8, 2, QLatin1Char('0'))));
+    bias->setValue(next);
+    QMutexLocker lock(&captureThread.readLock);
+    return registerMap->writeRegister(ReferenceControl, false);
+}
+
+// ---------------------------------------------------------------------------
+// Conversion and display
+
+ZR2200Calc::Conversion ZR2200::readConversion()
+{
+    Conversion c;
+    c.va = externalUi.doubleSpinBox_vref->value();
+    c.vs = referenceVoltage();
+    Vexo_RegisterWidget *zero = registerMap->registerWidget(QStringLiteral("INT_Z"), 0, false);
+    c.vz = zeroLevel(c.vs, zero ? zero->value() : 3);
+    c.g = getFeedbackResistorValue();
+    c.s = ui.doubleSpinBox_sensitivity->value();
+    c.o = ui.doubleSpinBox_offset->value();
+    c.oxygen = isOxygenSensor();
+    c.k = c.oxygen ? 1e6 : 1e9;
+    Vexo_RegisterWidget *mode = registerMap->registerWidget(QStringLiteral("OP_MODE"), 0, false);
+    c.mode = mode ? mode->value() : -1;
+    return c;
+}
+
+void ZR2200::convertSamples(qint64 first, qint64 count)
+{
+    const Conversion c = readConversion();
+    const double fs = getSamplingFrequency();
+    if (c.mode == 3 && (ui.doubleSpinBox_sensitivity->scaledValue() == 0.0 || c.g == 0.0)) {
+        Vexo_Ui::warning(this, tr("Sensor parameter error!"),
+                         tr("Sensor sensitivity or gain is zero!\n\n Please check input settings and run again..."));
+        return;
+    }
+
+    const int items = ui.comboBox_display->count();
+    if (first == 0) {
+        sampleTimes.clear();
+        displayValues.clear();
+        for (int n = 0; n < items; ++n)
+            displayValues.insert(n, QVector<double>());
+    }
+    // The series that exist for this run; an item added later has none.
+    QVector<QVector<double> *> series(items, nullptr);
+    for (int n = 0; n < items; ++n) {
+        auto it = displayValues.find(n);
+        if (it != displayValues.end())
+            series[n] = &it.value();
+    }
+
+    const bool filter = ui.checkBox_digitalFilter->isChecked();
+    {
+        QMutexLocker lock(&captureThread.bufferLock);
+        const QVector<int> &raw = captureThread.samples;
+        const qint64 end = qMin<qint64>(first + count, raw.size());
+        for (qint64 i = first; i < end; ++i) {
+            int code = 0;
+            if (filter) {
+                if (i < FilterLength - 1)
+                    continue;
+                code = filteredCode(raw, int(i));
+            } else {
+                code = rawToCode(raw.at(int(i)));
+            }
+            for (int n = 0; n < items; ++n) {
+                double value = 0.0;
+                if (series[n] && displayValue(c, n, code, value))
+                    series[n]->append(value);
+            }
+            sampleTimes.append(double(i) / fs);
+        }
+    }
+    showCurrentSeries();
+}
+
+void ZR2200::showCurrentSeries()
+{
+    const int index = ui.comboBox_display->currentIndex();
+    ui.frame_plot->setCurveSeries(&sampleTimes, &displayValues, index);
+    QFont font(QStringLiteral("Curier"), 12);
+    font.setBold(true);
+    ui.frame_plot->setLeftAxisTitle(ui.comboBox_display->currentText(), font);
+}
+
+void ZR2200::updateDisplayModes()
+{
+    QComboBox *display = ui.comboBox_display;
+    switch (display->count()) {
+    case 2:
+        display->addItem(QString());
+        display->addItem(QString());
+        break;
+    case 3:
+        display->addItem(QString());
+        break;
+    case 4:
+        break;
+    default:
+        return;
+    }
+    if (isOxygenSensor()) {
+        display->setItemText(2, tr("Oxygen (%)"));
+        display->setItemText(3, tr("Current (uA)"));
+    } else {
+        display->setItemText(2, tr("Concentration (ppm)"));
+        display->setItemText(3, tr("Current (nA)"));
+    }
+}
+
+void ZR2200::updateYScaleRangeMap()
+{
+    const Conversion c = readConversion();
+    const int d = ui.comboBox_display->currentIndex();
+    yScaleRangeMap.clear();
+    for (double bound : {ui.doubleSpinBox_yScaleMin->value(), ui.doubleSpinBox_yScaleMax->value()}) {
+        double voltage = 0.0;
+        if (!boundToVoltage(c, d, bound, voltage))
+            continue;
+        const QMap<int, double> quantities = quantitiesFromVoltage(c, voltage);
+        for (auto it = quantities.cbegin(); it != quantities.cend(); ++it)
+            yScaleRangeMap.insert(it.key(), it.value());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Performance estimates
+
+void ZR2200::showNoiseNA()
+{
+    QTableWidget *table = ui.tableWidget_estimatedDevicePerformance;
+    for (int row = 0; row < table->rowCount() - 1; ++row)
+        cellOf(table, row)->setText(tr("N/A"));
+}
+
+void ZR2200::updateNoise()
+{
+    Vexo_RegisterWidget *mode = registerMap->registerWidget(QStringLiteral("OP_MODE"), 0, true);
+    if (!mode || mode->value() != 3) {
+        showNoiseNA();
+        return;
+    }
+    const QSqlRecord record = findSensorRecord(currentSensorType, currentPartNumber);
+    bool capacitanceOk = false;
+    bool resistanceOk = false;
+    const double c = cellNumber(record, QStringLiteral("Capacitance_(Farad)"), &capacitanceOk);
+    const double r = cellNumber(record, QStringLiteral("Resistance_(Ohm)"), &resistanceOk);
+    Vexo_RegisterWidget *load = (capacitanceOk && resistanceOk)
+                                    ? registerMap->registerWidget(QStringLiteral("RLOAD"), 0, true)
+                                    : nullptr;
+    if (!load) {
+        showNoiseNA();
+        return;
+    }
+    const double rl = firstWord(load->displayText(-1)).toDouble();
+    const double rf = getFeedbackResistorValue();
+    const QVector<double> figures = noiseFigures(c, rl + r, rf);
+    const QStringList units = noiseUnits();
+    QTableWidget *table = ui.tableWidget_estimatedDevicePerformance;
+    for (int row = 0; row < 6 && row < table->rowCount(); ++row) {
+        if (QTableWidgetItem *item = table->item(row, 0))
+            item->setText(QStringLiteral("%1 %2").arg(QString::number(figures.at(row), 'g', 6), units.at(row)));
+    }
+}
+
+void ZR2200::updateCurrent()
+{
+    Vexo_RegisterWidget *mode = registerMap ? registerMap->registerWidget(QStringLiteral("OP_MODE"), 0, false) : nullptr;
+    const QString supply = externalUi.comboBox_supply->currentText().remove(QLatin1Char('V')).simplified();
+    const QString temperature = externalUi.comboBox_temp->currentText().remove(QStringLiteral("\u00B0C")).simplified();
+
+    QTableWidget *table = ui.tableWidget_estimatedDevicePerformance;
+    QTableWidgetItem *cell = table->rowCount() > 0 ? cellOf(table, table->rowCount() - 1) : nullptr;
+    // Supply, temperature and mode are bound values, never part of the
+    // statement's text.
+    QSqlQuery query(QSqlDatabase::database());
+    query.prepare(QStringLiteral(
+        "SELECT \"Current_(A)\" FROM Power WHERE \"Supply_(V)\" = ? AND \"Temp_(\u00B0C)\" = ? AND \"OP_MODE\" = ?"));
+    query.addBindValue(supply);
+    query.addBindValue(temperature);
+    query.addBindValue(mode ? QString::number(mode->value()) : QString());
+    if (query.exec() && query.next()) {
+        if (cell)
+            cell->setText(QStringLiteral("%1 uA").arg(QString::number(query.value(0).toDouble() * 1e6, 'g', 6)));
+    } else {
+        qDebug("%s", qUtf8Printable(query.lastError().text()));
+        if (cell)
+            cell->setText(tr("N/A"));
+    }
+    externalUi.doubleSpinBox_vref->setMaximum(supply.toDouble());
+}
+
+// ---------------------------------------------------------------------------
+// External settings
+
+QDomElement ZR2200::getExternalSettingsElement(QDomDocument &doc)
+{
+    QDomElement element = doc.createElement(QStringLiteral("external_settings"));
+    element.setAttribute(QStringLiteral("vref_ext"), externalUi.doubleSpinBox_vref->valueText());
+    element.setAttribute(QStringLiteral("c_ext"), externalUi.doubleSpinBox_cext->valueText());
+    element.setAttribute(QStringLiteral("r_ext"), externalUi.doubleSpinBox_rext->valueText());
+    element.setAttribute(QStringLiteral("supply"), firstWord(externalUi.comboBox_supply->currentText()));
+    element.setAttribute(QStringLiteral("ic_temp"), firstWord(externalUi.comboBox_temp->currentText()));
+    return element;
+}
+
+void ZR2200::loadExternalSettings(QDomElement element)
+{
+    externalUi.doubleSpinBox_vref->setValueFromText(element.attribute(QStringLiteral("vref_ext")));
+    externalUi.doubleSpinBox_cext->setValueFromText(element.attribute(QStringLiteral("c_ext")));
+    externalUi.doubleSpinBox_rext->setValueFromText(element.attribute(QStringLiteral("r_ext")));
+    selectByFirstWord(externalUi.comboBox_supply, element.attribute(QStringLiteral("supply")), Qt::CaseInsensitive);
+    selectByFirstWord(externalUi.comboBox_temp, element.attribute(QStringLiteral("ic_temp")), Qt::CaseInsensitive);
+}
+
+// ---------------------------------------------------------------------------
+// Documents
+
+void ZR2200::showDatasheet()
+{
+    QString address = documentAddress(QStringLiteral("datasheetAddress"));
+    if (address.contains(QLatin1String("%1")))
+        address = address.arg(deviceName.toLower());
+    showDocument(QUrl(address, QUrl::TolerantMode));
+}
+
+void ZR2200::showDeviceUserGuide()
+{
+    showDocument(QUrl(documentAddress(QStringLiteral("evaluationBoardGuideAddress")), QUrl::TolerantMode));
+}
+
+// ---------------------------------------------------------------------------
+// Device variant switch
+
+void ZR2200::changeVirtualDevice(bool checked)
+{
+    const QString name = checked ? QStringLiteral("ZR2202") : QStringLiteral("ZR2200");
+    if (deviceName.contains(name))
+        return;
+
+    // The custom sensors live in the models that are about to be dropped;
+    // they go to the file of the device they were made for first.
+    saveCustomSensors();
+
+    // Nothing may keep the old connection in use while it is replaced.
+    ui.tableView_sensor->setModel(nullptr);
+    ui.tableView_sensorType->setModel(nullptr);
+    qDeleteAll(sensorModels);
+    sensorModels.clear();
+    delete sensorTypeModel;
+    sensorTypeModel = nullptr;
+    delete helpBarModel;
+    helpBarModel = nullptr;
+
+    deviceName = name;
+
+    const QString connection = QLatin1String(QSqlDatabase::defaultConnection);
+    if (database.isOpen())
+        database.close();
+    database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connection);
+    openDatabase();
+
+    delete registerMap;
+    registerMap = nullptr;
+    setupRegisterMap(1);
+
+    tutorialPlayer.loadTutorials();
+    setupHelpBar();
+
+    // The old scene takes its items with it, the external resistor picture
+    // among them.
+    QGraphicsScene *oldScene = ui.graphicsView->scene();
+    ui.graphicsView->setScene(nullptr);
+    externalResistorItem = nullptr;
+    sensorIconItem = nullptr;
+    sensorCaptionItem = nullptr;
+    boardSettingProxy = nullptr;
+    backgroundItem = nullptr;
+    delete oldScene;
+    setupDiagram();
+    placeDiagramPictures();
+    bindDiagramItems();
+    if (QGraphicsScene *scene = ui.graphicsView->scene()) {
+        const QRectF bounds = scene->sceneRect();
+        const QRectF view(200, 0, bounds.width() + 200, bounds.height() + 200);
+        scene->update(view);
+        ui.graphicsView->fitInView(view, Qt::IgnoreAspectRatio);
+    }
+
+    ui.tab_measurement->setEnabled(false);
+    samplingFrequency = 0.0;
+    plotWindowSeconds = 1.0;
+    setupSensorModels();
+
+    // The new map's fields get the device's connections; OP_MODE's rules
+    // run here unless the sensor activation below re-applies mode 3 anyway.
+    const QString type = currentSensorType;
+    const QString part = currentPartNumber;
+    const bool reactivate = !type.isEmpty() && !part.isEmpty();
+    Vexo_RegisterWidget *mode = registerMap->registerWidget(QStringLiteral("OP_MODE"), 0, false);
+    const bool modeRulesNow = !(reactivate && mode && mode->value() == 3);
+    connectRegisterFields(false);
+    if (modeRulesNow && mode)
+        updateOperationMode(mode->value());
+
+    if (reactivate)
+        activateSensor(type, part);
 }

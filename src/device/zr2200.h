@@ -1,12 +1,93 @@
 #ifndef ZR2200_H
 #define ZR2200_H
-// Placeholder: replaced by the device window.
+
+// The device window of the ZR2200 analog front end and its sibling ZR2202:
+// the external-settings panel, the meaning of the chip's register fields,
+// operation-mode rules, sensor configuration and sensor check, sample
+// conversion, performance estimates and the switch between the two variants.
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+
+#include "device/zr2200calc.h"
+#include "ui_zr2200_externalsettings.h"
 #include "window/quorlin.h"
+
+class QCheckBox;
+class QGraphicsSvgItem;
+class Vexo_RegisterWidget;
+
 class ZR2200 : public Quorlin
 {
     Q_OBJECT
+
 public:
     explicit ZR2200(QWidget *parent = nullptr);
-    double getSamplingFrequency() override { return 32.0; }
+    ~ZR2200() override;
+
+    // Hooks of the generic window.
+    void showBoardConfiguration(const QString &sensorType) override;
+    void applyBoardDefaults() override;
+    void applySensorConfiguration() override;
+    double getSamplingFrequency() override;
+    void updateSensorParameters() override;
+    void convertSamples(qint64 first, qint64 count) override;
+    void updatePerformanceEstimates() override;
+    void openSensorDialog(int mode) override;
+    void updateDisplayModes() override;
+
+    // The picture of the external feedback resistor on the block diagram
+    // (replaced along with the diagram on a device switch).
+    QGraphicsSvgItem *externalResistorPicture() const { return externalResistorItem; }
+    QCheckBox *sensorCheck() const { return sensorCheckBox; }
+
+public slots:
+    void changeVirtualDevice(bool checked);
+    void lockRegister(int v);
+    void updateOperationMode(int v);
+    void updateTIAGain(int v);
+    void showNoiseNA();
+    void updateCurrent();
+    void updateNoise();
+    double getFeedbackResistorValue();
+    void updateSensorGroupBox(int displayMode);
+    void captureData() override;
+    QDomElement getExternalSettingsElement(QDomDocument &doc) override;
+    void loadExternalSettings(QDomElement element) override;
+    void updateYScaleRangeMap() override;
+    void showDatasheet() override;
+    void showDeviceUserGuide() override;
+
+private:
+    // Builds the estimated-performance table from the database.
+    void setupEstimatedPerformanceTable();
+    // The diagram pictures of the device: the sensor icon's place and the
+    // external resistor picture, in the diagram's current scene.
+    void placeDiagramPictures();
+    // Binds the fields of registers 0x10 to 0x12 to the diagram items that
+    // name them.
+    void bindDiagramItems();
+    // Connections to the LOCK, OP_MODE, TIA_GAIN and RLOAD fields of the
+    // current register map; OP_MODE's rules are applied once unless
+    // applyModeRules is false.
+    void connectRegisterFields(bool applyModeRules);
+    // One step of the sensor check at sample count n of a run with blocks of
+    // h samples; returns false when the run must stop.
+    bool sensorCheckStep(qint64 n, qint64 h, bool &raised);
+    // The quantities of one conversion, read from the panel and the fields.
+    ZR2200Calc::Conversion readConversion();
+    bool isOxygenSensor() const;
+    // The supply voltage: the first word of the supply choice as a number.
+    double supplyVoltage() const;
+    // The reference used for the zero level and the bias.
+    double referenceVoltage();
+    // Gives the plot the series of the current display mode.
+    void showCurrentSeries();
+
+    Ui::Frame_ExternalSettings externalUi;
+    QGraphicsSvgItem *externalResistorItem = nullptr;
+    QCheckBox *sensorCheckBox = nullptr;
 };
+
 #endif
