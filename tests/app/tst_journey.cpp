@@ -1,0 +1,233 @@
+// The program as an engineer meets it: the real executable, started in its
+// working folder on the simulated board, driven through its automation socket
+// by object names.
+
+#include <QtTest>
+
+#include <QDir>
+#include <QDomDocument>
+#include <QLocalSocket>
+#include <QProcess>
+
+#include "testsupport.h"
+
+class Program
+{
+public:
+    ~Program() { stop(); }
+
+    bool start(const QString &home)
+    {
+        socketPath = home + QStringLiteral("/automation.sock");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("QUORLIN_AUTOMATION"), socketPath);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QUORLIN_SIM_SENSOR"), QStringLiteral("gas"));
+        env.insert(QStringLiteral("QUORLIN_SIM_CONCENTRATION"), QStringLiteral("50"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(Vexo_Test::dataDir());
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(QString::fromLocal8Bit(qgetenv("QUORLIN_EXECUTABLE")), QStringList());
+        if (!process.waitForStarted(10000))
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 30000) {
+            socket.connectToServer(socketPath);
+            if (socket.waitForConnected(500))
+                return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
+
+    QString command(const QString &line)
+    {
+        socket.write(line.toUtf8() + '\n');
+        socket.flush();
+        QElapsedTimer timer;
+        timer.start();
+        while (!socket.canReadLine() && timer.elapsed() < 60000)
+            socket.waitForReadyRead(100);
+        return QString::fromUtf8(socket.readLine()).trimmed().replace(QLatin1String("\\n"), QLatin1String("\n"));
+    }
+
+    // Polls a command until its answer satisfies the predicate.
+    bool waitFor(const QString &line, const std::function<bool(const QString &)> &ok, int ms = 30000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            last = command(line);
+            if (ok(last))
+                return true;
+            QTest::qWait(200);
+        }
+        return false;
+    }
+
+    // Every box shown since the last call.
+    QStringList messages()
+    {
+        const QString all = command(QStringLiteral("messages"));
+        return all.isEmpty() ? QStringList() : all.split(QChar(0x1f));
+    }
+
+    bool finish(int ms = 30000)
+    {
+        command(QStringLiteral("close"));
+        return process.waitForFinished(ms) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+    void stop()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+    QProcess process;
+    QLocalSocket socket;
+    QString socketPath;
+    QString last;
+};
+
+static QString element(const QString &file, const QString &name)
+{
+    QDomDocument doc;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || !doc.setContent(&f))
+        return QString();
+    QString text;
+    QTextStream out(&text);
+    doc.documentElement().firstChildElement(name).save(out, 0);
+    return text;
+}
+
+class TestJourney : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void engineerMeasuresACoSensorAndRestoresTheConfiguration()
+    {
+        const QString home = QDir::homePath();
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/.Quorlin")));
+        const QString config = home + QStringLiteral("/co-setup.xml");
+
+        Program program;
+        QVERIFY(program.start(home));
+        QVERIFY2(program.waitFor(QStringLiteral("title"), [](const QString &t) { return t == QLatin1String("ZR2200 v2.0.3.0"); }),
+                 qPrintable(program.last));
+        QCOMPARE(program.messages(), QStringList());
+
+        // Choose a CO sensor.
+        int coRow = -1;
+        for (int row = 0; row < 50 && coRow < 0; ++row) {
+            const QString type = program.command(QStringLiteral("cell tableView_sensorType %1 0").arg(row));
+            if (type == QLatin1String("CO"))
+                coRow = row;
+            if (type.isEmpty())
+                break;
+        }
+        QVERIFY2(coRow >= 0, "no CO sensor type");
+        QCOMPARE(program.command(QStringLiteral("row tableView_sensorType %1").arg(coRow)), QStringLiteral("ok"));
+        const QString partNumber = program.command(QStringLiteral("cell tableView_sensor 0 0"));
+        QVERIFY(!partNumber.isEmpty());
+        QCOMPARE(program.command(QStringLiteral("row tableView_sensor 0")), QStringLiteral("ok"));
+        QCOMPARE(program.command(QStringLiteral("click pushButton_selectSensor")), QStringLiteral("ok"));
+        QVERIFY(program.waitFor(QStringLiteral("enabled tab_measurement"), [](const QString &s) { return s == QLatin1String("1"); }));
+        QStringList boxes = program.messages();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith(QLatin1String("Information|Board configuration may be required ...|"
+                                                         "Please OPEN 2-wire jumper pins on the Evaluation Board\n")),
+                 qPrintable(boxes.first()));
+
+        // Run five seconds.
+        QCOMPARE(program.command(QStringLiteral("enabled pushButton_run")), QStringLiteral("1"));
+        QCOMPARE(program.command(QStringLiteral("set doubleSpinBox_sampleLimit 5")), QStringLiteral("ok"));
+        QCOMPARE(program.command(QStringLiteral("set radioButton_runLimit 1")), QStringLiteral("ok"));
+        QCOMPARE(program.command(QStringLiteral("click pushButton_run")), QStringLiteral("ok"));
+        QVERIFY(program.waitFor(QStringLiteral("text pushButton_run"), [](const QString &s) { return s == QLatin1String("Stop|1"); }, 10000));
+        QVERIFY2(program.waitFor(QStringLiteral("text pushButton_run"), [](const QString &s) { return s == QLatin1String("Run|0"); }, 40000),
+                 qPrintable(program.last));
+        QCOMPARE(program.messages(), QStringList());
+
+        // Statistics in voltage, concentration and current.
+        const QString meanVoltage = program.command(QStringLiteral("cell tableWidget_measuredSystemPerformance 0 0"));
+        QVERIFY2(meanVoltage.endsWith(QLatin1String(" mV")), qPrintable(meanVoltage));
+        QVERIFY(program.command(QStringLiteral("cell tableWidget_measuredSystemPerformance 2 0")).endsWith(QLatin1String(" mV rms")));
+        QCOMPARE(program.command(QStringLiteral("set comboBox_display #2")), QStringLiteral("ok"));
+        QCOMPARE(program.command(QStringLiteral("text comboBox_display")), QStringLiteral("Concentration (ppm)"));
+        const QString meanPpm = program.command(QStringLiteral("cell tableWidget_measuredSystemPerformance 0 0"));
+        QVERIFY2(meanPpm.endsWith(QLatin1String(" ppm")), qPrintable(meanPpm));
+        const double ppm = meanPpm.section(QLatin1Char(' '), 0, 0).toDouble();
+        QVERIFY2(ppm > 40 && ppm < 60, qPrintable(meanPpm)); // the simulated gas is at 50 ppm
+        QCOMPARE(program.command(QStringLiteral("set comboBox_display #3")), QStringLiteral("ok"));
+        QVERIFY(program.command(QStringLiteral("cell tableWidget_measuredSystemPerformance 0 0")).endsWith(QLatin1String(" nA")));
+
+        // Save the data as text and the plot as a picture.
+        const QString data = home + QStringLiteral("/run.txt");
+        const QString picture = home + QStringLiteral("/run.png");
+        program.command(QStringLiteral("file %1 Data files (*.txt)").arg(data));
+        QCOMPARE(program.command(QStringLiteral("click frame_plot/action_saveImage")), QStringLiteral("ok"));
+        program.command(QStringLiteral("file %1 Images (*.png)").arg(picture));
+        QCOMPARE(program.command(QStringLiteral("click frame_plot/action_saveImage")), QStringLiteral("ok"));
+        QVERIFY(program.waitFor(QStringLiteral("exists frame_plot"), [&](const QString &) { return QFile::exists(picture); }, 10000));
+        const QStringList lines = Vexo_Test::readFile(data).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(lines.size() > 100); // 5 s at 32 samples per second, plus the header
+        QCOMPARE(lines.at(0), QStringLiteral("Index\tCurrent (nA)\tTime (Seconds)"));
+        QVERIFY(QImage(picture).width() > 100);
+
+        // Save the configuration and quit.
+        program.command(QStringLiteral("file %1").arg(config));
+        QCOMPARE(program.command(QStringLiteral("click action_saveConfig")), QStringLiteral("ok"));
+        QVERIFY(program.waitFor(QStringLiteral("title"), [&](const QString &) { return QFile::exists(config); }, 10000));
+        boxes = program.messages();
+        for (const QString &box : boxes)
+            QVERIFY2(box.startsWith(QLatin1String("FileDialog|")), qPrintable(box));
+        QVERIFY(program.finish());
+
+        const QString sensorSaved = element(config, QStringLiteral("sensors_list"));
+        const QString registersSaved = element(config, QStringLiteral("registers_list"));
+        QVERIFY2(sensorSaved.contains(QStringLiteral("part_number=\"%1\"").arg(partNumber)), qPrintable(sensorSaved));
+        QVERIFY(registersSaved.contains(QLatin1String("address=\"0x11\"")));
+
+        const QString log = Vexo_Test::readFile(home + QStringLiteral("/.Quorlin/Quorlin.log"));
+        for (const char *expected : {" DEBUG : Set DLL Event Callback", " DEBUG : Executing: EbBoardEnum",
+                                     " DEBUG : Executing: SyncRegister", " DEBUG : Running WriteI2C write value 0x",
+                                     " DEBUG : Running ReadI2C read value 0x", " DEBUG : Running EbBoardClose"})
+            QVERIFY2(log.contains(QLatin1String(expected)), expected);
+
+        // Start again: the overview is offered (the settings say so), then
+        // the configuration brings back the sensor and the registers.
+        Program second;
+        QVERIFY(second.start(home));
+        QVERIFY2(second.waitFor(QStringLiteral("modal"), [](const QString &t) { return t == QLatin1String("Software Overview"); }),
+                 qPrintable(second.last));
+        QCOMPARE(second.command(QStringLiteral("done 0")), QStringLiteral("ok"));
+        QVERIFY(second.waitFor(QStringLiteral("title"), [](const QString &t) { return t == QLatin1String("ZR2200 v2.0.3.0"); }));
+        QCOMPARE(second.messages(), QStringList());
+        second.command(QStringLiteral("file %1").arg(config));
+        QCOMPARE(second.command(QStringLiteral("click action_loadConfig")), QStringLiteral("ok"));
+        QVERIFY(second.waitFor(QStringLiteral("enabled tab_measurement"), [](const QString &s) { return s == QLatin1String("1"); }));
+        boxes = second.messages();
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY(boxes.at(0).startsWith(QLatin1String("FileDialog|Open Configuration File:")));
+        QVERIFY(boxes.at(1).startsWith(QLatin1String("Information|Board configuration may be required ...")));
+
+        const QString again = home + QStringLiteral("/co-setup-again.xml");
+        second.command(QStringLiteral("file %1").arg(again));
+        QCOMPARE(second.command(QStringLiteral("click action_saveConfig")), QStringLiteral("ok"));
+        QVERIFY(second.waitFor(QStringLiteral("title"), [&](const QString &) { return QFile::exists(again); }, 10000));
+        second.messages();
+        QVERIFY(second.finish());
+        QCOMPARE(element(again, QStringLiteral("sensors_list")), sensorSaved);
+        QCOMPARE(element(again, QStringLiteral("registers_list")), registersSaved);
+    }
+};
+
+QTEST_MAIN(TestJourney)
+#include "tst_journey.moc"
