@@ -131,7 +131,9 @@ int Vexo_GraphicsRegisterItem::type() const
 
 void Vexo_GraphicsRegisterItem::setItemValue(int v)
 {
-    prepareGeometryChange();
+    // A switch's bounding box follows the line it draws.
+    if (itemType == Line)
+        prepareGeometryChange();
     itemValue = static_cast<unsigned int>(v) & itemMask;
     update();
 }
@@ -172,14 +174,16 @@ void Vexo_GraphicsRegisterItem::setPen(const QPen &pen)
 
 void Vexo_GraphicsRegisterItem::setPositiveValues(const QList<int> &values)
 {
-    prepareGeometryChange();
+    if (itemType == Line)
+        prepareGeometryChange();
     itemPositiveValues = values;
     update();
 }
 
 void Vexo_GraphicsRegisterItem::setNegativeValues(const QList<int> &values)
 {
-    prepareGeometryChange();
+    if (itemType == Line)
+        prepareGeometryChange();
     itemNegativeValues = values;
     update();
 }
