@@ -107,6 +107,7 @@ INSERT INTO GasSensorParam VALUES ('Notes', 'no', '', 'double', '', '', '', '', 
 INSERT INTO GasSensorParam VALUES ('Vendor', 'Yes', '', 'text', '', '', '', '', '', '');
 INSERT INTO GasSensorParam VALUES ('Wires', 'yes', '', 'int', 'x', 'x', 'x', '', '', '');
 INSERT INTO GasSensorParam VALUES ('Picture', 'yes', '', 'image', '', '', '', '', '', '');
+INSERT INTO GasSensorParam VALUES ('Gas_Kind', 'yes', ';CO;H2S', 'text', '', '', '', '', '', '');
 INSERT INTO GasSensorParam VALUES ('Class', 'no', '', 'text', '', '', '', '', '', '');
 INSERT INTO GasSensorParam VALUES ('TCR_(Ohm/Ohm/°C)', 'no', '', 'text', '', '', '', '', '', '');
 INSERT INTO GasSensorParam VALUES ('Resistance@0°C_(Ohm)', 'no', '', 'text', '', '', '', '', '', '');
