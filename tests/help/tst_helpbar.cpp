@@ -1,0 +1,291 @@
+#include <QtTest>
+
+#include <QAction>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBrowser>
+
+#include "diagram/vexo_graphicsregisteritem.h"
+#include "diagram/vexo_graphicsview.h"
+#include "testsupport.h"
+#include "window/quorlin.h"
+
+namespace {
+
+const char *const Fixture = R"SQL(
+CREATE TABLE "HelpBar" ("Step" TEXT, "Description" TEXT, "Symbol" TEXT);
+INSERT INTO "HelpBar" VALUES ('Choose a sensor', 'first step', '');
+INSERT INTO "HelpBar" VALUES ('Gain', 'the gain', 'GAIN');
+INSERT INTO "HelpBar" VALUES ('Load', 'the load', ' RLOAD ');
+INSERT INTO "HelpBar" VALUES ('Measure', 'press run', '');
+INSERT INTO "HelpBar" VALUES ('Performance', 'read the tables', '');
+CREATE TABLE "WelcomeWizard" ("Index" TEXT, "Category" TEXT, "File" TEXT);
+INSERT INTO "WelcomeWizard" VALUES ('One', 'Start', 'one.webm');
+)SQL";
+
+class Window : public Quorlin
+{
+public:
+    Window() : Quorlin(QStringLiteral("ZR2200"), 1) {}
+    using Quorlin::documentAddress;
+    using Quorlin::schematicFile;
+    using Quorlin::setupHelpBar;
+
+    QTableWidget *table() const { return findChild<QTableWidget *>(QStringLiteral("tableWidget_helpBar")); }
+    QTextBrowser *browser() const { return findChild<QTextBrowser *>(QStringLiteral("textBrowser_helpBar")); }
+    QTabWidget *central() const { return findChild<QTabWidget *>(QStringLiteral("tabWidget_centralWidget")); }
+    QTabWidget *left() const { return findChild<QTabWidget *>(QStringLiteral("tabWidget_left")); }
+    Vexo_GraphicsView *view() const { return findChild<Vexo_GraphicsView *>(QStringLiteral("graphicsView")); }
+};
+
+// Three blocks: A for GAIN, B for GAIN and RLOAD, C for BIAS.
+struct Blocks {
+    Vexo_GraphicsRegisterItem *a = nullptr;
+    Vexo_GraphicsRegisterItem *b = nullptr;
+    Vexo_GraphicsRegisterItem *c = nullptr;
+
+    explicit Blocks(Vexo_GraphicsView *view)
+    {
+        if (!view->scene())
+            view->setScene(new QGraphicsScene(view));
+        a = add(view, QRectF(0, 0, 10, 10), {"GAIN"});
+        b = add(view, QRectF(20, 0, 10, 10), {"GAIN", "RLOAD"});
+        c = add(view, QRectF(40, 0, 10, 10), {"BIAS"});
+    }
+    static Vexo_GraphicsRegisterItem *add(Vexo_GraphicsView *view, const QRectF &rect, const QStringList &symbols)
+    {
+        auto *item = new Vexo_GraphicsRegisterItem(rect);
+        item->setSymbols(symbols);
+        view->scene()->addItem(item);
+        return item;
+    }
+    QString marks() const
+    {
+        QString s;
+        for (const Vexo_GraphicsRegisterItem *item : {a, b, c})
+            s += item->pointer()->isVisible() ? QLatin1Char('x') : QLatin1Char('-');
+        return s;
+    }
+};
+
+} // namespace
+
+class TestHelpBar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        const QString error = Vexo_Test::buildDatabase(QStringLiteral("db_zr2200.sqlite"), QString::fromUtf8(Fixture));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    void tableListsTheStepsReadOnly()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        QCOMPARE(window.table()->rowCount(), 5);
+        QCOMPARE(window.table()->item(0, 0)->text(), QStringLiteral("Choose a sensor"));
+        QCOMPARE(window.table()->item(4, 0)->text(), QStringLiteral("Performance"));
+        const Qt::ItemFlags flags = window.table()->item(2, 0)->flags();
+        QVERIFY(flags & Qt::ItemIsSelectable);
+        QVERIFY(flags & Qt::ItemIsEnabled);
+        QVERIFY(!(flags & Qt::ItemIsEditable));
+        window.setupHelpBar(); // again, as after reopening the database
+        QCOMPARE(window.table()->rowCount(), 5);
+    }
+
+    void stepsBringTheirPartToTheFront()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        Blocks blocks(window.view());
+        window.left()->setCurrentIndex(1);
+        window.central()->setCurrentIndex(1);
+
+        window.table()->setCurrentCell(0, 0); // first row, no symbol: the sensor database
+        QCOMPARE(window.browser()->toPlainText(), QStringLiteral("first step"));
+        QCOMPARE(window.central()->currentIndex(), 2);
+        QCOMPARE(blocks.marks(), QStringLiteral("---"));
+
+        window.table()->setCurrentCell(1, 0); // GAIN: the diagram with its blocks marked
+        QCOMPARE(window.browser()->toPlainText(), QStringLiteral("the gain"));
+        QCOMPARE(window.central()->currentIndex(), 0);
+        QCOMPARE(blocks.marks(), QStringLiteral("xx-"));
+
+        window.table()->setCurrentCell(2, 0); // RLOAD (blanks around it in the table)
+        QCOMPARE(blocks.marks(), QStringLiteral("-x-"));
+
+        window.central()->setCurrentIndex(1);
+        window.table()->setCurrentCell(3, 0); // a middle row without symbol
+        QCOMPARE(window.browser()->toPlainText(), QStringLiteral("press run"));
+        QCOMPARE(blocks.marks(), QStringLiteral("---"));
+        QCOMPARE(window.central()->currentIndex(), 1);
+        QCOMPARE(window.left()->currentIndex(), 1);
+
+        window.table()->setCurrentCell(4, 0); // last row: the performance tables
+        QCOMPARE(window.left()->currentIndex(), 0);
+        QCOMPARE(window.browser()->toPlainText(), QStringLiteral("read the tables"));
+
+        window.left()->setCurrentIndex(1);
+        window.table()->setCurrentCell(1, 0);
+        QCOMPARE(blocks.marks(), QStringLiteral("xx-"));
+        window.table()->setCurrentCell(0, 0); // back to the first row hides the marks
+        QCOMPARE(blocks.marks(), QStringLiteral("---"));
+        QCOMPARE(window.central()->currentIndex(), 2);
+    }
+
+    void columnOnlyChangeDoesNothing()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        Blocks blocks(window.view());
+        window.table()->setCurrentCell(1, 0);
+        window.browser()->setPlainText(QStringLiteral("unchanged"));
+        window.central()->setCurrentIndex(1);
+        window.updateHelpBar(1, 1, 1, 0);
+        QCOMPARE(window.browser()->toPlainText(), QStringLiteral("unchanged"));
+        QCOMPARE(window.central()->currentIndex(), 1);
+        QCOMPARE(blocks.marks(), QStringLiteral("xx-"));
+    }
+
+    void marksFollowTheLeftTabs()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        Blocks blocks(window.view());
+        window.left()->setCurrentIndex(1);
+        window.table()->setCurrentCell(1, 0);
+        QCOMPARE(blocks.marks(), QStringLiteral("xx-"));
+        window.left()->setCurrentIndex(0); // performance tab in front
+        QCOMPARE(blocks.marks(), QStringLiteral("---"));
+        window.browser()->clear();
+        window.left()->setCurrentIndex(1); // help bar back in front
+        QCOMPARE(blocks.marks(), QStringLiteral("xx-"));
+        QCOMPARE(window.browser()->toPlainText(), QStringLiteral("the gain"));
+
+        window.table()->setCurrentCell(4, 0); // the last step moves to the performance tab itself
+        QCOMPARE(window.left()->currentIndex(), 0);
+        window.browser()->setPlainText(QStringLiteral("kept"));
+        window.left()->setCurrentIndex(1);
+        QCOMPARE(window.browser()->toPlainText(), QStringLiteral("kept"));
+    }
+
+    void noCurrentRowIgnoresTheTabs()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        window.browser()->setPlainText(QStringLiteral("kept"));
+        window.left()->setCurrentIndex(0);
+        window.left()->setCurrentIndex(1);
+        QCOMPARE(window.browser()->toPlainText(), QStringLiteral("kept"));
+    }
+
+    void aboutShowsEveryVersion()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        window.findChild<QAction *>(QStringLiteral("action_about"))->trigger();
+        QCOMPARE(user.messages.size(), 1);
+        const Vexo_Ui::Message &m = user.messages.first();
+        QVERIFY(m.about);
+        QCOMPARE(m.title, QStringLiteral("Quorlin"));
+        QCOMPARE(m.text, QStringLiteral("Quorlin for ZR2200\n\n\nGUI Version : N/A\nDLL Version : N/A\nFirmware Version : N/A\n"
+                                        "DUT Version : N/A\nFPGA Version : N/A"));
+    }
+
+    void documentsOpenTheirAddresses()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        const QString docs = QDir::current().absoluteFilePath(QStringLiteral("docs"));
+        window.showDatasheet();
+        window.showDeviceUserGuide();
+        window.showKXBUserGuide();
+        window.checkUpdate();
+        QCOMPARE(user.openedUrls.size(), 4);
+        QCOMPARE(user.openedUrls.at(0), QUrl::fromLocalFile(docs + QStringLiteral("/registers_ZR2200.html")));
+        QUrl guide = QUrl::fromLocalFile(docs + QStringLiteral("/guide/index.html"));
+        guide.setFragment(QStringLiteral("ZR2200"));
+        QCOMPARE(user.openedUrls.at(1), guide);
+        QCOMPARE(user.openedUrls.at(2), QUrl::fromLocalFile(docs + QStringLiteral("/guide/kxb.html")));
+        QCOMPARE(user.openedUrls.at(3), QUrl::fromLocalFile(docs + QStringLiteral("/guide/update.html")));
+        QCOMPARE(QUrl(window.documentAddress(QStringLiteral("evaluationBoardGuideAddress"))),
+                 QUrl::fromLocalFile(docs + QStringLiteral("/guide/index.html")));
+        QVERIFY(window.documentAddress(QStringLiteral("datasheetAddress")).contains(QLatin1String("%1")));
+        QVERIFY(window.documentAddress(QStringLiteral("noSuchDocument")).isEmpty());
+        QVERIFY(user.messages.isEmpty());
+    }
+
+    void addressThatCannotOpenIsReported()
+    {
+        Vexo_Test::ScriptedUi user;
+        user.urlsOpen = false;
+        Window window;
+        window.showKXBUserGuide();
+        const QString path = QDir::current().absoluteFilePath(QStringLiteral("docs/guide/kxb.html"));
+        QCOMPARE(user.shown(), QStringList(QStringLiteral("Open Error|URL %1 can not be opened").arg(path)));
+    }
+
+    void schematic_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("none") << QString() << false;
+        QTest::newRow("present") << "gas sensor.html" << true;
+        QTest::newRow("missing") << "absent.pdf" << false;
+        QTest::newRow("folder") << "sub" << false;
+        QTest::newRow("outside docs") << "../outside.html" << false;
+    }
+    void schematic()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, opens);
+        QDir().mkpath(QStringLiteral("docs/sub"));
+        for (const char *name : {"docs/gas sensor.html", "outside.html"}) {
+            QFile f{QString::fromLatin1(name)};
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("<html></html>");
+        }
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        window.schematicFile = file;
+        window.showSchmatic();
+        if (opens) {
+            QVERIFY(user.messages.isEmpty());
+            QCOMPARE(user.openedUrls, QList<QUrl>({QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("docs/") + file))}));
+        } else {
+            QVERIFY(user.openedUrls.isEmpty());
+            QCOMPARE(user.shown(), QStringList(QStringLiteral("File not found|No schematic file found for this sensor")));
+            QCOMPARE(user.messages.first().icon, QMessageBox::Warning);
+        }
+    }
+
+    void tutorialActionShowsTheTourAndTheTourLeadsToThePlayer()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        QWidget *tour = nullptr;
+        QWidget *player = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("Dialog_FeatureTour"))
+                tour = w;
+            if (w->objectName() == QLatin1String("Dialog_TutorialPlayer"))
+                player = w;
+        }
+        QVERIFY(tour && player);
+        window.findChild<QAction *>(QStringLiteral("action_welcomeWizard"))->trigger();
+        QVERIFY(tour->isVisible());
+        QVERIFY(!static_cast<QDialog *>(tour)->isModal());
+        QVERIFY(user.dialogTitles.isEmpty());
+        static_cast<QDialog *>(tour)->accept();
+        QVERIFY(player->isVisible());
+        player->close();
+    }
+};
+
+QTEST_MAIN(TestHelpBar)
+#include "tst_helpbar.moc"
