@@ -12,6 +12,7 @@
 
 #include "diagram/vexo_graphicsproxywidget.h"
 #include "diagram/vexo_graphicsregisteritem.h"
+#include "registers/vexo_registerwidget.h"
 
 Q_DECLARE_METATYPE(QList<int>)
 
@@ -127,6 +128,30 @@ private slots:
         item.setMask(mask);
         item.setItemValue(value);
         QCOMPARE(item.value(), expected);
+    }
+
+    void boundFieldDrivesMaskedValueAndText()
+    {
+        QGraphicsScene scene;
+        auto *text = new Vexo_GraphicsRegisterItem(QRectF(0, 0, 100, 20), QString());
+        auto *shade = new Vexo_GraphicsRegisterItem(QPolygonF(QRectF(0, 0, 10, 10)));
+        scene.addItem(text);
+        scene.addItem(shade);
+        text->setMask(0x0C);
+        shade->setMask(0x0C);
+        shade->setFillValues({0x0C});
+        Vexo_RegisterWidget field(QStringLiteral("0000 : Zero\n1100 : Twelve (x12)\n1110 : Fourteen"));
+        field.setStartBit(0);
+        field.setStopBit(3);
+        field.setDiagramItems({text, shade});
+        QVERIFY(!shade->isFilled());
+        field.setValue(0x0E);
+        QCOMPARE(field.value(), 0x0E);
+        QCOMPARE(text->value(), 0x0Cu);
+        QCOMPARE(text->text(), QStringLiteral("Twelve (x12)"));
+        QCOMPARE(text->displayedText(), QStringLiteral("Twelve "));
+        QCOMPARE(shade->value(), 0x0Cu);
+        QVERIFY(shade->isFilled());
     }
 
     void textBeforeTheFirstBracket_data()
