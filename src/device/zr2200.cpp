@@ -149,26 +149,29 @@ void ZR2200::bindDiagramItems()
     }
 }
 
-void ZR2200::connectRegisterFields(bool applyModeRules)
+void ZR2200::connectRegisterFields(bool atConstruction)
 {
     if (!registerMap)
         return;
+    // At construction a missing field is reported; after a device switch a
+    // database that could not be opened has been reported already.
+    const bool warn = atConstruction;
     const auto changed = QOverload<int>::of(&Vexo_RegisterWidget::valueChanged);
-    if (Vexo_RegisterWidget *lock = registerMap->registerWidget(QStringLiteral("LOCK"), 0, true))
+    if (Vexo_RegisterWidget *lock = registerMap->registerWidget(QStringLiteral("LOCK"), 0, warn))
         connect(lock, changed, this, &ZR2200::lockRegister);
-    if (applyModeRules)
+    if (atConstruction)
         bindDiagramItems();
-    if (Vexo_RegisterWidget *mode = registerMap->registerWidget(QStringLiteral("OP_MODE"), 0, true)) {
-        if (applyModeRules)
+    if (Vexo_RegisterWidget *mode = registerMap->registerWidget(QStringLiteral("OP_MODE"), 0, warn)) {
+        if (atConstruction)
             updateOperationMode(mode->value());
         connect(mode, changed, this, &ZR2200::updateOperationMode);
     }
-    if (Vexo_RegisterWidget *gain = registerMap->registerWidget(QStringLiteral("TIA_GAIN"), 0, true)) {
+    if (Vexo_RegisterWidget *gain = registerMap->registerWidget(QStringLiteral("TIA_GAIN"), 0, warn)) {
         updateTIAGain(gain->value());
         connect(gain, changed, this, &ZR2200::updateTIAGain);
         connect(gain, changed, this, &ZR2200::updateNoise);
     }
-    if (Vexo_RegisterWidget *load = registerMap->registerWidget(QStringLiteral("RLOAD"), 0, true))
+    if (Vexo_RegisterWidget *load = registerMap->registerWidget(QStringLiteral("RLOAD"), 0, warn))
         connect(load, changed, this, &ZR2200::updateNoise);
 }
 
@@ -206,7 +209,7 @@ void ZR2200::updateOperationMode(int v)
 
     QComboBox *display = ui.comboBox_display;
     if (v == 3) {
-        if (!currentSensorType.isEmpty() && !currentPartNumber.isEmpty()) {
+        if (!reactivating && !currentSensorType.isEmpty() && !currentPartNumber.isEmpty()) {
             const QString type = currentSensorType;
             const QString part = currentPartNumber;
             activateSensor(type, part);
@@ -816,6 +819,11 @@ void ZR2200::changeVirtualDevice(bool checked)
     if (modeRulesNow && mode)
         updateOperationMode(mode->value());
 
-    if (reactivate)
+    // The sensor's rule may set OP_MODE to 3 on the new map; that must not
+    // start a second activation inside this one.
+    if (reactivate) {
+        reactivating = true;
         activateSensor(type, part);
+        reactivating = false;
+    }
 }

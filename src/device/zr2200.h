@@ -69,9 +69,10 @@ private:
     // name them.
     void bindDiagramItems();
     // Connections to the LOCK, OP_MODE, TIA_GAIN and RLOAD fields of the
-    // current register map; OP_MODE's rules are applied once unless
-    // applyModeRules is false.
-    void connectRegisterFields(bool applyModeRules);
+    // current register map. At construction missing fields are reported, the
+    // diagram items bound and OP_MODE's rules applied once; after a device
+    // switch the caller does those itself.
+    void connectRegisterFields(bool atConstruction);
     // One step of the sensor check at sample count n of a run with blocks of
     // h samples; returns false when the run must stop.
     bool sensorCheckStep(qint64 n, qint64 h, bool &raised);
@@ -88,6 +89,8 @@ private:
     Ui::Frame_ExternalSettings externalUi;
     QGraphicsSvgItem *externalResistorItem = nullptr;
     QCheckBox *sensorCheckBox = nullptr;
+    // True while a device switch activates the sensor again.
+    bool reactivating = false;
 };
 
 #endif
