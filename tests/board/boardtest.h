@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QLabel>
 #include <QLibrary>
 #include <QMutex>
@@ -146,28 +148,31 @@ private:
     QList<QtMsgType> types;
 };
 
-// Plays the user at the initialisation dialog: shows it, waits until it has
-// accepted itself, or until it shows its red failure message and then
-// presses Cancel. Returns the dialog's result.
+// Plays the user at the initialisation dialog: shows it and runs a local
+// event loop, as a modal run does, until the dialog has accepted itself, or
+// until it shows its red failure message and Cancel is pressed. Returns the
+// dialog's result.
 inline int runInitialisation(QDialog *dialog, int timeoutMs = 20000)
 {
-    dialog->show();
-    QLabel *label = dialog->findChild<QLabel *>(QStringLiteral("label"));
-    QElapsedTimer timer;
-    timer.start();
-    while (dialog->isVisible() && timer.elapsed() < timeoutMs) {
-        if (label && label->isVisible()) {
+    QEventLoop loop;
+    QObject::connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    QTimer user;
+    QElapsedTimer elapsed;
+    QObject::connect(&user, &QTimer::timeout, dialog, [dialog, &elapsed, timeoutMs]() {
+        QLabel *label = dialog->findChild<QLabel *>(QStringLiteral("label"));
+        if ((label && label->isVisible()) || elapsed.elapsed() > timeoutMs) {
             QDialogButtonBox *box = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
             if (box && box->button(QDialogButtonBox::Cancel))
                 box->button(QDialogButtonBox::Cancel)->click();
             else
                 dialog->reject();
-            break;
         }
-        QTest::qWait(5);
-    }
+    });
+    elapsed.start();
+    user.start(5);
+    dialog->show();
     if (dialog->isVisible())
-        dialog->reject();
+        loop.exec();
     return dialog->result();
 }
 

@@ -1,0 +1,200 @@
+// Start-up and board events on the device window with the simulated board:
+// the initialisation result sets the title and the hardware actions, and a
+// board event from the board library runs the initialisation again.
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QtTest>
+
+#include "board/vexo_ebdllcallbackevent.h"
+#include "board/vexo_hardware.h"
+#include "boardtest.h"
+#include "device/zr2200.h"
+
+namespace {
+
+// The device window with the measurement flag within reach of the test.
+class Window : public ZR2200
+{
+public:
+    using Quorlin::measuring;
+};
+
+// The Run button's own enabled state (its tab is disabled until a sensor is chosen).
+bool runButtonEnabled(Window &window)
+{
+    QPushButton *run = window.findChild<QPushButton *>(QStringLiteral("pushButton_run"));
+    return run && !run->testAttribute(Qt::WA_ForceDisabled);
+}
+
+bool hardwareActionsEnabled(Window &window)
+{
+    QPushButton *run = window.findChild<QPushButton *>(QStringLiteral("pushButton_run"));
+    QAction *read = window.findChild<QAction *>(QStringLiteral("action_readAllRegisters"));
+    QAction *write = window.findChild<QAction *>(QStringLiteral("action_writeAllRegisters"));
+    if (!run || !read || !write)
+        return false;
+    const bool enabled = runButtonEnabled(window);
+    return read->isEnabled() == enabled && write->isEnabled() == enabled && enabled;
+}
+
+} // namespace
+
+class TestBoardEvents : public QObject
+{
+    Q_OBJECT
+
+private:
+    BoardSim sim;
+    int runs = 0;
+    int depth = 0;
+    int maxDepth = 0;
+    std::function<void()> duringRun;
+
+    // The scripted user's answer to the modal initialisation dialog.
+    int initialise(QDialog *dialog)
+    {
+        ++runs;
+        ++depth;
+        maxDepth = qMax(maxDepth, depth);
+        if (duringRun) {
+            auto action = duringRun;
+            duringRun = nullptr;
+            action();
+        }
+        const int result = runInitialisation(dialog);
+        --depth;
+        return result;
+    }
+
+    void startUp(Window &window)
+    {
+        window.setHardwareState(Vexo_Ui::exec(window.initializationDialog()) == QDialog::Accepted);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(sim.load());
+        QVERIFY(Vexo_Test::useShippedData());
+    }
+
+    void init()
+    {
+        sim.reset();
+        sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
+        clearEbFunctionCache();
+        runs = depth = maxDepth = 0;
+        duringRun = nullptr;
+    }
+
+    void startUpWithTheBoard()
+    {
+        Vexo_Test::ScriptedUi user;
+        user.dialogHandler = [this](QDialog *dialog) { return initialise(dialog); };
+        Window window;
+        startUp(window);
+        QCOMPARE(runs, 1);
+        QCOMPARE(window.windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
+        QVERIFY(hardwareActionsEnabled(window));
+        QVERIFY(window.initializationDialog()->isInitialised());
+    }
+
+    void startUpWithoutTheBoard()
+    {
+        sim.setOption("NO_BOARD", QStringLiteral("1"));
+        Vexo_Test::ScriptedUi user;
+        user.dialogHandler = [this](QDialog *dialog) { return initialise(dialog); };
+        Window window;
+        startUp(window);
+        QCOMPARE(window.windowTitle(), QStringLiteral("ZR2200 vN/A : No Hardware"));
+        QVERIFY(!runButtonEnabled(window));
+        QVERIFY(!window.findChild<QAction *>(QStringLiteral("action_readAllRegisters"))->isEnabled());
+        QVERIFY(!window.findChild<QAction *>(QStringLiteral("action_writeAllRegisters"))->isEnabled());
+    }
+
+    void boardEventRunsTheInitialisationAgain()
+    {
+        sim.setOption("NO_BOARD", QStringLiteral("1"));
+        Vexo_Test::ScriptedUi user;
+        user.dialogHandler = [this](QDialog *dialog) { return initialise(dialog); };
+        Window window;
+        startUp(window);
+        QCOMPARE(window.windowTitle(), QStringLiteral("ZR2200 vN/A : No Hardware"));
+
+        // The board is plugged in; the library reports it from its own thread.
+        sim.setOption("NO_BOARD", QString());
+        sim.setOption("EVENT_DELAY", QStringLiteral("20"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"), 15000);
+        QCOMPARE(runs, 2);
+        QVERIFY(hardwareActionsEnabled(window));
+
+        // And unplugged again.
+        sim.setOption("NO_BOARD", QStringLiteral("1"));
+        sim.setOption("EVENT_DELAY", QStringLiteral("20"));
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QStringLiteral("ZR2200 vN/A : No Hardware"), 15000);
+        QCOMPARE(runs, 3);
+        QVERIFY(!runButtonEnabled(window));
+    }
+
+    void eventDuringAMeasurementWaitsForItsEnd()
+    {
+        Vexo_Test::ScriptedUi user;
+        user.dialogHandler = [this](QDialog *dialog) { return initialise(dialog); };
+        Window window;
+        startUp(window);
+        QCOMPARE(runs, 1);
+
+        window.measuring = true;
+        QCoreApplication::postEvent(&window, new Vexo_EbDllCallbackEvent(1));
+        QCoreApplication::postEvent(&window, new Vexo_EbDllCallbackEvent(2));
+        QCoreApplication::sendPostedEvents(&window);
+        QCOMPARE(runs, 1);
+
+        window.measuring = false;
+        window.handlePendingBoardEvent();
+        QCOMPARE(runs, 2);
+        window.handlePendingBoardEvent();
+        QCOMPARE(runs, 2);
+        QCOMPARE(window.windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
+    }
+
+    void eventDuringAnInitialisationRunLeadsToOneMoreRun()
+    {
+        Vexo_Test::ScriptedUi user;
+        user.dialogHandler = [this](QDialog *dialog) { return initialise(dialog); };
+        Window window;
+        startUp(window);
+
+        Window *target = &window;
+        duringRun = [target]() {
+            QCoreApplication::postEvent(target, new Vexo_EbDllCallbackEvent(1));
+            QCoreApplication::sendPostedEvents(target);
+        };
+        QCoreApplication::postEvent(&window, new Vexo_EbDllCallbackEvent(1));
+        QCoreApplication::sendPostedEvents(&window);
+        QCOMPARE(runs, 3);
+        QCOMPARE(maxDepth, 1);
+        QCOMPARE(window.windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
+    }
+
+    void eventDuringTheStartUpRunIsHandledAfterIt()
+    {
+        Vexo_Test::ScriptedUi user;
+        user.dialogHandler = [this](QDialog *dialog) { return initialise(dialog); };
+        Window window;
+        Window *target = &window;
+        // The start-up run shows the dialog; an event arrives while it runs.
+        duringRun = [target]() { QCoreApplication::postEvent(target, new Vexo_EbDllCallbackEvent(1)); };
+        startUp(window);
+        QCOMPARE(window.windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
+        QTRY_COMPARE_WITH_TIMEOUT(runs, 2, 15000);
+        QTest::qWait(50);
+        QCOMPARE(runs, 2);
+        QCOMPARE(maxDepth, 1);
+    }
+};
+
+QTEST_MAIN(TestBoardEvents)
+#include "tst_boardevents.moc"
