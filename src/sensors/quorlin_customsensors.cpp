@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QSqlField>
 #include <QSqlTableModel>
+#include <QXmlStreamWriter>
 #include <memory>
 
 #include "persistence/vexo_xml.h"
@@ -25,6 +26,33 @@ const char *const KeptFileProperty = "vexoKeptCustomSensorFile";
 QString customSensorFilePath(const QString &device)
 {
     return QDir::homePath() + QStringLiteral("/.Quorlin/.Custom_Sensor_%1.xml").arg(device);
+}
+
+// The text with the characters that XML 1.0 cannot carry (control
+// characters other than tab, line feed and carriage return, unpaired
+// surrogates, U+FFFE and U+FFFF) replaced, so that a written file can
+// always be read back.
+QString xmlText(const QString &text)
+{
+    QString result = text;
+    for (int i = 0; i < result.size(); ++i) {
+        const ushort c = result.at(i).unicode();
+        bool allowed = c >= 0x20 || c == 0x09 || c == 0x0A || c == 0x0D;
+        if (c == 0xFFFE || c == 0xFFFF)
+            allowed = false;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < result.size() && QChar::isLowSurrogate(result.at(i + 1).unicode())) {
+                ++i;
+                continue;
+            }
+            allowed = false;
+        } else if (QChar::isLowSurrogate(c)) {
+            allowed = false;
+        }
+        if (!allowed)
+            result[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return result;
 }
 
 bool isCustomText(const QString &text)
@@ -183,8 +211,8 @@ QDomElement Quorlin::customSensorComponent(QDomDocument &doc, const QSqlRecord &
 
 void Quorlin::saveCustomSensors()
 {
-    QDir home = QDir::home();
-    if (!home.exists(QStringLiteral(".Quorlin")) && !home.mkpath(QStringLiteral(".Quorlin")))
+    const QDir home = QDir::home();
+    if (!QFileInfo(home.filePath(QStringLiteral(".Quorlin"))).isDir() && !home.mkpath(QStringLiteral(".Quorlin")))
         return;
     const QString path = customSensorFilePath(deviceName);
     if (property(KeptFileProperty).toString() == path) {
@@ -193,9 +221,16 @@ void Quorlin::saveCustomSensors()
         return;
     }
 
+    // Written with the stream writer rather than from a document, so that the
+    // attributes come in a fixed order and the same sensors always give the
+    // same bytes.
+    QByteArray data;
+    QXmlStreamWriter writer(&data);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(4);
+    writer.writeStartDocument(QStringLiteral("1.0"));
+    writer.writeStartElement(QStringLiteral("sensors_list"));
     QDomDocument doc;
-    QDomElement root = doc.createElement(QStringLiteral("sensors_list"));
-    doc.appendChild(root);
     for (auto it = sensorModels.constBegin(); it != sensorModels.constEnd(); ++it) {
         const QSqlTableModel *model = it.value();
         if (!model)
@@ -204,18 +239,28 @@ void Quorlin::saveCustomSensors()
             const QDomElement component = customSensorComponent(doc, model->record(row));
             if (component.isNull())
                 continue;
-            QDomElement sensor = doc.createElement(QStringLiteral("sensor"));
-            sensor.setAttribute(QStringLiteral("type"), it.key());
-            sensor.appendChild(component);
-            root.appendChild(sensor);
+            writer.writeStartElement(QStringLiteral("sensor"));
+            writer.writeAttribute(QStringLiteral("type"), xmlText(it.key()));
+            writer.writeStartElement(QStringLiteral("component"));
+            writer.writeStartElement(QStringLiteral("properties"));
+            const QDomNodeList properties = component.firstChildElement(QStringLiteral("properties")).childNodes();
+            for (int i = 0; i < properties.size(); ++i) {
+                const QDomElement property = properties.at(i).toElement();
+                writer.writeEmptyElement(QStringLiteral("property"));
+                writer.writeAttribute(QStringLiteral("name"), xmlText(property.attribute(QStringLiteral("name"))));
+                writer.writeAttribute(QStringLiteral("value"), xmlText(property.attribute(QStringLiteral("value"))));
+            }
+            writer.writeEndElement();
+            writer.writeEndElement();
+            writer.writeEndElement();
         }
     }
-    Vexo_Xml::addDeclaration(doc);
+    writer.writeEndElement();
+    writer.writeEndDocument();
 
     QSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
     if (written) {
-        const QByteArray data = doc.toByteArray(4);
         written = file.write(data) == data.size() && file.commit();
         if (!written)
             file.cancelWriting();
@@ -300,7 +345,8 @@ void Quorlin::loadCustomSensors()
         return;
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         // Unreadable now, but it may hold the user's sensors: never replace it.
-        setProperty(KeptFileProperty, path);
+        if (QFileInfo(path).isFile())
+            setProperty(KeptFileProperty, path);
         return;
     }
     const QByteArray data = file.read(Vexo_Xml::MaxFileSize + 1);

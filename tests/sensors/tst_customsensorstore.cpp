@@ -1,0 +1,449 @@
+#include <QtTest>
+
+#include <QRegularExpression>
+#include <unistd.h>
+
+#include "sensorfixture.h"
+
+using SensorFixture::Window;
+
+namespace {
+
+using Properties = QList<QPair<QString, QString>>;
+
+QByteArray sensorXml(const QString &type, const Properties &properties, const QString &element = QStringLiteral("sensor"))
+{
+    QString xml = QStringLiteral("<%1 type=\"%2\"><component><properties>").arg(element, type);
+    for (const auto &p : properties)
+        xml += QStringLiteral("<property name=\"%1\" value=\"%2\"/>").arg(p.first, p.second);
+    xml += QStringLiteral("</properties></component></%1>").arg(element);
+    return xml.toUtf8();
+}
+
+Properties custom(const QString &partNumber, const QString &wires = QStringLiteral("2"))
+{
+    return {{QStringLiteral("Part_Number"), partNumber},
+            {QStringLiteral("Custom"), QStringLiteral("yes")},
+            {QStringLiteral("Number_of_Wire"), wires}};
+}
+
+QByteArray listXml(const QList<QByteArray> &sensors)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sensors_list>\n";
+    for (const QByteArray &s : sensors)
+        xml += "    " + s + "\n";
+    return xml + "</sensors_list>\n";
+}
+
+// "Type:Part_Number:Number_of_Wire" of every row marked "yes" (the database
+// rows of the fixture never are).
+QStringList customRows(Window &window)
+{
+    QStringList rows;
+    for (const QString &type : window.types()) {
+        const QSqlTableModel *model = window.model(type);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QSqlRecord record = model->record(row);
+            if (record.value(QStringLiteral("Custom")).toString() != QLatin1String("yes"))
+                continue;
+            QString text = type + QLatin1Char(':') + record.value(0).toString();
+            if (record.contains(QStringLiteral("Number_of_Wire")))
+                text += QLatin1Char(':') + record.value(QStringLiteral("Number_of_Wire")).toString();
+            rows << text;
+        }
+    }
+    return rows;
+}
+
+QString failedAt(int n, const char *ordinal)
+{
+    return QStringLiteral("Warning|Failed to load %1%2 sensor in the sensor list").arg(n).arg(QLatin1String(ordinal));
+}
+
+bool isRoot()
+{
+    return geteuid() == 0;
+}
+
+} // namespace
+
+// The per-user file of custom sensors: written at close, read when the
+// sensor tables are built, and safe against damaged or hostile files.
+class TestCustomSensorStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QCOMPARE(SensorFixture::build(), QString()); }
+
+    void init()
+    {
+        QDir folder(QDir::homePath() + QStringLiteral("/.Quorlin"));
+        folder.removeRecursively();
+        QFile::remove(QDir::homePath() + QStringLiteral("/.Quorlin"));
+    }
+
+    void roundTrip()
+    {
+        const Properties special = {{QStringLiteral("Part_Number"), QStringLiteral("Z&lt;1&gt; &amp; &quot;q&quot;")},
+                                    {QStringLiteral("Custom"), QStringLiteral("yes")},
+                                    {QStringLiteral("Number_of_Wire"), QString::fromUtf8("3 °C")},
+                                    {QStringLiteral("Sensitivity_(nA/ppm)"), QStringLiteral("1 to 2")}};
+        {
+            Vexo_Test::ScriptedUi user;
+            Window window;
+            QDomDocument doc;
+            QVERIFY(doc.setContent(listXml({sensorXml(QStringLiteral("Spare"), {{QStringLiteral("Part_Number"), QStringLiteral("S-2")}, {QStringLiteral("Custom"), QStringLiteral("yes")}}),
+                                            sensorXml(QStringLiteral("Gas"), custom(QStringLiteral("G-9"))),
+                                            sensorXml(QStringLiteral("Spare"), {{QStringLiteral("Part_Number"), QStringLiteral("S-1")}, {QStringLiteral("Custom"), QStringLiteral("yes")}}),
+                                            sensorXml(QStringLiteral("Gas"), special)})));
+            for (QDomNode n = doc.documentElement().firstChild(); !n.isNull(); n = n.nextSibling())
+                QVERIFY(window.loadCustomSensorNode(n));
+            QCOMPARE(customRows(window), (QStringList{QStringLiteral("Gas:G-9:2"), QString::fromUtf8("Gas:Z<1> & \"q\":3 °C"),
+                                                      QStringLiteral("Spare:S-2"), QStringLiteral("Spare:S-1")}));
+            window.close();
+            QCOMPARE(user.shown().filter(QStringLiteral("custom sensor")), QStringList());
+        }
+
+        const QByteArray file = SensorFixture::readBytes(SensorFixture::customSensorFile());
+        QVERIFY(file.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sensors_list>\n    <sensor type=\"Gas\">\n"
+                                "        <component>\n            <properties>\n                <property "));
+        // Every column in table order, database rows only when marked custom.
+        QVERIFY(file.contains("<property name=\"Part_Number\" value=\"G-9\"/>\n                <property name=\"Custom\" value=\"yes\"/>\n"
+                              "                <property name=\"Number_of_Wire\" value=\"2\"/>\n"
+                              "                <property name=\"Sensitivity_(nA/ppm)\" value=\" \"/>"));
+        QCOMPARE(file.count("<sensor "), 5);
+        QVERIFY(file.contains("value=\"CUSTOM-YES\""));
+        QVERIFY(file.contains(QString::fromUtf8("value=\"3 °C\"").toUtf8()));
+
+        Vexo_Test::ScriptedUi user;
+        Window next;
+        QCOMPARE(user.shown(), QStringList());
+        QCOMPARE(customRows(next), (QStringList{QStringLiteral("Gas:G-9:2"), QString::fromUtf8("Gas:Z<1> & \"q\":3 °C"),
+                                                QStringLiteral("Spare:S-2"), QStringLiteral("Spare:S-1")}));
+        const int row = next.rowOf(QStringLiteral("Gas"), QStringLiteral("Z<1> & \"q\""));
+        QCOMPARE(next.model(QStringLiteral("Gas"))->record(row).value(QStringLiteral("Sensitivity_(nA/ppm)")).toString(),
+                 QStringLiteral("1 to 2"));
+        // The database row marked custom came back onto itself, not twice.
+        QCOMPARE(next.partNumbers(QStringLiteral("Gas")).count(QStringLiteral("CUSTOM-YES")), 1);
+        // The same bytes are written again.
+        next.close();
+        QCOMPARE(SensorFixture::readBytes(SensorFixture::customSensorFile()), file);
+    }
+
+    void noCustomSensorsStillWritesTheList()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        // The database row marked custom is unmarked: no custom sensor is left.
+        QSqlTableModel *gas = window.model(QStringLiteral("Gas"));
+        QVERIFY(gas->setData(gas->index(window.rowOf(QStringLiteral("Gas"), QStringLiteral("CUSTOM-YES")), 1), QStringLiteral("no")));
+        window.saveCustomSensors();
+        QCOMPARE(SensorFixture::readBytes(SensorFixture::customSensorFile()),
+                 QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sensors_list/>\n"));
+    }
+
+    void reading_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("rows");
+        const QByteArray good = sensorXml(QStringLiteral("Gas"), custom(QStringLiteral("MINE")));
+        const QByteArray database = sensorXml(QStringLiteral("Gas"), custom(QStringLiteral("co-ax")));
+        const QByteArray empty = "<sensor type=\"Gas\"/>";
+        const QStringList mine{QStringLiteral("Gas:MINE:2")};
+
+        QTest::newRow("wrong element name") << listXml({sensorXml(QStringLiteral("Gas"), custom(QStringLiteral("X")), QStringLiteral("sensr")), good})
+                                            << QStringList{failedAt(1, "st")} << mine;
+        QTest::newRow("element name in capitals") << listXml({sensorXml(QStringLiteral("Gas"), custom(QStringLiteral("MINE")), QStringLiteral("SENSOR"))})
+                                                  << QStringList() << mine;
+        QTest::newRow("unknown type") << listXml({good, sensorXml(QStringLiteral("Nitrogen"), custom(QStringLiteral("X")))})
+                                      << QStringList{failedAt(2, "nd")} << mine;
+        QTest::newRow("type in other case") << listXml({sensorXml(QStringLiteral("gAS"), custom(QStringLiteral("MINE")))})
+                                            << QStringList() << mine;
+        QTest::newRow("no type") << listXml({"<sensor><component><properties><property name=\"Part_Number\" value=\"X\"/>"
+                                             "<property name=\"Custom\" value=\"yes\"/></properties></component></sensor>"})
+                                 << QStringList{failedAt(1, "st")} << QStringList();
+        QTest::newRow("no component") << listXml({"<sensor type=\"Gas\"><properties><property name=\"Part_Number\" value=\"X\"/>"
+                                                  "<property name=\"Custom\" value=\"yes\"/></properties></sensor>", good})
+                                      << QStringList{failedAt(1, "st")} << mine;
+        QTest::newRow("no part number") << listXml({sensorXml(QStringLiteral("Gas"), {{QStringLiteral("Custom"), QStringLiteral("yes")}}), good})
+                                        << QStringList{failedAt(1, "st")} << mine;
+        QTest::newRow("database part number, 1st") << listXml({database, good}) << QStringList{failedAt(1, "st")} << mine;
+        QTest::newRow("database part number, 3th") << listXml({empty, empty, database}) << QStringList{failedAt(3, "th")} << QStringList();
+        QList<QByteArray> eleven;
+        for (int i = 0; i < 10; ++i)
+            eleven << empty;
+        QTest::newRow("database part number, 11st") << listXml(eleven + QList<QByteArray>{database})
+                                                    << QStringList{failedAt(11, "st")} << QStringList();
+        QTest::newRow("database part number, 12nd") << listXml(eleven + QList<QByteArray>{empty, database, good})
+                                                    << QStringList{failedAt(12, "nd")} << mine;
+        QTest::newRow("Custom no adds nothing")
+            << listXml({sensorXml(QStringLiteral("Gas"), {{QStringLiteral("Part_Number"), QStringLiteral("X")}, {QStringLiteral("Custom"), QStringLiteral("No")}})})
+            << QStringList() << QStringList();
+        QTest::newRow("no Custom adds nothing")
+            << listXml({sensorXml(QStringLiteral("Gas"), {{QStringLiteral("Part_Number"), QStringLiteral("co-ax")}})})
+            << QStringList() << QStringList();
+        QTest::newRow("a later one replaces an earlier one")
+            << listXml({sensorXml(QStringLiteral("Gas"), custom(QStringLiteral("MINE"), QStringLiteral("2"))),
+                        sensorXml(QStringLiteral("Gas"), custom(QStringLiteral("mine"), QStringLiteral("3")))})
+            << QStringList() << QStringList{QStringLiteral("Gas:mine:3")};
+        QTest::newRow("a later property replaces an earlier one")
+            << listXml({sensorXml(QStringLiteral("Gas"), custom(QStringLiteral("MINE"), QStringLiteral("2")) + custom(QStringLiteral("MINE"), QStringLiteral("4")))})
+            << QStringList() << QStringList{QStringLiteral("Gas:MINE:4")};
+        QTest::newRow("property element in capitals, unknown property")
+            << listXml({"<sensor type=\"Gas\"><component><properties><PROPERTY name=\"Part_Number\" value=\"MINE\"/>"
+                        "<Property value=\"yes\" name=\"Custom\"/><property name=\"Colour\" value=\"red\"/>"
+                        "<property name=\"Number_of_Wire\" value=\"2\"/></properties></component></sensor>"})
+            << QStringList() << mine;
+        QTest::newRow("other root") << QByteArray("<sensor_list>") + good + "</sensor_list>" << QStringList() << QStringList();
+    }
+
+    void reading()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, rows);
+        QVERIFY(SensorFixture::writeCustomSensorFile(file));
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        QCOMPARE(user.shown(), shown);
+        for (const Vexo_Ui::Message &m : user.messages)
+            QCOMPARE(m.icon, QMessageBox::Warning);
+        QCOMPARE(customRows(window), rows);
+    }
+
+    void missingColumnsBecomeBlank()
+    {
+        QVERIFY(SensorFixture::writeCustomSensorFile(listXml({sensorXml(QStringLiteral("Gas"), custom(QStringLiteral("MINE")))})));
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        const QSqlRecord record = window.findSensorRecord(QStringLiteral("Gas"), QStringLiteral("MINE"));
+        QCOMPARE(record.value(QStringLiteral("Sensitivity_(nA/ppm)")).toString(), QStringLiteral(" "));
+        QCOMPARE(record.value(QStringLiteral("Zero_Level_(nA)")).toString(), QStringLiteral(" "));
+    }
+
+    void typeAttributeIsRewritten()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        QCOMPARE(window.matchSensorType(QStringLiteral("Gas")), QStringLiteral("Gas"));
+        QCOMPARE(window.matchSensorType(QStringLiteral("dc")), QStringLiteral("dc"));
+        QCOMPARE(window.matchSensorType(QStringLiteral("rtd")), QStringLiteral("RTD"));
+        QCOMPARE(window.matchSensorType(QStringLiteral("Nitrogen")), QString());
+
+        QDomDocument doc;
+        QVERIFY(doc.setContent(sensorXml(QStringLiteral("gas"), custom(QStringLiteral("MINE")))));
+        QDomElement sensor = doc.documentElement();
+        QVERIFY(window.loadCustomSensorNode(sensor));
+        QCOMPARE(sensor.attribute(QStringLiteral("type")), QStringLiteral("Gas"));
+
+        // A database sensor gives no component; a custom one all its columns.
+        QVERIFY(window.customSensorComponent(doc, window.findSensorRecord(QStringLiteral("Gas"), QStringLiteral("CO-AX"))).isNull());
+        const QDomElement component = window.customSensorComponent(doc, window.findSensorRecord(QStringLiteral("Gas"), QStringLiteral("MINE")));
+        QCOMPARE(component.tagName(), QStringLiteral("component"));
+        const QDomNodeList properties = component.firstChildElement(QStringLiteral("properties")).elementsByTagName(QStringLiteral("property"));
+        QCOMPARE(properties.size(), 6);
+        QCOMPARE(properties.at(0).toElement().attribute(QStringLiteral("name")), QStringLiteral("Part_Number"));
+        QCOMPARE(properties.at(0).toElement().attribute(QStringLiteral("value")), QStringLiteral("MINE"));
+        QCOMPARE(properties.at(5).toElement().attribute(QStringLiteral("name")), QStringLiteral("Zero_Level_(nA)"));
+    }
+
+    void hostileFiles_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray valid = listXml({sensorXml(QStringLiteral("Gas"), custom(QStringLiteral("MINE")))});
+        QTest::newRow("truncated") << valid.left(valid.size() / 2);
+        QTest::newRow("not XML") << QByteArray("\x01\x02garbage\xff", 11);
+        QTest::newRow("two roots") << valid + "<sensors_list/>";
+
+        QByteArray deep = "<?xml version=\"1.0\"?><sensors_list>";
+        for (int i = 0; i < 10000; ++i)
+            deep += "<sensor>";
+        for (int i = 0; i < 10000; ++i)
+            deep += "</sensor>";
+        QTest::newRow("10000 levels deep") << deep + "</sensors_list>";
+
+        QByteArray huge = "<?xml version=\"1.0\"?><sensors_list><sensor type=\"Gas\"><component><properties>"
+                          "<property name=\"Part_Number\" value=\"";
+        huge += QByteArray(10 * 1024 * 1024, 'x');
+        huge += "\"/><property name=\"Custom\" value=\"yes\"/></properties></component></sensor></sensors_list>";
+        QTest::newRow("10 MB attribute") << huge;
+
+        QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE sensors_list [\n<!ENTITY lol \"lol\">\n";
+        laughs += "<!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n";
+        for (int i = 2; i <= 9; ++i) {
+            laughs += QStringLiteral("<!ENTITY lol%1 \"").arg(i).toUtf8();
+            for (int j = 0; j < 10; ++j)
+                laughs += QStringLiteral("&lol%1;").arg(i - 1).toUtf8();
+            laughs += "\">\n";
+        }
+        laughs += "]>\n<sensors_list><sensor type=\"Gas\"><component><properties>"
+                  "<property name=\"Part_Number\" value=\"&lol9;\"/><property name=\"Custom\" value=\"yes\"/>"
+                  "</properties></component></sensor></sensors_list>\n";
+        QTest::newRow("billion laughs") << laughs;
+
+        QTest::newRow("external entity") << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE sensors_list [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
+                                                       "<sensors_list><sensor type=\"Gas\">&e;</sensor></sensors_list>");
+        QTest::newRow("undeclared entity") << QByteArray("<sensors_list><sensor type=\"&e;\"/></sensors_list>");
+    }
+
+    void hostileFiles()
+    {
+        QFETCH(QByteArray, file);
+        const QString path = SensorFixture::customSensorFile();
+        QVERIFY(SensorFixture::writeCustomSensorFile(file));
+        Vexo_Test::ScriptedUi user;
+        {
+            Window window;
+            QCOMPARE(user.messages.size(), 1);
+            QCOMPARE(user.messages.first().icon, QMessageBox::Critical);
+            QCOMPARE(user.messages.first().title, QStringLiteral("Error"));
+            const QRegularExpression text(QStringLiteral("^Load custom sensor file %1 failed at row \\d+ column \\d+ : \\S.*$")
+                                              .arg(QRegularExpression::escape(path)));
+            QVERIFY2(text.match(user.messages.first().text).hasMatch(), qPrintable(user.messages.first().text));
+            QCOMPARE(customRows(window), QStringList());
+            QCOMPARE(window.partNumbers(QStringLiteral("Gas")).size(), 4);
+
+            // This run's sensors are written at close; the unreadable file
+            // is kept beside it.
+            QDomDocument doc;
+            QVERIFY(doc.setContent(sensorXml(QStringLiteral("Gas"), custom(QStringLiteral("NEW")))));
+            QVERIFY(window.loadCustomSensorNode(doc.documentElement()));
+            window.close();
+        }
+        QCOMPARE(SensorFixture::readBytes(path + QStringLiteral(".bak")), file);
+        QVERIFY(SensorFixture::readBytes(path).contains("value=\"NEW\""));
+
+        user.clear();
+        Window next;
+        QCOMPARE(user.shown(), QStringList());
+        QCOMPARE(customRows(next), QStringList{QStringLiteral("Gas:NEW:2")});
+    }
+
+    void keptCopiesDoNotReplaceEachOther()
+    {
+        const QString path = SensorFixture::customSensorFile();
+        Vexo_Test::ScriptedUi user;
+        QVERIFY(SensorFixture::writeCustomSensorFile("<sensors_list>"));
+        { Window window; }
+        QVERIFY(SensorFixture::writeCustomSensorFile("<sensors_list>"));
+        { Window window; }
+        QVERIFY(SensorFixture::writeCustomSensorFile("<sensors_list><"));
+        { Window window; }
+        QCOMPARE(user.messages.size(), 3);
+        QCOMPARE(SensorFixture::readBytes(path + QStringLiteral(".bak")), QByteArray("<sensors_list>"));
+        QCOMPARE(SensorFixture::readBytes(path + QStringLiteral(".bak.1")), QByteArray("<sensors_list><"));
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".bak.2")));
+    }
+
+    void fileThatCannotBeKeptIsNotReplaced()
+    {
+        const QString path = SensorFixture::customSensorFile();
+        QVERIFY(SensorFixture::writeCustomSensorFile("<sensors_list>"));
+        for (int n = 0; n < 100; ++n) {
+            QFile other(n == 0 ? path + QStringLiteral(".bak") : path + QStringLiteral(".bak.%1").arg(n));
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write(QByteArray::number(n));
+        }
+        Vexo_Test::ScriptedUi user;
+        {
+            Window window;
+            QCOMPARE(user.messages.size(), 1);
+            QCOMPARE(user.messages.first().title, QStringLiteral("Error"));
+            window.close();
+        }
+        QCOMPARE(SensorFixture::readBytes(path), QByteArray("<sensors_list>"));
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".bak.100")));
+    }
+
+    void valuesThatXmlCannotCarry()
+    {
+        {
+            Vexo_Test::ScriptedUi user;
+            Window window;
+            QDomDocument doc;
+            QVERIFY(doc.setContent(sensorXml(QStringLiteral("Gas"), custom(QStringLiteral("MINE")))));
+            QDomElement wires = doc.documentElement().elementsByTagName(QStringLiteral("property")).at(2).toElement();
+            wires.setAttribute(QStringLiteral("value"), QStringLiteral("a\x01" "b\nc\td"));
+            QVERIFY(window.loadCustomSensorNode(doc.documentElement()));
+            window.saveCustomSensors();
+        }
+        Vexo_Test::ScriptedUi user;
+        Window next;
+        QCOMPARE(user.shown(), QStringList());
+        QCOMPARE(next.findSensorRecord(QStringLiteral("Gas"), QStringLiteral("MINE")).value(QStringLiteral("Number_of_Wire")).toString(),
+                 QStringLiteral("a\uFFFDb\nc\td"));
+    }
+
+    void unreadableFileIsNotReplaced()
+    {
+        if (isRoot())
+            QSKIP("file permissions do not apply to the super-user");
+        const QString path = SensorFixture::customSensorFile();
+        const QByteArray content = listXml({sensorXml(QStringLiteral("Gas"), custom(QStringLiteral("MINE")))});
+        QVERIFY(SensorFixture::writeCustomSensorFile(content));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        Vexo_Test::ScriptedUi user;
+        {
+            Window window;
+            QCOMPARE(user.shown(), QStringList());
+            QCOMPARE(customRows(window), QStringList());
+            window.close();
+        }
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(SensorFixture::readBytes(path), content);
+    }
+
+    void folderNotCreatable()
+    {
+        QFile blocker(QDir::homePath() + QStringLiteral("/.Quorlin"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.write("not a folder");
+        blocker.close();
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        user.clear();
+        window.saveCustomSensors();
+        QCOMPARE(user.shown(), QStringList());
+        QCOMPARE(SensorFixture::readBytes(blocker.fileName()), QByteArray("not a folder"));
+    }
+
+    void fileNotWritable()
+    {
+        const QString path = SensorFixture::customSensorFile();
+        QVERIFY(QDir().mkpath(path));
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        QCOMPARE(user.shown(), QStringList());
+        window.saveCustomSensors();
+        QCOMPARE(user.shown(), QStringList{QStringLiteral("Failed to save custom sensor|Can not open file for write : ") + path});
+        QCOMPARE(user.messages.first().icon, QMessageBox::Warning);
+    }
+
+    void rebuildKeepsTheCustomSensorsOfThePreviousDevice()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        QDomDocument doc;
+        QVERIFY(doc.setContent(sensorXml(QStringLiteral("Gas"), custom(QStringLiteral("MINE")))));
+        QVERIFY(window.loadCustomSensorNode(doc.documentElement()));
+        QVERIFY(window.clickType(QStringLiteral("Gas")));
+
+        window.setDeviceName(QStringLiteral("ZR2202"));
+        window.setupSensorModels();
+        QVERIFY(SensorFixture::readBytes(SensorFixture::customSensorFile()).contains("value=\"MINE\""));
+        QCOMPARE(customRows(window), QStringList());
+        QCOMPARE(window.form().tableView_sensor->model(), nullptr);
+        QCOMPARE(window.buttons(), QStringLiteral("-----"));
+        QCOMPARE(window.partNumbers(QStringLiteral("Gas")).size(), 4);
+
+        window.close();
+        QVERIFY(SensorFixture::readBytes(SensorFixture::customSensorFile()).contains("value=\"MINE\""));
+        QVERIFY(QFileInfo::exists(QDir::homePath() + QStringLiteral("/.Quorlin/.Custom_Sensor_ZR2202.xml")));
+        QCOMPARE(user.shown().filter(QStringLiteral("custom")), QStringList());
+    }
+};
+
+QTEST_MAIN(TestCustomSensorStore)
+#include "tst_customsensorstore.moc"
