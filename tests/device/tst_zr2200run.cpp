@@ -1,0 +1,244 @@
+// The device window on the simulated board with the shipped device data:
+// board defaults, a measured gas concentration, and the sensor check as the
+// simulated chip sees it.
+
+#include <QtTest>
+#include <QRegularExpression>
+#include <cmath>
+#include <memory>
+
+#include "../board/boardtest.h"
+#include "devicefixture.h"
+#include "testsupport.h"
+
+using DeviceFixture::Probe;
+
+namespace {
+
+// Sample reads (converter strobes) in the record before each write of
+// register 0x11, and the byte written.
+struct BiasWrite {
+    int samplesBefore;
+    int value;
+};
+
+QList<BiasWrite> biasWrites(const QStringList &record)
+{
+    QList<BiasWrite> writes;
+    int samples = 0;
+    const QRegularExpression write(QStringLiteral("^EbBoardWriteI2CDEVICE 0x48 0x11 0x([0-9a-f]+)$"));
+    for (const QString &line : record) {
+        if (line == QLatin1String("EbNewestHardwareWrite 0xd048 0x71")) {
+            ++samples;
+            continue;
+        }
+        const QRegularExpressionMatch match = write.match(line);
+        if (match.hasMatch())
+            writes.append({samples, match.captured(1).toInt(nullptr, 16)});
+    }
+    return writes;
+}
+
+} // namespace
+
+class tst_ZR2200Run : public QObject
+{
+    Q_OBJECT
+
+private:
+    BoardSim sim;
+    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
+    std::unique_ptr<LogCapture> log;
+    std::unique_ptr<Probe> window;
+
+    void bringUp()
+    {
+        const int result = runInitialisation(window->initializationDialog());
+        QCOMPARE(result, int(QDialog::Accepted));
+        window->setHardwareState(true);
+    }
+    void selectCO()
+    {
+        QVERIFY(window->activateSensor(QStringLiteral("CO"), QStringLiteral("BGW-C500")));
+    }
+    void run(int seconds)
+    {
+        window->form().radioButton_runLimit->setChecked(true);
+        window->form().doubleSpinBox_sampleLimit->setValue(seconds);
+        QVERIFY(window->form().pushButton_run->isEnabled());
+        window->form().pushButton_run->click();
+        QVERIFY(!window->form().pushButton_run->isChecked());
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void boardDefaults();
+    void boardDefaultsForOtherBoards();
+    void measuredConcentration();
+    void sensorCheckRaisesAndRestoresBias();
+    void sensorCheckAtHighestBias();
+};
+
+void tst_ZR2200Run::initTestCase()
+{
+    QVERIFY(sim.load());
+    QVERIFY(Vexo_Test::useShippedData());
+}
+
+void tst_ZR2200Run::init()
+{
+    sim.reset();
+    for (const char *name : {"SAMPLE_RATE", "DUT_NAME", "SENSOR", "CONCENTRATION", "SENSITIVITY", "NOISE", "ZERO_CURRENT"})
+        sim.setOption(name, QString());
+    scripted = std::make_unique<Vexo_Test::ScriptedUi>();
+    log = std::make_unique<LogCapture>();
+    window = std::make_unique<Probe>();
+}
+
+void tst_ZR2200Run::cleanup()
+{
+    window.reset();
+    log.reset();
+    scripted.reset();
+}
+
+void tst_ZR2200Run::boardDefaults()
+{
+    window->setHardwareState(false);
+    QVERIFY(log->lines().contains(QStringLiteral("WARNING: hardware did not initialize, will skip...")));
+    QCOMPARE(window->supply()->currentText(), QStringLiteral("5.0 V"));
+    QCOMPARE(window->vref()->value(), 4.1);
+
+    // The simulated evaluation board is named ZR2200EVB.
+    bringUp();
+    QVERIFY(log->lines().contains(QStringLiteral("... setting software defaults for board: ZR2200EVB")));
+    QCOMPARE(window->supply()->currentText(), QStringLiteral("3.3 V"));
+    QCOMPARE(window->vref()->value(), 2.5);
+    QCOMPARE(window->vref()->maximum(), 3.3);
+    QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
+}
+
+void tst_ZR2200Run::boardDefaultsForOtherBoards()
+{
+    sim.setOption("DUT_NAME", QStringLiteral("ZR2200EVA"));
+    bringUp();
+    QVERIFY(log->lines().contains(QStringLiteral("... setting software defaults for board: ZR2200EVA")));
+    QCOMPARE(window->supply()->currentText(), QStringLiteral("5.0 V"));
+    QCOMPARE(window->vref()->value(), 4.1);
+
+    sim.setOption("DUT_NAME", QStringLiteral("zr2200evb"));
+    bringUp();
+    QCOMPARE(window->supply()->currentText(), QStringLiteral("3.3 V"));
+    QCOMPARE(window->vref()->value(), 2.5);
+}
+
+void tst_ZR2200Run::measuredConcentration()
+{
+    // A carbon monoxide cell of 65 nA/ppm (the middle of the database's
+    // 55 to 75) in 50 ppm, read as fast as the board answers.
+    sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
+    sim.setOption("SENSOR", QStringLiteral("gas"));
+    sim.setOption("CONCENTRATION", QStringLiteral("50"));
+    sim.setOption("SENSITIVITY", QStringLiteral("65e-9"));
+    sim.setOption("NOISE", QStringLiteral("0.5e-9"));
+    bringUp();
+    selectCO();
+    QCOMPARE(window->form().doubleSpinBox_sensitivity->value(), 65.0);
+    window->form().comboBox_display->setCurrentIndex(2);
+    QCOMPARE(window->form().comboBox_display->currentText(), QStringLiteral("Concentration (ppm)"));
+    scripted->clear();
+
+    run(3);
+    QCOMPARE(scripted->shown(), QStringList());
+    const QVector<double> ppm = window->values().value(2);
+    QCOMPARE(ppm.size(), 96);
+    QCOMPARE(window->times().size(), 96);
+    QCOMPARE(window->times().last(), 95 / 32.0);
+    QCOMPARE(window->values().value(3).size(), 96);
+
+    // Current noise 0.5 nA and converter noise 20 uV over the chosen feedback
+    // resistance are about 0.01 ppm each; one converter step is 0.03 ppm.
+    double sum = 0.0;
+    for (double value : ppm) {
+        QVERIFY2(std::fabs(value - 50.0) < 0.2, qPrintable(QString::number(value)));
+        sum += value;
+    }
+    QVERIFY2(std::fabs(sum / ppm.size() - 50.0) < 0.05, qPrintable(QString::number(sum / ppm.size())));
+    // The plot shows the concentration.
+    QCOMPARE(window->form().frame_plot->curvePointCount(), 96);
+    QCOMPARE(window->form().frame_plot->leftAxisTitle(), QStringLiteral("Concentration (ppm)"));
+    // The chip was configured for the cell before the run.
+    QCOMPARE(sim.chipRegister(0x12) & 0x7, 3);
+    QCOMPARE((sim.chipRegister(0x11) >> 7) & 1, 1);
+}
+
+void tst_ZR2200Run::sensorCheckRaisesAndRestoresBias()
+{
+    // The board's own pace, so the sample counts of the writes mean seconds.
+    sim.setOption("SAMPLE_RATE", QStringLiteral("32"));
+    bringUp();
+    selectCO();
+    QCOMPARE(window->fieldValue("BIAS"), 0);
+    window->sensorCheck()->setChecked(true);
+    sim.clearRecord();
+    log->clear();
+
+    run(3);
+    const QList<BiasWrite> writes = biasWrites(sim.record());
+    QList<BiasWrite> duringRun;
+    for (const BiasWrite &write : writes) {
+        if (write.samplesBefore > 0)
+            duringRun.append(write);
+    }
+    QCOMPARE(duringRun.size(), 2);
+    // Raised once the first second (32 samples) has been taken, restored once
+    // the second has. The capture thread holds its read lock over a whole
+    // block, so how much later the write reaches the chip depends on where
+    // the thread is in its block; the order and the earliest counts do not.
+    QVERIFY2(duringRun[0].samplesBefore >= 32, qPrintable(QString::number(duringRun[0].samplesBefore)));
+    QVERIFY2(duringRun[1].samplesBefore >= 64, qPrintable(QString::number(duringRun[1].samplesBefore)));
+    QVERIFY(duringRun[1].samplesBefore >= duringRun[0].samplesBefore);
+    QCOMPARE(duringRun[0].value & 0xF, 1);
+    QCOMPARE(duringRun[1].value & 0xF, 0);
+    QCOMPARE(duringRun[0].value & 0xF0, duringRun[1].value & 0xF0);
+    QCOMPARE(sim.chipRegister(0x11) & 0xF, 0);
+    QCOMPARE(window->fieldValue("BIAS"), 0);
+    QCOMPARE(log->linesStartingWith(QStringLiteral("Sensor Check:")),
+             (QStringList{QStringLiteral("Sensor Check: current bias value: 00000000, changing to: 00000001 ..."),
+                          QStringLiteral("Sensor Check: current bias value: 00000001, changing to: 00000000 ...")}));
+    QCOMPARE(window->values().value(0).size(), 96);
+}
+
+void tst_ZR2200Run::sensorCheckAtHighestBias()
+{
+    sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
+    bringUp();
+    selectCO();
+    Vexo_RegisterWidget *bias = window->field("BIAS");
+    const int highest = bias->comboBox()->value(bias->comboBox()->count() - 1);
+    bias->setValue(highest);
+    QCOMPARE(bias->value(), highest);
+    window->sensorCheck()->setChecked(true);
+    sim.clearRecord();
+    log->clear();
+
+    run(3);
+    // Nothing to raise: no change is logged or written, and the bias is not
+    // lowered a step below where it started either.
+    QStringList writesDuringRun;
+    for (const BiasWrite &write : biasWrites(sim.record())) {
+        if (write.samplesBefore > 0)
+            writesDuringRun << QString::number(write.value, 16);
+    }
+    QCOMPARE(writesDuringRun, QStringList());
+    QCOMPARE(log->linesStartingWith(QStringLiteral("Sensor Check:")), QStringList());
+    QCOMPARE(bias->value(), highest);
+    QCOMPARE(sim.chipRegister(0x11) & 0xF, highest);
+    QCOMPARE(window->values().value(0).size(), 96);
+}
+
+QTEST_MAIN(tst_ZR2200Run)
+#include "tst_zr2200run.moc"
