@@ -1,5 +1,6 @@
 #include "measurement/vexo_capturethread.h"
 
+#include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QtDebug>
 #include <limits>
@@ -15,8 +16,6 @@ Vexo_CaptureThread::~Vexo_CaptureThread()
 {
     if (isRunning()) {
         stopRequested = true;
-        // Wake a producer that waits for room so that it sees the request.
-        freeRoom.release(qMax(blockSize, 1));
         wait();
     }
 }
@@ -46,7 +45,10 @@ void Vexo_CaptureThread::run()
     while (!stopRequested) {
         if (blockLimit > 0 && readCount >= qint64(blockLimit) * block)
             break;
-        if (!freeRoom.tryAcquire(block, freeRoomTimeout)) {
+        const RoomWait wait = waitForRoom(block);
+        if (wait == StopWhileWaiting)
+            break;
+        if (wait == TimedOut) {
             qDebug("%s", qUtf8Printable(QStringLiteral("Empty Count semaphore time out of %1ms").arg(freeRoomTimeout)));
             break;
         }
@@ -68,6 +70,23 @@ void Vexo_CaptureThread::run()
 
     if (mode == StreamMode)
         StopStreamRead();
+}
+
+Vexo_CaptureThread::RoomWait Vexo_CaptureThread::waitForRoom(int block)
+{
+    // Waits in short slices so that a stop request ends the wait at once
+    // instead of keeping the consumer waiting for the whole time-out.
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        const qint64 left = qint64(freeRoomTimeout) - timer.elapsed();
+        if (freeRoom.tryAcquire(block, int(qBound<qint64>(0, left, 20))))
+            return Acquired;
+        if (stopRequested)
+            return StopWhileWaiting;
+        if (timer.elapsed() >= freeRoomTimeout)
+            return TimedOut;
+    }
 }
 
 int Vexo_CaptureThread::readBlock()

@@ -9,7 +9,8 @@
 // Consumer protocol: set blockSize and blockLimit, start the thread; take a
 // block by acquiring readySamples, read it from samples under bufferLock,
 // then give the room back by releasing freeRoom; to stop, set stopRequested
-// and wait for the thread.
+// and wait for the thread (a producer that waits for room sees the request
+// at once).
 
 #include <QMutex>
 #include <QSemaphore>
@@ -49,6 +50,9 @@ protected:
     void run() override;
 
 private:
+    enum RoomWait { Acquired, StopWhileWaiting, TimedOut };
+    // Waits up to freeRoomTimeout for room for one block.
+    RoomWait waitForRoom(int block);
     // Reads one block into readBuffer; returns the number of samples obtained.
     int readBlock();
 

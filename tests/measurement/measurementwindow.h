@@ -20,6 +20,7 @@ public:
     {
         ui.comboBox_display->addItem(QStringLiteral("Output Voltage (mV)"));
         ui.comboBox_display->addItem(QStringLiteral("Output Code "));
+        ui.tab_measurement->setEnabled(true); // as after a sensor activation
     }
 
     using Quorlin::boardEventPending;

@@ -1,0 +1,383 @@
+// Run control of the generic window on the simulated board: the run's block
+// parameters, locking and unlocking, stopping, the block time-out with its
+// warning and waiting dialog, and a board event held during a run.
+#include <QtTest>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLibrary>
+#include <QMutex>
+#include <QToolBar>
+#include <QWidget>
+
+#include "../../sim/ebdll_sim_control.h"
+#include "board/vexo_ebdllcallbackevent.h"
+#include "measurement/vexo_runparameters.h"
+#include "measurementwindow.h"
+#include "testsupport.h"
+
+namespace {
+
+QMutex logMutex;
+QStringList logLines;
+QtMessageHandler previousHandler = nullptr;
+
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    {
+        QMutexLocker locker(&logMutex);
+        logLines.append(text);
+    }
+    if (previousHandler)
+        previousHandler(type, context, text);
+}
+
+QStringList loggedLines(const QString &containing)
+{
+    QMutexLocker locker(&logMutex);
+    return logLines.filter(containing);
+}
+
+QList<QWidget *> lockedWidgets(MeasurementWindow &w)
+{
+    Ui::MainWindow_Quorlin &ui = w.form();
+    return {ui.tab_virtualDevice, ui.tab_sensorDB, ui.tab_helpBar, ui.frame_customerInput,
+            ui.frame_firstRow, ui.frame_secondRow, ui.toolBar, w.plotForm()->toolBar()};
+}
+
+QStringList enabledStates(MeasurementWindow &w)
+{
+    QStringList states;
+    for (QWidget *widget : lockedWidgets(w))
+        states << widget->objectName() + (widget->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off"));
+    return states;
+}
+
+QStringList allStates(MeasurementWindow &w, bool enabled)
+{
+    QStringList states;
+    for (QWidget *widget : lockedWidgets(w))
+        states << widget->objectName() + (enabled ? QStringLiteral(" on") : QStringLiteral(" off"));
+    return states;
+}
+
+} // namespace
+
+class TestRunControl : public QObject
+{
+    Q_OBJECT
+
+    QLibrary library;
+    SimControl_ResetFn reset = nullptr;
+    SimControl_SetOptionFn setOption = nullptr;
+
+    void startRun(MeasurementWindow &w) { w.form().pushButton_run->setChecked(true); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(Vexo_Test::useShippedData());
+        library.setFileName(Vexo_Test::simulatorLibrary());
+        QVERIFY2(library.load(), qPrintable(library.errorString()));
+        reset = reinterpret_cast<SimControl_ResetFn>(library.resolve("SimControl_Reset"));
+        setOption = reinterpret_cast<SimControl_SetOptionFn>(library.resolve("SimControl_SetOption"));
+        QVERIFY(reset && setOption);
+        previousHandler = qInstallMessageHandler(recordMessage);
+    }
+
+    void init()
+    {
+        setOption("SAMPLE_RATE", "0");
+        setOption("FAIL_SAMPLE_FROM", "");
+        setOption("FAIL_SAMPLE_COUNT", "");
+        reset();
+        QMutexLocker locker(&logMutex);
+        logLines.clear();
+    }
+
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(previousHandler);
+        setOption("SAMPLE_RATE", "");
+    }
+
+    void runParameters_data()
+    {
+        QTest::addColumn<double>("frequency");
+        QTest::addColumn<bool>("continuous");
+        QTest::addColumn<double>("limit");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<double>("window");
+        QTest::addColumn<int>("block");
+        QTest::addColumn<int>("blockLimit");
+        QTest::addColumn<int>("timeout");
+        QTest::newRow("continuous at 32") << 32.0 << true << 5.0 << qint64(115200) << 1.0 << 32 << 0 << 6000;
+        QTest::newRow("1 s at 32") << 32.0 << false << 1.0 << qint64(32) << 1.0 << 32 << 1 << 6000;
+        QTest::newRow("100 s at 32") << 32.0 << false << 100.0 << qint64(3200) << 100.0 << 4096 << 1 << 133000;
+        QTest::newRow("0 s at 32") << 32.0 << false << 0.0 << qint64(0) << 0.0 << 0 << 1 << 5000;
+        QTest::newRow("continuous at 10 kHz") << 10000.0 << true << 1.0 << qint64(36000000) << 1.0 << 16384 << 0 << 6638;
+        QTest::newRow("continuous at 1") << 1.0 << true << 1.0 << qint64(3600) << 1.0 << 1 << 0 << 6000;
+        QTest::newRow("3 s at 33.3") << 33.3 << false << 3.0 << qint64(99) << 3.0 << 128 << 1 << 8843;
+    }
+
+    void runParameters()
+    {
+        QFETCH(double, frequency);
+        QFETCH(bool, continuous);
+        QFETCH(double, limit);
+        QFETCH(qint64, total);
+        QFETCH(double, window);
+        QFETCH(int, block);
+        QFETCH(int, blockLimit);
+        QFETCH(int, timeout);
+        const Vexo_RunParameters r = Vexo_RunParameters::compute(frequency, continuous, limit);
+        QCOMPARE(r.totalSamples, total);
+        QCOMPARE(r.plotWindowSeconds, window);
+        QCOMPARE(r.blockSize, block);
+        QCOMPARE(r.blockLimit, blockLimit);
+        QCOMPARE(r.timeoutMs, timeout);
+    }
+
+    void limitedRun_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<int>("block");
+        QTest::addColumn<qint64>("converted");
+        QTest::newRow("1 s") << 1.0 << 32 << qint64(32);
+        QTest::newRow("100 s") << 100.0 << 4096 << qint64(3200);
+        QTest::newRow("0 s") << 0.0 << 0 << qint64(0);
+    }
+
+    void limitedRun()
+    {
+        QFETCH(double, seconds);
+        QFETCH(int, block);
+        QFETCH(qint64, converted);
+        Vexo_Test::ScriptedUi user;
+        MeasurementWindow w;
+        w.samplingFrequency = 32;
+        w.form().radioButton_runLimit->setChecked(true);
+        w.form().doubleSpinBox_sampleLimit->setValue(seconds);
+        w.sampleTimes = {7, 8, 9}; // left over from an earlier run
+        w.displayValues[0] = {1, 2, 3};
+
+        startRun(w);
+
+        QCOMPARE(w.thread().blockSize, block);
+        QCOMPARE(w.thread().blockLimit, 1);
+        QVERIFY(w.thread().isFinished());
+        QCOMPARE(w.plotWindowSeconds, seconds);
+        if (converted == 0) {
+            QVERIFY(w.conversions.isEmpty());
+            QVERIFY(loggedLines(QStringLiteral("Total Captured")).isEmpty());
+            QVERIFY(w.sampleTimes.isEmpty()); // cleared at the start
+        } else {
+            QCOMPARE(w.conversions.size(), 1);
+            QCOMPARE(w.conversions.first().first, qint64(0));
+            QCOMPARE(w.conversions.first().count, converted);
+            QCOMPARE(w.conversions.first().timesBefore, 0);
+            QCOMPARE(w.thread().samples.size(), block);
+            QCOMPARE(loggedLines(QStringLiteral("Total Captured")),
+                     QStringList({QStringLiteral("Total Captured %1 samples").arg(block)}));
+            QCOMPARE(w.sampleTimes.size(), int(converted));
+        }
+        QVERIFY(!w.form().pushButton_run->isChecked());
+        QCOMPARE(w.form().pushButton_run->text(), QStringLiteral("Run"));
+        QVERIFY(!w.measuring);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void continuousRunStoppedWithTheButton()
+    {
+        Vexo_Test::ScriptedUi user;
+        MeasurementWindow w;
+        w.samplingFrequency = 32;
+        w.form().radioButton_runContinous->setChecked(true);
+        w.form().tabWidget_left->setCurrentIndex(1);
+        QStringList during;
+        qint64 producerAhead = 0;
+        w.onConvert = [&](qint64 first, qint64) {
+            if (first == 0) {
+                during = enabledStates(w);
+                QCOMPARE(w.form().pushButton_run->text(), QStringLiteral("Stop"));
+                QCOMPARE(w.form().tabWidget_left->currentIndex(), 0);
+                QVERIFY(w.measuring);
+                QVERIFY(QApplication::overrideCursor());
+                QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+            } else if (first == 32) {
+                // The user's Stop, handled in the loop's event processing
+                // after the producer has used up its room (sixteen blocks
+                // ahead plus the two given back) and waits for more.
+                QTimer::singleShot(0, &w, [&] {
+                    QElapsedTimer timer;
+                    timer.start();
+                    while (w.thread().samplesRead() < 18 * 32 && timer.elapsed() < 10000)
+                        QThread::msleep(5);
+                    producerAhead = w.thread().samplesRead();
+                    QThread::msleep(100);
+                    w.form().pushButton_run->setChecked(false);
+                });
+            }
+        };
+
+        startRun(w);
+
+        QCOMPARE(during, allStates(w, false));
+        QCOMPARE(producerAhead, qint64(18 * 32));
+        QCOMPARE(w.conversions.size(), 2);
+        QCOMPARE(w.conversions.at(1).first, qint64(32));
+        QCOMPARE(w.conversions.at(1).count, qint64(32));
+        QVERIFY(w.thread().isFinished());
+        QVERIFY(w.thread().stopRequested);
+        // The producer was far ahead and waiting for room: the stop ended
+        // that wait instead of its time-out.
+        QVERIFY(loggedLines(QStringLiteral("semaphore")).isEmpty());
+        QCOMPARE(loggedLines(QStringLiteral("Total Captured")),
+                 QStringList({"Total Captured 32 samples", "Total Captured 64 samples"}));
+        QCOMPARE(enabledStates(w), allStates(w, true));
+        QCOMPARE(w.form().pushButton_run->text(), QStringLiteral("Run"));
+        QCOMPARE(w.plotWindowSeconds, 1.0);
+        QVERIFY(!w.measuring);
+        QVERIFY(!QApplication::overrideCursor());
+        // Final figures over the whole run.
+        QVERIFY(w.form().tableWidget_measuredSystemPerformance->item(0, 0)->text() != QLatin1String("N/A"));
+        QCOMPARE(w.plotForm()->curvePointCount(), 64);
+    }
+
+    void runButtonClickedAgainDuringARun()
+    {
+        Vexo_Test::ScriptedUi user;
+        MeasurementWindow w;
+        w.samplingFrequency = 32;
+        w.form().radioButton_runContinous->setChecked(true);
+        w.onConvert = [&](qint64 first, qint64) {
+            if (first == 0) { // Stop and Run again before the loop looked
+                w.form().pushButton_run->setChecked(false);
+                w.form().pushButton_run->setChecked(true);
+            } else if (first == 64) {
+                w.form().pushButton_run->setChecked(false);
+            }
+        };
+        startRun(w);
+        QCOMPARE(w.conversions.size(), 3);
+        QCOMPARE(w.conversions.at(2).first, qint64(64));
+        QCOMPARE(w.conversions.at(2).timesBefore, 64);
+        QCOMPARE(w.form().pushButton_run->text(), QStringLiteral("Run"));
+        QCOMPARE(enabledStates(w), allStates(w, true));
+    }
+
+    void noHardwareEndsAtOnce()
+    {
+        Vexo_Test::ScriptedUi user;
+        MeasurementWindow w;
+        w.samplingFrequency = 0;
+        startRun(w);
+        QVERIFY(w.conversions.isEmpty());
+        QVERIFY(!w.thread().isRunning());
+        QVERIFY(!w.form().pushButton_run->isChecked());
+        QCOMPARE(w.form().pushButton_run->text(), QStringLiteral("Run"));
+        QCOMPARE(enabledStates(w), allStates(w, true));
+    }
+
+    // The board delivers nothing: the thread ends at once, the window waits
+    // out its block time-out and names the board's error.
+    void blockTimeOutAfterTheThreadEnded()
+    {
+        setOption("FAIL_SAMPLE_FROM", "1");
+        Vexo_Test::ScriptedUi user;
+        MeasurementWindow w;
+        w.samplingFrequency = 32;
+        w.form().radioButton_runContinous->setChecked(true);
+        startRun(w);
+        QVERIFY(w.conversions.isEmpty());
+        QCOMPARE(user.shown().filter(QStringLiteral("Warning|")),
+                 QStringList({"Warning|Wait too long for the data, capture will stop.\n"
+                              "Possible Reason: Converter did not answer (simulated fault)"}));
+        const Vexo_Ui::Message warning = user.messages.last();
+        QCOMPARE(warning.icon, QMessageBox::Warning);
+        QCOMPARE(warning.parent, &w);
+        QCOMPARE(w.form().pushButton_run->text(), QStringLiteral("Run"));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // The board is too slow: the window gives up on the block while the
+    // thread still reads, and shows the waiting dialog until it ends.
+    void blockTimeOutWhileTheThreadStillReads()
+    {
+        setOption("SAMPLE_RATE", "4"); // a one-second block of 32 takes 8 s
+        Vexo_Test::ScriptedUi user;
+        MeasurementWindow w;
+        w.samplingFrequency = 32;
+        w.form().radioButton_runLimit->setChecked(true);
+        w.form().doubleSpinBox_sampleLimit->setValue(1);
+
+        QStringList seen;
+        bool threadRunningWhenSeen = false;
+        Qt::CursorShape cursor = Qt::ArrowCursor;
+        QTimer probe;
+        probe.setInterval(100);
+        connect(&probe, &QTimer::timeout, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                QDialog *dialog = qobject_cast<QDialog *>(top);
+                if (!dialog || !dialog->isVisible() || dialog->parent())
+                    continue;
+                for (QLabel *label : dialog->findChildren<QLabel *>())
+                    if (!seen.contains(label->text()))
+                        seen << label->text();
+                threadRunningWhenSeen = w.thread().isRunning();
+                if (QApplication::overrideCursor())
+                    cursor = QApplication::overrideCursor()->shape();
+            }
+        });
+        probe.start();
+        startRun(w);
+        probe.stop();
+
+        QCOMPARE(user.shown().filter(QStringLiteral("Wait too long")).size(), 1);
+        QCOMPARE(seen, QStringList({"Wait for capture thread to finish"}));
+        QVERIFY(threadRunningWhenSeen);
+        QCOMPARE(cursor, Qt::WaitCursor);
+        QVERIFY(w.thread().isFinished());
+        QCOMPARE(w.thread().samples.size(), 32); // it finished its block
+        QVERIFY(w.conversions.isEmpty());
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (QDialog *dialog = qobject_cast<QDialog *>(top))
+                QVERIFY(!dialog->isVisible() || dialog->parent());
+        }
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void boardEventDuringARunIsHandledAfterIt()
+    {
+        Vexo_Test::ScriptedUi user;
+        int initialisations = 0;
+        user.dialogHandler = [&](QDialog *) {
+            ++initialisations;
+            return int(QDialog::Rejected);
+        };
+        MeasurementWindow w;
+        w.samplingFrequency = 32;
+        w.form().radioButton_runContinous->setChecked(true);
+        bool heldDuringRun = false;
+        w.onConvert = [&](qint64 first, qint64) {
+            if (first == 0) {
+                QCoreApplication::postEvent(&w, new Vexo_EbDllCallbackEvent(1));
+            } else if (first == 32) {
+                heldDuringRun = w.boardEventPending && initialisations == 0;
+                w.form().pushButton_run->setChecked(false);
+            }
+        };
+        startRun(w);
+        QVERIFY(heldDuringRun);
+        QCOMPARE(initialisations, 1);
+        QVERIFY(!w.boardEventPending);
+        QVERIFY(w.windowTitle().endsWith(QLatin1String("No Hardware")));
+        QVERIFY(!w.form().pushButton_run->isEnabled());
+        QCoreApplication::processEvents();
+        QCOMPARE(initialisations, 1);
+    }
+};
+
+QTEST_MAIN(TestRunControl)
+#include "tst_runcontrol.moc"
