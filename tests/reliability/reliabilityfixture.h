@@ -1,0 +1,164 @@
+#ifndef RELIABILITYFIXTURE_H
+#define RELIABILITYFIXTURE_H
+
+// Shared pieces of the reliability tests: the device window on the shipped
+// device data with its protected state opened up, the user's files as they
+// stand before a fault (to prove afterwards that nothing was damaged), and
+// the scripted user at the initialisation dialog.
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+#include <QStringList>
+#include <QtTest>
+
+#include "../board/boardtest.h"
+#include "board/vexo_initdlldialog.h"
+#include "device/zr2200.h"
+#include "registers/vexo_registermap.h"
+#include "registers/vexo_registerwidget.h"
+#include "testsupport.h"
+
+namespace Reliability {
+
+// The device window with what the tests need to see.
+class Window : public ZR2200
+{
+public:
+    using ZR2200::ZR2200;
+    Ui::MainWindow_Quorlin &form() { return ui; }
+    Vexo_CaptureThread &thread() { return captureThread; }
+    QVector<double> &times() { return sampleTimes; }
+    QMap<int, QVector<double>> &values() { return displayValues; }
+    QMap<QString, QSqlTableModel *> &models() { return sensorModels; }
+    bool isMeasuring() const { return measuring; }
+
+    QAction *action(const char *name) { return findChild<QAction *>(QString::fromLatin1(name)); }
+    bool hardwareActionsEnabled()
+    {
+        return ui.pushButton_run->testAttribute(Qt::WA_ForceDisabled) == false
+               && action("action_readAllRegisters")->isEnabled() && action("action_writeAllRegisters")->isEnabled();
+    }
+    bool hardwareActionsDisabled()
+    {
+        return ui.pushButton_run->testAttribute(Qt::WA_ForceDisabled) && !action("action_readAllRegisters")->isEnabled()
+               && !action("action_writeAllRegisters")->isEnabled();
+    }
+};
+
+inline QString homeFile(const QString &name)
+{
+    return QDir::homePath() + QLatin1Char('/') + name;
+}
+inline QString settingsFile() { return homeFile(QStringLiteral(".Quorlin/.Settings_ZR2200.xml")); }
+inline QString customSensorFile() { return homeFile(QStringLiteral(".Quorlin/.Custom_Sensor_ZR2200.xml")); }
+inline QString configFile() { return homeFile(QStringLiteral("reliability-config.xml")); }
+
+inline QByteArray bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A custom carbon monoxide cell in the custom sensor file's own form.
+inline QByteArray customSensorXml(const QString &partNumber)
+{
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<sensors_list>\n <sensor type=\"CO\">\n  <component>\n"
+               "   <properties>\n    <property name=\"Part_Number\" value=\"%1\"/>\n"
+               "    <property name=\"Custom\" value=\"yes\"/>\n"
+               "    <property name=\"Description\" value=\"Carbon monoxide cell of the reliability tests\"/>\n"
+               "    <property name=\"Sensitivity_(nA/ppm)\" value=\"60 to 70\"/>\n"
+               "    <property name=\"Zero_Level_(nA)\" value=\"0\"/>\n"
+               "    <property name=\"Full_Scale_Range_(ppm)\" value=\"500\"/>\n"
+               "    <property name=\"Bias_Voltage_(mV)\" value=\"0\"/>\n"
+               "    <property name=\"Number_of_Wire\" value=\"3\"/>\n"
+               "   </properties>\n  </component>\n </sensor>\n</sensors_list>\n")
+        .arg(partNumber)
+        .toUtf8();
+}
+
+// The user's files as a window of the program leaves them: settings, the
+// custom sensor file with one sensor, and a saved configuration. take()
+// remembers their bytes; unchanged() compares the files with them.
+class UserFiles
+{
+public:
+    bool create()
+    {
+        QDir().mkpath(homeFile(QStringLiteral(".Quorlin")));
+        QFile custom(customSensorFile());
+        if (!custom.open(QIODevice::WriteOnly) || custom.write(customSensorXml(QStringLiteral("REL-CO-1"))) < 0)
+            return false;
+        custom.close();
+        {
+            Vexo_Test::ScriptedUi scripted;
+            Window window;
+            if (!window.activateSensor(QStringLiteral("CO"), QStringLiteral("REL-CO-1")))
+                return false;
+            scripted.fileNames.enqueue(configFile());
+            window.saveConfigXml();
+            window.close(); // writes the settings and the custom sensors
+            if (!scripted.shown().filter(QStringLiteral("Error")).isEmpty())
+                return false;
+        }
+        take();
+        return !saved.value(settingsFile()).isEmpty() && saved.value(customSensorFile()).contains("REL-CO-1")
+               && saved.value(configFile()).contains("REL-CO-1");
+    }
+
+    void take()
+    {
+        saved.clear();
+        for (const QString &path : paths())
+            saved.insert(path, bytes(path));
+    }
+
+    // The names of the files whose bytes differ from the remembered ones.
+    QStringList changed() const
+    {
+        QStringList list;
+        for (const QString &path : paths()) {
+            if (bytes(path) != saved.value(path))
+                list << path;
+        }
+        return list;
+    }
+
+    static QStringList paths() { return {settingsFile(), customSensorFile(), configFile()}; }
+
+private:
+    QMap<QString, QByteArray> saved;
+};
+
+// What the scripted user saw at the initialisation dialog.
+struct InitRun {
+    int result = -1;
+    QString title;   // window title when the run ended
+    QString message; // the red failure message, empty after success
+};
+
+// Plays the user at the modal initialisation dialog and records each run.
+inline int initialise(QDialog *dialog, QList<InitRun> &runs)
+{
+    const int result = runInitialisation(dialog);
+    auto *init = qobject_cast<Vexo_InitDLLDialog *>(dialog);
+    InitRun run;
+    run.result = result;
+    run.title = dialog->windowTitle();
+    run.message = init ? init->failureMessage() : QString();
+    if (result == QDialog::Accepted)
+        run.message.clear();
+    runs.append(run);
+    return result;
+}
+
+} // namespace Reliability
+
+#endif

@@ -1,0 +1,176 @@
+// Board bring-up failing at each of its steps, seen from the device window on
+// the shipped device data: the red message of the initialisation dialog, the
+// window in its no-hardware state, no box beyond the specified ones, the
+// user's files untouched, and a window that works once the board is fixed and
+// reports itself again (a board event from the library's own thread).
+
+#include <QtTest>
+#include <memory>
+
+#include "board/vexo_hardware.h"
+#include "reliabilityfixture.h"
+
+using Reliability::InitRun;
+using Reliability::Window;
+
+class TestInitFaults : public QObject
+{
+    Q_OBJECT
+
+private:
+    BoardSim sim;
+    Reliability::UserFiles files;
+    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
+    std::unique_ptr<Window> window;
+    QList<InitRun> runs;
+
+    // Every register as the window holds it equals the chip's register.
+    void compareWithChip()
+    {
+        QMap<EbWord, int> values;
+        window->getRegisterMap()->getRegisterValues(values);
+        QVERIFY(!values.isEmpty());
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            QCOMPARE(sim.chipRegister(int(it.key())), it.value());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(sim.load());
+        QVERIFY(Vexo_Test::useShippedData());
+        sim.reset();
+        QVERIFY(files.create());
+    }
+
+    void init()
+    {
+        sim.reset();
+        sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
+        runs.clear();
+        scripted = std::make_unique<Vexo_Test::ScriptedUi>();
+        scripted->dialogHandler = [this](QDialog *dialog) { return Reliability::initialise(dialog, runs); };
+        window = std::make_unique<Window>();
+        QCOMPARE(scripted->shown(), QStringList());
+    }
+
+    void cleanup()
+    {
+        sim.setOption("EVENT_DELAY", QString());
+        if (window) {
+            // Closing writes the settings and the custom sensors again: the
+            // same content as before the fault.
+            window->close();
+            QCOMPARE(files.changed(), QStringList());
+        }
+        window.reset();
+        scripted.reset();
+    }
+
+    void stepFails_data()
+    {
+        QTest::addColumn<QString>("knob");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+
+        const struct {
+            const char *function;
+            const char *message;
+        } steps[] = {{"EbDebugModuleModifyAll", "No Hardware Detected"}, {"EbBoardEnum", "EbBoardEnum failed"},
+                     {"EbBoardOpen", "EbBoardOpen failed"},            {"EbBoardDUTEnum", "EbBoardDUTEnum failed"},
+                     {"EbBoardLoadFPGA", "EbBoardLoadFPGA failed"},    {"EbBoardReadDUTInfo", "EbBoardReadDUTInfo failed"}};
+        for (const auto &step : steps) {
+            QTest::addRow("%s missing", step.function) << "MISSING" << step.function << step.message;
+            QTest::addRow("%s fails", step.function) << "FAULT_FUNCTION" << step.function << step.message;
+        }
+        QTest::newRow("no board") << "NO_BOARD" << "1" << "No Board Found";
+        QTest::newRow("no DUT") << "NO_DUT" << "1" << "No DUT board found";
+        QTest::newRow("no capture configuration") << "NO_CAPTURE_CONFIG" << "1" << "No capture configuration found";
+    }
+
+    void stepFails()
+    {
+        QFETCH(QString, knob);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+
+        // The fault is there from the program's first look at the library on.
+        sim.setOption(knob.toLatin1().constData(), value);
+        clearEbFunctionCache();
+        window->setHardwareState(Vexo_Ui::exec(window->initializationDialog()) == QDialog::Accepted);
+
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs.at(0).result, int(QDialog::Rejected));
+        QCOMPARE(runs.at(0).title, QStringLiteral("Error"));
+        QCOMPARE(runs.at(0).message, message);
+        QCOMPARE(scripted->shown(), QStringList());
+        QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 vN/A : No Hardware"));
+        QVERIFY(window->hardwareActionsDisabled());
+        QCOMPARE(files.changed(), QStringList());
+
+        // The board is fixed and says so: the window comes up by itself.
+        sim.setOption(knob.toLatin1().constData(), QString());
+        sim.setOption("EVENT_DELAY", QStringLiteral("0"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"), 15000);
+        QCOMPARE(runs.size(), 2);
+        QCOMPARE(runs.at(1).result, int(QDialog::Accepted));
+        QVERIFY(window->hardwareActionsEnabled());
+        QCOMPARE(scripted->shown(), QStringList());
+
+        // Registers move again, in both directions.
+        sim.setChipRegister(0x10, 0x15);
+        window->action("action_readAllRegisters")->trigger();
+        QCOMPARE(window->getRegisterMap()->registerWidget(QStringLiteral("TIA_GAIN"), 0, false)->value(), 5);
+        compareWithChip();
+        QCOMPARE(scripted->shown(), QStringList());
+        QCOMPARE(files.changed(), QStringList());
+    }
+
+    // The last step synchronises the registers; its transfer errors are the
+    // register map's boxes, and the board still counts as present.
+    void registerSynchronisationFails_data()
+    {
+        QTest::addColumn<QString>("knob");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("boxes");
+
+        QTest::newRow("I2C write fails") << "FAULT_FUNCTION" << "EbBoardWriteI2CDEVICE"
+                                         << QStringList{"Error|Write to register 0x01 failed"};
+        QTest::newRow("I2C read fails") << "FAULT_FUNCTION" << "EbBoardReadI2CDEVICE"
+                                        << QStringList{"Error|Read from register 0x00 failed"};
+        QTest::newRow("I2C write missing") << "MISSING" << "EbBoardWriteI2CDEVICE"
+                                           << QStringList{"Error|Write to register 0x01 failed"};
+        QTest::newRow("controller write missing")
+            << "MISSING" << "EbNewestHardwareWrite"
+            << QStringList{"Error|Write to register 0x01 failed", "Error|Read from register 0x00 failed"};
+    }
+
+    void registerSynchronisationFails()
+    {
+        QFETCH(QString, knob);
+        QFETCH(QString, value);
+        QFETCH(QStringList, boxes);
+
+        sim.setOption(knob.toLatin1().constData(), value);
+        clearEbFunctionCache();
+        window->setHardwareState(Vexo_Ui::exec(window->initializationDialog()) == QDialog::Accepted);
+        QCOMPARE(runs.size(), 1);
+        QCOMPARE(runs.at(0).result, int(QDialog::Accepted));
+        QCOMPARE(scripted->shown(), boxes);
+        QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
+        QVERIFY(window->hardwareActionsEnabled());
+        QVERIFY(!QApplication::overrideCursor());
+
+        // Fixed: a full write and a read bring window and chip together.
+        scripted->clear();
+        sim.setOption(knob.toLatin1().constData(), QString());
+        window->action("action_writeAllRegisters")->trigger();
+        window->action("action_readAllRegisters")->trigger();
+        QCOMPARE(scripted->shown(), QStringList());
+        compareWithChip();
+        QCOMPARE(files.changed(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestInitFaults)
+#include "tst_initfaults.moc"
