@@ -85,10 +85,10 @@ bool sameContent(const QString &first, const QString &second)
     return true;
 }
 
-// Keeps a custom sensor file that could not be used as "<file>.bak" (or
-// "<file>.bak.<n>" when an older, different copy is already there), so that
-// writing the file at close cannot lose what it held.
-bool keepUnreadableFile(const QString &path)
+// Keeps a custom sensor file that could not be used, or not completely, as
+// "<file>.bak" (or "<file>.bak.<n>" when an older, different copy is already
+// there), so that writing the file at close cannot lose what it held.
+bool keepCopyOfFile(const QString &path)
 {
     for (int n = 0; n < 100; ++n) {
         const QString copy = n == 0 ? path + QStringLiteral(".bak") : path + QStringLiteral(".bak.%1").arg(n);
@@ -99,7 +99,7 @@ bool keepUnreadableFile(const QString &path)
         }
         if (!QFile::copy(path, copy))
             return false;
-        qDebug("The unusable custom sensor file was kept as %s", qUtf8Printable(copy));
+        qDebug("The custom sensor file was kept as %s", qUtf8Printable(copy));
         return true;
     }
     return false;
@@ -355,7 +355,7 @@ void Quorlin::loadCustomSensors()
     QDomDocument doc;
     Vexo_Xml::ParseError error;
     if (!Vexo_Xml::parse(data, doc, &error)) {
-        if (!keepUnreadableFile(path))
+        if (!keepCopyOfFile(path))
             setProperty(KeptFileProperty, path);
         Vexo_Ui::critical(this, tr("Error"),
                           tr("Load custom sensor file %1 failed at row %2 column %3 : %4")
@@ -367,10 +367,16 @@ void Quorlin::loadCustomSensors()
     if (list.isNull())
         return;
     int count = 0;
+    bool rejected = false;
     for (QDomNode node = list.firstChild(); !node.isNull(); node = node.nextSibling()) {
         ++count;
         if (loadCustomSensorNode(node))
             continue;
+        // The sensors that are not taken over would be missing from the file
+        // written at close: keep the file as it was.
+        if (!rejected && !keepCopyOfFile(path))
+            setProperty(KeptFileProperty, path);
+        rejected = true;
         const int last = count % 10;
         const QString ordinal = last == 1 ? QStringLiteral("st") : last == 2 ? QStringLiteral("nd") : QStringLiteral("th");
         Vexo_Ui::warning(this, tr("Warning"), tr("Failed to load %1%2 sensor in the sensor list").arg(QString::number(count), ordinal));

@@ -211,6 +211,12 @@ private slots:
         for (const Vexo_Ui::Message &m : user.messages)
             QCOMPARE(m.icon, QMessageBox::Warning);
         QCOMPARE(customRows(window), rows);
+        // A file of which something was not taken over is kept as it was,
+        // since the file written at close holds only what was taken over.
+        const QString copy = SensorFixture::customSensorFile() + QStringLiteral(".bak");
+        QCOMPARE(QFileInfo::exists(copy), !shown.isEmpty());
+        if (!shown.isEmpty())
+            QCOMPARE(SensorFixture::readBytes(copy), file);
     }
 
     void missingColumnsBecomeBlank()
