@@ -7,6 +7,7 @@
 #include <QGraphicsSvgItem>
 #include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QTableView>
 #include <cmath>
 #include <memory>
 
@@ -63,6 +64,7 @@ private slots:
     void externalSettingsLoaded_data();
     void externalSettingsLoaded();
     void documents();
+    void sensorDialogThroughTheGenericFlow();
 };
 
 void tst_ZR2200Window::init()
@@ -622,6 +624,20 @@ void tst_ZR2200Window::documents()
     QVERIFY2(scripted->openedUrls.at(0).toString().contains(QLatin1String("zr2200")), qPrintable(scripted->openedUrls.at(0).toString()));
     QVERIFY(!scripted->openedUrls.at(0).toString().contains(QLatin1String("ZR2200")));
     QVERIFY(!scripted->openedUrls.at(1).toString().contains(QLatin1String("zr2200"), Qt::CaseInsensitive));
+}
+
+void tst_ZR2200Window::sensorDialogThroughTheGenericFlow()
+{
+    // No type chosen: no dialog.
+    window->openSensorDialog(0);
+    QCOMPARE(scripted->dialogTitles, QStringList());
+    QTableView *types = window->form().tableView_sensorType;
+    types->setCurrentIndex(window->typeModel()->index(0, 0));
+    scripted->dialogHandler = [](QDialog *) { return int(QDialog::Rejected); };
+    window->openSensorDialog(0);
+    QCOMPARE(scripted->dialogTitles, QStringList{QStringLiteral("Custom Sensor")});
+    // Cancelled: the table is unchanged.
+    QCOMPARE(window->models().value(QStringLiteral("Oxygen"))->rowCount(), 2);
 }
 
 QTEST_MAIN(tst_ZR2200Window)
