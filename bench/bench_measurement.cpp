@@ -1,0 +1,212 @@
+// Per-block cost of the measurement display during a run: axis scaling,
+// statistics and the replot (with its painting), after one minute and after
+// a day of data, for the device's 32 samples per second with its 10 s window
+// and for the generic window's one-second window at 10 kHz.
+//
+// Runs offscreen with a temporary home folder; prints one line per case and
+// the ratios. Not a test: the figures depend on the machine.
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "measurement/vexo_plotcurve.h"
+#include "measurement/vexo_qwtplotform.h"
+#include "window/quorlin.h"
+#include "window/vexo_ui.h"
+
+namespace {
+
+// Answers every box and dialog with its default, so nothing blocks.
+class SilentUi : public Vexo_Ui::Responder
+{
+public:
+    QMessageBox::StandardButton message(const Vexo_Ui::Message &m) override
+    {
+        return m.defaultButton != QMessageBox::NoButton ? m.defaultButton : QMessageBox::Ok;
+    }
+    QString fileName(const Vexo_Ui::FileRequest &, QString *) override { return QString(); }
+    bool openUrl(const QUrl &) override { return true; }
+    int exec(QDialog *) override { return 0; }
+};
+
+void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+class BenchWindow : public Quorlin
+{
+public:
+    BenchWindow() : Quorlin(QStringLiteral("ZR2200"), 1)
+    {
+        ui.comboBox_display->addItem(QStringLiteral("Output Voltage (mV)"));
+        ui.comboBox_display->addItem(QStringLiteral("Output Code "));
+        ui.tab_measurement->setEnabled(true);
+        ui.tabWidget_centralWidget->setCurrentWidget(ui.tab_measurement);
+    }
+
+    void startRun(double frequency, double window, int block)
+    {
+        samplingFrequency = frequency;
+        plotWindowSeconds = window;
+        blockSize = block;
+        next = 0;
+        sampleTimes.clear();
+        displayValues.clear();
+        displayValues[0];
+        displayValues[1];
+        ui.frame_plot->setCurveSeries(&sampleTimes, &displayValues, 0);
+    }
+
+    // A trivial conversion: a slow sine with a little ripple.
+    void appendSamples(qint64 count)
+    {
+        QVector<double> &volts = displayValues[0];
+        QVector<double> &codes = displayValues[1];
+        for (qint64 i = 0; i < count; ++i, ++next) {
+            const double t = double(next) / samplingFrequency;
+            const int code = int(1000.0 * std::sin(t * 0.01) + (next % 7));
+            codes.append(code);
+            volts.append(2500.0 + code * 2500.0 / 32768.0);
+            sampleTimes.append(t);
+        }
+    }
+
+    // What the run loop does with one block besides converting it.
+    void showBlock()
+    {
+        ui.frame_plot->setCurveSeries(&sampleTimes, &displayValues, ui.comboBox_display->currentIndex());
+        updatePlotScale(true);
+        updateStatistics(true);
+        QCoreApplication::processEvents(); // paints the replotted canvas
+    }
+
+    int lastDrawn() const { return ui.frame_plot->curve()->lastDrawnLast(); }
+    int lastDrawnFirst() const { return ui.frame_plot->curve()->lastDrawnFirst(); }
+    int sampleCount() const { return sampleTimes.size(); }
+    int blockSize = 32;
+
+private:
+    qint64 next = 0;
+};
+
+struct Result {
+    double displayMs = 0;   // scaling + statistics + replot, median
+    double withConversionMs = 0;
+    int drawnPoints = 0;
+    bool painted = true;
+};
+
+double median(QVector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0.0 : v.at(v.size() / 2);
+}
+
+Result measure(BenchWindow &w, double frequency, double window, int block, qint64 prefill, int blocks)
+{
+    w.startRun(frequency, window, block);
+    w.appendSamples(prefill);
+    for (int i = 0; i < 10; ++i) { // warm up
+        w.appendSamples(block);
+        w.showBlock();
+    }
+    Result r;
+    QVector<double> display, total;
+    QElapsedTimer timer;
+    for (int i = 0; i < blocks; ++i) {
+        timer.start();
+        w.appendSamples(block);
+        const qint64 converted = timer.nsecsElapsed();
+        w.showBlock();
+        const qint64 all = timer.nsecsElapsed();
+        display << (all - converted) / 1e6;
+        total << all / 1e6;
+        if (w.lastDrawn() != w.sampleCount() - 1)
+            r.painted = false;
+    }
+    r.displayMs = median(display);
+    r.withConversionMs = median(total);
+    r.drawnPoints = w.lastDrawn() - w.lastDrawnFirst() + 1;
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    qInstallMessageHandler(quietHandler);
+    QApplication app(argc, argv);
+    QDir::setCurrent(QStringLiteral(QUORLIN_WORKDIR));
+    SilentUi ui;
+    Vexo_Ui::setResponder(&ui);
+
+    BenchWindow w;
+    w.resize(1600, 1000);
+    w.show();
+    QCoreApplication::processEvents();
+
+    QTextStream out(stdout);
+    out << "Per-block cost of the display path (axis scaling + statistics + replot with painting),\n"
+           "median over the blocks, best of three rounds\n";
+    struct Case {
+        const char *name;
+        double frequency, window;
+        int block;
+        qint64 prefill;
+        int blocks;
+    };
+    const qint64 minute32 = 60 * 32, day32 = qint64(24) * 3600 * 32;
+    const qint64 minute10k = 60 * 10000, tenMinutes10k = 600 * 10000;
+    const Case cases[] = {
+        {"32 S/s, 10 s window, after 1 min ", 32, 10, 32, minute32, 300},
+        {"32 S/s, 10 s window, after 24 h  ", 32, 10, 32, day32, 300},
+        {"10 kS/s, 1 s window, after 1 min ", 10000, 1, 16384, minute10k, 60},
+        {"10 kS/s, 1 s window, after 10 min", 10000, 1, 16384, tenMinutes10k, 60},
+    };
+    // Three rounds through all cases, so that load from elsewhere on the
+    // machine hits them alike; each case keeps its best median.
+    const int caseCount = int(sizeof(cases) / sizeof(cases[0]));
+    QVector<Result> results(caseCount);
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < caseCount; ++i) {
+            const Case &c = cases[i];
+            const Result r = measure(w, c.frequency, c.window, c.block, c.prefill, c.blocks);
+            if (round == 0 || r.displayMs < results[i].displayMs)
+                results[i] = r;
+            results[i].painted = results[i].painted && r.painted;
+        }
+    }
+    for (int i = 0; i < caseCount; ++i) {
+        const Case &c = cases[i];
+        const Result &r = results.at(i);
+        const double period = c.block / c.frequency * 1000.0;
+        out << c.name << ": " << QString::number(r.displayMs, 'f', 3) << " ms"
+            << " (with the trivial conversion " << QString::number(r.withConversionMs, 'f', 3) << " ms)"
+            << ", " << QString::number(100.0 * r.displayMs / period, 'f', 3) << " % of the "
+            << QString::number(period, 'f', 1) << " ms block period"
+            << ", " << r.drawnPoints << " points drawn"
+            << (r.painted ? "" : ", NOT PAINTED EVERY BLOCK") << "\n";
+        out.flush();
+    }
+    out << "Ratio 24 h / 1 min at 32 S/s: " << QString::number(results.at(1).displayMs / results.at(0).displayMs, 'f', 3)
+        << " (target at most 1.5; 24 h cost target below 10 ms)\n";
+    out << "Ratio 10 min / 1 min at 10 kS/s: " << QString::number(results.at(3).displayMs / results.at(2).displayMs, 'f', 3) << "\n";
+    out.flush();
+    bool painted = true;
+    for (const Result &r : results)
+        painted = painted && r.painted;
+    Vexo_Ui::setResponder(nullptr);
+    return painted ? 0 : 1;
+}
