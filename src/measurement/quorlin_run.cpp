@@ -50,10 +50,8 @@ void Quorlin::toggleRun(bool checked)
     measuring = false;
 
     // A board event held back during the run is handled now, once.
-    if (boardEventPending) {
-        boardEventPending = false;
-        setHardwareState(Vexo_Ui::exec(&initDialog) == QDialog::Accepted);
-    }
+    if (boardEventPending)
+        handlePendingBoardEvent();
 }
 
 void Quorlin::captureData()

@@ -52,11 +52,10 @@ void Vexo_CaptureThread::run()
             qDebug("%s", qUtf8Printable(QStringLiteral("Empty Count semaphore time out of %1ms").arg(freeRoomTimeout)));
             break;
         }
-        int n;
-        {
-            QMutexLocker locker(&readLock);
-            n = readBlock();
-        }
+        // readBlock() takes readLock itself (around each sample in
+        // single-sample mode), so the sensor check's register write comes in
+        // between two samples instead of waiting for a whole block.
+        const int n = readBlock();
         if (n == 0)
             stopRequested = true;
         {
@@ -94,11 +93,13 @@ int Vexo_CaptureThread::readBlock()
     const int block = readBuffer.size();
     switch (mode) {
     case CaptureMode: {
+        QMutexLocker locker(&readLock);
         EbWord word = 0;
         const bool ok = CaptureData(EbWord(block), readBuffer.data(), word);
         return ok && word != 0 ? block : 0;
     }
     case StreamMode: {
+        QMutexLocker locker(&readLock);
         EbWord delivered = 0;
         if (!GetStreamData(readBuffer.data(), EbWord(4 * block), delivered))
             return 0;
@@ -109,6 +110,7 @@ int Vexo_CaptureThread::readBlock()
         int n = 0;
         while (n < block) {
             int sample = 0;
+            QMutexLocker locker(&readLock);
             if (!ReadSample(sample))
                 break;
             readBuffer[n++] = sample;
