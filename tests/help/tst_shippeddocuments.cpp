@@ -1,0 +1,107 @@
+#include <QtTest>
+
+#include <QAction>
+#include <QGraphicsPixmapItem>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include "device/zr2200.h"
+#include "diagram/vexo_graphicsregisteritem.h"
+#include "diagram/vexo_graphicsview.h"
+#include "help/vexo_tutorialplayer.h"
+#include "testsupport.h"
+
+// The help entries of the real device window on the shipped data: each one
+// opens a document that is there, without a network.
+class TestShippedDocuments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(Vexo_Test::useShippedData());
+    }
+
+    void everyHelpEntryOpensAShippedPage()
+    {
+        Vexo_Test::ScriptedUi user;
+        ZR2200 window;
+        user.clear();
+        for (const char *name : {"action_datasheet", "action_deviceUserGuide", "action_KXBUserGuide", "action_checkUpdate"}) {
+            auto *action = window.findChild<QAction *>(QLatin1String(name));
+            QVERIFY2(action, name);
+            action->trigger();
+        }
+        QVERIFY2(user.messages.isEmpty(), qPrintable(user.shown().join(QLatin1Char('\n'))));
+        QCOMPARE(user.openedUrls.size(), 4);
+        for (const QUrl &url : qAsConst(user.openedUrls)) {
+            QVERIFY2(url.isLocalFile(), qPrintable(url.toString()));
+            QVERIFY2(QFileInfo(url.toLocalFile()).isFile(), qPrintable(url.toString()));
+            QVERIFY2(QFileInfo(url.toLocalFile()).size() > 500, qPrintable(url.toString()));
+        }
+        // The data sheet of the ZR2200 is its register reference, which names
+        // every register field of the map.
+        const QString sheet = Vexo_Test::readFile(user.openedUrls.first().toLocalFile());
+        QVERIFY(user.openedUrls.first().toLocalFile().endsWith(QLatin1String("docs/registers_zr2200.html")));
+        for (const char *field : {"TIA_GAIN", "RLOAD", "REF_SOURCE", "INT_Z", "BIAS", "OP_MODE", "LOCK"})
+            QVERIFY2(sheet.contains(QLatin1String(field)), field);
+    }
+
+    void schematicOfTheActiveSensorIsShipped()
+    {
+        Vexo_Test::ScriptedUi user;
+        ZR2200 window;
+        auto *types = window.findChild<QTableView *>(QStringLiteral("tableView_sensorType"));
+        QVERIFY(types && types->model() && types->model()->rowCount() > 0);
+        const QString type = types->model()->index(0, 0).data().toString();
+        types->setCurrentIndex(types->model()->index(0, 0));
+        window.updateSensorModel(types->model()->index(0, 0));
+        auto *sensors = window.findChild<QTableView *>(QStringLiteral("tableView_sensor"));
+        QVERIFY(sensors && sensors->model() && sensors->model()->rowCount() > 0);
+        const QSqlRecord record = window.findSensorRecord(type, sensors->model()->index(0, 0).data().toString());
+        QVERIFY(!record.isEmpty());
+        QVERIFY(window.activateSensor(type, record.value(0).toString()));
+        user.clear();
+        window.showSchmatic();
+        QVERIFY2(user.messages.isEmpty(), qPrintable(user.shown().join(QLatin1Char('\n'))));
+        QCOMPARE(user.openedUrls.size(), 1);
+        QVERIFY(QFileInfo(user.openedUrls.first().toLocalFile()).isFile());
+    }
+
+    void tutorialsAndHelpStepsAreThere()
+    {
+        Vexo_Test::ScriptedUi user;
+        ZR2200 window;
+        Vexo_TutorialPlayer *player = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *p = qobject_cast<Vexo_TutorialPlayer *>(w))
+                player = p;
+        }
+        QVERIFY(player);
+        QVERIFY(!player->sources().isEmpty());
+        for (const Phonon::MediaSource &source : player->sources()) {
+            const QFileInfo file(source.url().toLocalFile());
+            QVERIFY2(file.isFile(), qPrintable(source.url().toString()));
+            QVERIFY2(file.size() < 1024 * 1024, qPrintable(source.url().toString()));
+        }
+
+        // A help step with a diagram symbol points at blocks of the real diagram.
+        auto *table = window.findChild<QTableWidget *>(QStringLiteral("tableWidget_helpBar"));
+        auto *view = window.findChild<Vexo_GraphicsView *>(QStringLiteral("graphicsView"));
+        QVERIFY(table && view && table->rowCount() > 2);
+        table->setCurrentCell(1, 0);
+        int shown = 0;
+        const QList<QGraphicsItem *> items = view->items();
+        for (QGraphicsItem *item : items) {
+            if (auto *block = dynamic_cast<Vexo_GraphicsRegisterItem *>(item)) {
+                if (block->type() == Vexo_GraphicsRegisterItem::Block && block->pointer() && block->pointer()->isVisible())
+                    ++shown;
+            }
+        }
+        QVERIFY(shown > 0);
+    }
+};
+
+QTEST_MAIN(TestShippedDocuments)
+#include "tst_shippeddocuments.moc"
