@@ -515,7 +515,7 @@ bool ZR2200::sensorCheckStep(qint64 n, qint64 h, bool &raised)
                                     .arg(current, 8, 2, QLatin1Char('0'))
                                     .arg(next, 8, 2, QLatin1Char('0'))));
     bias->setValue(next);
-    QMutexLocker lock(&captureThread.readLock);
+    Vexo_CaptureThread::RegisterAccess access(captureThread);
     return registerMap->writeRegister(ReferenceControl, false);
 }
 

@@ -109,6 +109,9 @@ int Vexo_CaptureThread::readBlock()
     case SingleSampleMode: {
         int n = 0;
         while (n < block) {
+            // A register transfer that waits for the lock goes first.
+            while (registerAccessWaiting.load() > 0)
+                QThread::usleep(50);
             int sample = 0;
             QMutexLocker locker(&readLock);
             if (!ReadSample(sample))

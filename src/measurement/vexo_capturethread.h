@@ -31,7 +31,7 @@ public:
     QVector<int> readBuffer;  // room for one block
     QSemaphore readySamples;  // appended and not yet taken
     QSemaphore freeRoom;      // the producer may still read this many
-    QMutex readLock;          // held while one block is read from the board
+    QMutex readLock;          // held while the board is read (a block, or one sample in single-sample mode)
     QMutex bufferLock;        // held while samples is changed or read
     std::atomic<bool> stopRequested{false};
     int streamTotal = 2048;
@@ -46,6 +46,29 @@ public:
     // Samples read in the current (or last) run.
     qint64 samplesRead() const { return readCount.load(); }
 
+    // Holds readLock for a register transfer of the GUI thread during a run.
+    // The producer lets such a transfer in before its next sample, however
+    // quickly it would otherwise take the lock again.
+    class RegisterAccess
+    {
+    public:
+        explicit RegisterAccess(Vexo_CaptureThread &thread) : thread(thread)
+        {
+            ++thread.registerAccessWaiting;
+            thread.readLock.lock();
+        }
+        ~RegisterAccess()
+        {
+            thread.readLock.unlock();
+            --thread.registerAccessWaiting;
+        }
+        RegisterAccess(const RegisterAccess &) = delete;
+        RegisterAccess &operator=(const RegisterAccess &) = delete;
+
+    private:
+        Vexo_CaptureThread &thread;
+    };
+
 protected:
     void run() override;
 
@@ -57,6 +80,7 @@ private:
     int readBlock();
 
     std::atomic<qint64> readCount{0};
+    std::atomic<int> registerAccessWaiting{0};
 };
 
 #endif

@@ -195,11 +195,12 @@ void tst_ZR2200Run::sensorCheckRaisesAndRestoresBias()
     }
     QCOMPARE(duringRun.size(), 2);
     // Raised once the first second (32 samples) has been taken, restored once
-    // the second has. The capture thread holds its read lock over a whole
-    // block, so how much later the write reaches the chip depends on where
-    // the thread is in its block; the order and the earliest counts do not.
-    QVERIFY2(duringRun[0].samplesBefore >= 32, qPrintable(QString::number(duringRun[0].samplesBefore)));
-    QVERIFY2(duringRun[1].samplesBefore >= 64, qPrintable(QString::number(duringRun[1].samplesBefore)));
+    // the second has: the write comes in between two sample reads, so it
+    // reaches the chip within a few samples of the second's end.
+    QVERIFY2(duringRun[0].samplesBefore >= 32 && duringRun[0].samplesBefore <= 36,
+             qPrintable(QString::number(duringRun[0].samplesBefore)));
+    QVERIFY2(duringRun[1].samplesBefore >= 64 && duringRun[1].samplesBefore <= 68,
+             qPrintable(QString::number(duringRun[1].samplesBefore)));
     QVERIFY(duringRun[1].samplesBefore >= duringRun[0].samplesBefore);
     QCOMPARE(duringRun[0].value & 0xF, 1);
     QCOMPARE(duringRun[1].value & 0xF, 0);
