@@ -192,6 +192,28 @@ private slots:
         QVERIFY(loggedLines().filter(QStringLiteral("semaphore")).isEmpty());
     }
 
+    // In single-sample mode a register transfer of the GUI thread gets the
+    // read lock between two samples, not only after the whole block.
+    void registerAccessComesInBetweenSamples()
+    {
+        setOption("SAMPLE_RATE", "32"); // the block of 32 takes about a second
+        reset();
+        Vexo_CaptureThread thread;
+        thread.blockSize = 32;
+        thread.blockLimit = 1;
+        thread.start();
+        QTRY_VERIFY_WITH_TIMEOUT(sampleCount() >= 2, 5000);
+        {
+            Vexo_CaptureThread::RegisterAccess access(thread);
+            const int held = sampleCount();
+            QVERIFY2(held < 32, qPrintable(QString::number(held)));
+            QThread::msleep(200);
+            QCOMPARE(sampleCount(), held); // no sample is read while it is held
+        }
+        QVERIFY(thread.wait(10000));
+        QCOMPARE(thread.samples.size(), 32);
+    }
+
     void captureMode()
     {
         setOption("RAW_SAMPLE", "0x01,0x00,0x40");
