@@ -1,0 +1,175 @@
+// Register transfers failing on the simulated board: an I2C write failing in
+// the middle of writing all registers of the device window, and a busy bit of
+// the board's FPGA that never clears for the buses that poll it. The
+// specified error box, transfers stopped at the failing register, no hang,
+// and transfers that work again once the fault is gone.
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QtTest>
+#include <memory>
+
+#include "board/vexo_hardware.h"
+#include "reliabilityfixture.h"
+
+using Reliability::InitRun;
+using Reliability::Window;
+
+class TestTransferFaults : public QObject
+{
+    Q_OBJECT
+
+private:
+    BoardSim sim;
+    Reliability::UserFiles files;
+    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
+    QList<InitRun> runs;
+
+    // The registers the I2C writes of the record went to, in order.
+    QStringList i2cWrites() const
+    {
+        QStringList registers;
+        const QRegularExpression write(QStringLiteral("^EbBoardWriteI2CDEVICE 0x48 (0x[0-9a-f]+) "));
+        for (const QString &line : sim.record(QStringLiteral("EbBoardWriteI2CDEVICE"))) {
+            const QRegularExpressionMatch match = write.match(line);
+            if (match.hasMatch())
+                registers << match.captured(1);
+        }
+        return registers;
+    }
+
+    static int windowValue(Quorlin &window, EbWord address)
+    {
+        QMap<EbWord, int> values;
+        window.getRegisterMap()->getRegisterValues(values);
+        return values.value(address, -1);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(sim.load());
+        QVERIFY(Vexo_Test::useShippedData());
+        sim.reset();
+        QVERIFY(files.create());
+    }
+
+    void init()
+    {
+        sim.reset();
+        sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
+        clearEbFunctionCache();
+        runs.clear();
+        scripted = std::make_unique<Vexo_Test::ScriptedUi>();
+        scripted->dialogHandler = [this](QDialog *dialog) { return Reliability::initialise(dialog, runs); };
+    }
+
+    void cleanup()
+    {
+        scripted.reset();
+        QCOMPARE(files.changed(), QStringList());
+    }
+
+    void writeAllFailsHalfWay()
+    {
+        Window window;
+        window.setHardwareState(Vexo_Ui::exec(window.initializationDialog()) == QDialog::Accepted);
+        QCOMPARE(window.windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
+
+        // The chip drifted away from the window in the last three registers.
+        const int chip11 = windowValue(window, 0x11) ^ 0x01;
+        const int chip12 = windowValue(window, 0x12) ^ 0x04;
+        sim.setChipRegister(0x10, windowValue(window, 0x10) ^ 0x04);
+        sim.setChipRegister(0x11, chip11);
+        sim.setChipRegister(0x12, chip12);
+        scripted->clear();
+        sim.clearRecord();
+
+        // The third register write (0x11, after 0x01 and 0x10) fails.
+        sim.setOption("FAULT_FUNCTION", QStringLiteral("EbBoardWriteI2CDEVICE"));
+        sim.setOption("FAULT_FROM", QStringLiteral("3"));
+        window.action("action_writeAllRegisters")->trigger();
+        QCOMPARE(scripted->shown(), QStringList{QStringLiteral("Error|Write to register 0x11 failed")});
+        QCOMPARE(i2cWrites(), (QStringList{"0x01", "0x10", "0x11"}));
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(sim.chipRegister(0x10), windowValue(window, 0x10));
+        QCOMPARE(sim.chipRegister(0x11), chip11);
+        QCOMPARE(sim.chipRegister(0x12), chip12);
+        QVERIFY(window.hardwareActionsEnabled());
+
+        // Fixed: a full write and a read agree with the window everywhere.
+        sim.setOption("FAULT_FUNCTION", QString());
+        sim.setOption("FAULT_FROM", QString());
+        scripted->clear();
+        window.action("action_writeAllRegisters")->trigger();
+        window.action("action_readAllRegisters")->trigger();
+        QCOMPARE(scripted->shown(), QStringList());
+        for (EbWord address : {0x01u, 0x10u, 0x11u, 0x12u})
+            QCOMPARE(sim.chipRegister(int(address)), windowValue(window, address));
+        QCOMPARE(files.changed(), QStringList());
+        window.close();
+    }
+
+    // A busy bit that never clears: the transfer is given up after 101 busy
+    // status reads and one more, and the register map stops at that register.
+    void stuckBusyBit_data()
+    {
+        QTest::addColumn<int>("interfaceType");
+        QTest::addColumn<bool>("reading");
+        QTest::addColumn<QString>("statusRead");
+        QTest::addColumn<QString>("box");
+
+        QTest::newRow("FPGA SPI read") << 2 << true << "EbNewestHardwareRead 0xd020"
+                                       << "Error|Read from register 0x00 failed";
+        QTest::newRow("FPGA SPI write") << 2 << false << "EbNewestHardwareRead 0xd020"
+                                        << "Error|Write to register 0x01 failed";
+        QTest::newRow("chained SPI write") << 3 << false << "EbNewestHardwareRead 0xd082"
+                                           << "Error|Write to register 0x01 failed";
+    }
+
+    void stuckBusyBit()
+    {
+        QFETCH(int, interfaceType);
+        QFETCH(bool, reading);
+        QFETCH(QString, statusRead);
+        QFETCH(QString, box);
+
+        // The generic window on the same device data, with the bus to test.
+        Quorlin window(QStringLiteral("ZR2200"), interfaceType);
+        Vexo_RegisterMap *map = window.getRegisterMap();
+        QVERIFY(map);
+        sim.setOption("STUCK_BUSY", QStringLiteral("1"));
+        sim.clearRecord();
+        if (reading)
+            map->readAll();
+        else
+            map->writeAll(false);
+        QCOMPARE(scripted->shown(), QStringList{box});
+        QCOMPARE(sim.record(statusRead).size(), 102);
+        // Nothing was sent after the status reads of the first register.
+        QCOMPARE(sim.record().constLast().left(statusRead.size()), statusRead);
+        QVERIFY(!QApplication::overrideCursor());
+
+        sim.setOption("STUCK_BUSY", QString());
+        scripted->clear();
+        sim.clearRecord();
+        if (reading) {
+            sim.setChipRegister(0x10, 0x15);
+            map->readAll();
+            QCOMPARE(windowValue(window, 0x10), 0x15);
+        } else {
+            map->writeAll(false);
+            // The chained write carries no register address (the value
+            // alone is sent), so only the FPGA bus can be compared.
+            if (interfaceType == 2) {
+                for (EbWord address : {0x01u, 0x10u, 0x11u, 0x12u})
+                    QCOMPARE(sim.chipRegister(int(address)), windowValue(window, address));
+            }
+        }
+        QCOMPARE(scripted->shown(), QStringList());
+        QVERIFY(sim.record(statusRead).size() < 20);
+    }
+};
+
+QTEST_MAIN(TestTransferFaults)
+#include "tst_transferfaults.moc"
