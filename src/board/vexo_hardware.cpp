@@ -4,11 +4,10 @@
 #include <QHash>
 #include <QLibrary>
 #include <QMetaObject>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QObject>
 #include <QThread>
 #include <cmath>
+#include <mutex>
 
 #include "board/ebdll.h"
 #include "board/vexo_ebdllcallbackevent.h"
@@ -18,7 +17,7 @@ namespace {
 
 // The one board library object and its table of resolved functions.
 struct BoardLibrary {
-    QMutex mutex;
+    std::mutex mutex;
     QLibrary library;
     QHash<QByteArray, QFunctionPointer> functions;
 };
@@ -135,7 +134,7 @@ void showWarning(const QString &text)
 
 // The window that receives board events.
 struct EventReceiver {
-    QMutex mutex;
+    std::mutex mutex;
     QObject *window = nullptr;
     QMetaObject::Connection destroyedConnection;
 };
@@ -149,7 +148,7 @@ QString ebdllFileName()
     BoardLibrary *lib = boardLibrary();
     if (!lib)
         return QString();
-    QMutexLocker locker(&lib->mutex);
+    std::lock_guard<std::mutex> locker(lib->mutex);
     if (lib->library.isLoaded())
         return lib->library.fileName();
     return libraryCandidates().constFirst();
@@ -160,7 +159,7 @@ QFunctionPointer resolveEbFunction(const char *name)
     BoardLibrary *lib = boardLibrary();
     if (!lib) // during exit
         return nullptr;
-    QMutexLocker locker(&lib->mutex);
+    std::lock_guard<std::mutex> locker(lib->mutex);
     const QByteArray key(name);
     const auto cached = lib->functions.constFind(key);
     if (cached != lib->functions.constEnd() && cached.value())
@@ -178,7 +177,7 @@ void clearEbFunctionCache()
     BoardLibrary *lib = boardLibrary();
     if (!lib)
         return;
-    QMutexLocker locker(&lib->mutex);
+    std::lock_guard<std::mutex> locker(lib->mutex);
     lib->functions.clear();
 }
 
@@ -427,7 +426,7 @@ bool SetDLLEventCallback(QObject *window)
         EventReceiver *receiver = eventReceiver();
         if (!receiver)
             return false;
-        QMutexLocker locker(&receiver->mutex);
+        std::lock_guard<std::mutex> locker(receiver->mutex);
         QObject::disconnect(receiver->destroyedConnection);
         receiver->window = window;
         // A window that goes away stops receiving (the library may still call back).
@@ -436,7 +435,7 @@ bool SetDLLEventCallback(QObject *window)
                 EventReceiver *r = eventReceiver();
                 if (!r)
                     return;
-                QMutexLocker lock(&r->mutex);
+                std::lock_guard<std::mutex> lock(r->mutex);
                 if (r->window == window)
                     r->window = nullptr;
             });
@@ -463,7 +462,7 @@ int DllEventCallback(int code)
     EventReceiver *receiver = eventReceiver();
     if (!receiver) // during exit
         return 0;
-    QMutexLocker locker(&receiver->mutex);
+    std::lock_guard<std::mutex> locker(receiver->mutex);
     if (!receiver->window)
         return 0;
     QCoreApplication::postEvent(receiver->window, new Vexo_EbDllCallbackEvent(code));
