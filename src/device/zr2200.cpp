@@ -209,7 +209,7 @@ void ZR2200::updateOperationMode(int v)
 
     QComboBox *display = ui.comboBox_display;
     if (v == 3) {
-        if (!reactivating && !currentSensorType.isEmpty() && !currentPartNumber.isEmpty()) {
+        if (!reactivating && !sensorActivating && !currentSensorType.isEmpty() && !currentPartNumber.isEmpty()) {
             const QString type = currentSensorType;
             const QString part = currentPartNumber;
             activateSensor(type, part);

@@ -4,6 +4,7 @@
 #include "window/quorlin.h"
 
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QGraphicsSvgItem>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -228,6 +229,7 @@ bool Quorlin::activateSensor(const QString &type, const QString &partNumber)
 
     schematicFile = rule.value(QStringLiteral("Schematic")).toString();
 
+    const QScopedValueRollback<bool> activating(sensorActivating, true);
     if (registerMap) {
         for (int i = 0; i < rule.count(); ++i) {
             Vexo_RegisterWidget *field = registerMap->registerWidget(rule.fieldName(i), 0, false);

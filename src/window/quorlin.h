@@ -174,6 +174,9 @@ protected:
     // run has ended (the board library is not safe for two threads).
     bool boardEventPending = false;
     bool measuring = false;
+    // True while activateSensor() runs, so that a rule field (such as the
+    // operation mode) does not start a second activation inside it.
+    bool sensorActivating = false;
     // Set while an initialisation run for a board event is in progress.
     bool boardEventRunning = false;
 
