@@ -1093,7 +1093,7 @@ int impl_EbBoardWriteCaptureEnd(int index, int dut)
 #define SIM_BOARD_FUNCTION(name)                                                                              \
     static_assert(std::is_same<decltype(&impl_##name), name##Fn>::value, #name " does not match the contract"); \
     extern "C" {                                                                                              \
-    static name##Fn resolve_##name(void) { return functionMissing(F_##name) ? nullptr : &impl_##name; }       \
+    __attribute__((visibility("hidden"))) name##Fn resolve_##name(void) { return functionMissing(F_##name) ? nullptr : &impl_##name; }       \
     }                                                                                                         \
     extern "C" SIM_EXPORT decltype(impl_##name) name __attribute__((ifunc("resolve_" #name)));
 
