@@ -71,19 +71,16 @@ void Quorlin::showDocument(const QUrl &url)
 
 void Quorlin::showSchmatic()
 {
-    const QDir docs(QDir::currentPath() + QStringLiteral("/docs"));
+    const QString docs = QDir::cleanPath(QDir::currentPath() + QStringLiteral("/docs"));
     const QString path = QStringLiteral("%1/docs/%2").arg(QDir::currentPath(), schematicFile);
-    // The name comes from the device database; it must name a file inside
-    // the folder "docs".
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    const QString docsFolder = docs.canonicalPath();
-    const bool inside = !canonical.isEmpty() && !docsFolder.isEmpty()
-                        && canonical.startsWith(docsFolder + QLatin1Char('/'));
-    if (schematicFile.isEmpty() || !QFileInfo(path).isFile() || !inside) {
+    // The name comes from the device database; it must stay inside the
+    // folder "docs" (no "..").
+    const bool inside = QDir::cleanPath(path).startsWith(docs + QLatin1Char('/'));
+    if (schematicFile.isEmpty() || !inside || !QFileInfo(path).isFile()) {
         Vexo_Ui::warning(this, tr("File not found"), tr("No schematic file found for this sensor"));
         return;
     }
-    showDocument(QUrl::fromLocalFile(path));
+    showDocument(QUrl::fromLocalFile(QDir::cleanPath(path)));
 }
 
 void Quorlin::showDatasheet()
