@@ -3,9 +3,11 @@
 #   lib/quorlin/                     the program, its core library and the board library
 #   share/quorlin/                   the working folder (databases, images, docs, videos, plugins)
 #   share/applications, share/metainfo, share/icons  desktop integration
-set(QUORLIN_LIB_DIR ${CMAKE_INSTALL_FULL_LIBDIR}/quorlin)
-set(QUORLIN_SHARE_DIR ${CMAKE_INSTALL_FULL_DATADIR}/quorlin)
-
+# The launcher finds both folders relative to its own location: the prefix
+# given at install time ("cmake --install --prefix", CPack's /usr) is not
+# known when this is configured.
+file(RELATIVE_PATH QUORLIN_LIB_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/quorlin)
+file(RELATIVE_PATH QUORLIN_SHARE_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/quorlin)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/quorlin.in ${CMAKE_BINARY_DIR}/packaging/quorlin @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/quorlin DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -32,6 +34,13 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quorlin developers")
 set(CPACK_PACKAGE_CONTACT "Quorlin developers <dev@quorlin.local>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Evaluation program for the ZR2200 sensor front end")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quorlin connects to the ZR2200 (and ZR2202) evaluation board, reads and
+writes the chip's registers through a register map and a clickable block
+diagram, configures the chip for the connected electrochemical sensor and
+runs measurements plotted live with their noise statistics.
+.
+Without hardware it runs on a built-in simulated board.")
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)

@@ -193,6 +193,17 @@ QString Vexo_Automation::execute(const QString &line)
         }
         return QStringLiteral("error: %1 cannot be clicked").arg(name);
     }
+    if (command == QLatin1String("show") || command == QLatin1String("hide")) {
+        if (!widget)
+            return QStringLiteral("error: %1 is not a widget").arg(name);
+        if (command == QLatin1String("hide")) {
+            widget->hide();
+        } else {
+            widget->show();
+            widget->raise();
+        }
+        return QStringLiteral("ok");
+    }
     if (command == QLatin1String("set")) {
         if (auto *spin = qobject_cast<QDoubleSpinBox *>(object)) {
             spin->setValue(rest.toDouble());

@@ -11,6 +11,8 @@
 //   exists NAME / visible NAME / enabled NAME     "1" or "0"
 //   text NAME                     text, value or current item of a widget
 //   click NAME                    clicks a button or triggers an action
+//   show NAME / hide NAME         shows (and raises) or hides a widget, for
+//                                 example a dock widget or a window
 //   set NAME VALUE                sets a spin box, combo box (item text or #index),
 //                                 check box / radio button (1/0) or line edit
 //   row NAME ROW                  makes row ROW current in a table view and
