@@ -11,7 +11,7 @@ Vexo_RegisterWidget::Vexo_RegisterWidget(const QString &options, QObject *parent
 {
     const QStringList lines = options.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
+        while (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (!line.trimmed().isEmpty())
             m_options.append(line);

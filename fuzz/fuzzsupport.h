@@ -1,0 +1,78 @@
+#ifndef FUZZSUPPORT_H
+#define FUZZSUPPORT_H
+
+// Shared by the fuzz targets: a private home and working folder with the
+// built device data, an offscreen application, a user that answers every
+// box and dialog at once, and the device window opened up for resetting its
+// state between inputs.
+
+#include <QByteArray>
+#include <QMap>
+#include <QQueue>
+#include <QString>
+
+#include "device/zr2200.h"
+#include "window/vexo_ui.h"
+
+class QSqlTableModel;
+
+namespace Fuzz {
+
+// Answers every message box with its default (or first) button, every file
+// dialog with the next queued name (cancel when none), every modal dialog
+// with reject; addresses "open" successfully.
+class Responder : public Vexo_Ui::Responder
+{
+public:
+    QQueue<QString> fileNames;
+    int messages = 0;
+    QStringList texts; // "title|text" of the messages since the last clear
+
+    QMessageBox::StandardButton message(const Vexo_Ui::Message &message) override;
+    QString fileName(const Vexo_Ui::FileRequest &request, QString *selectedFilter) override;
+    bool openUrl(const QUrl &url) override;
+    int exec(QDialog *dialog) override;
+    void clear();
+};
+
+// Prepares the process once (from LLVMFuzzerInitialize): sets the offscreen
+// platform, makes a private HOME and working folder (removed at exit), copies
+// the built device databases and pictures there, creates the application and
+// installs the responder. Debug output of the program is dropped. With
+// keepWindow a device window is built and returned (the target keeps it for
+// all inputs); otherwise one is built and destroyed, so that the plug-ins it
+// loads once per process are loaded before the first input. Leaks are not
+// tracked during this one-time set-up: what the system libraries keep from
+// their first use is not a finding of any input.
+class Window;
+Window *initialise(int *argc, char ***argv, bool keepWindow);
+Responder &responder();
+// The private folders.
+QString homeDir();
+QString workDir();
+// Writes data to a file (replacing it); aborts on failure.
+void writeFile(const QString &path, const QByteArray &data);
+// Restores the pristine device database in the working folder.
+void restoreDatabase();
+
+// The device window with its protected state reachable.
+class Window : public ZR2200
+{
+public:
+    Window();
+    // Discards custom sensors and changes in the sensor models, forgets the
+    // active sensor and puts back the register values of construction, so
+    // that one input does not depend on the ones before it.
+    void reset();
+    QMap<QString, QSqlTableModel *> &models() { return sensorModels; }
+    QSqlTableModel *typeModel() const { return sensorTypeModel; }
+    // Rows whose Custom cell begins with "y", over all sensor models.
+    int customSensorCount() const;
+
+private:
+    QMap<EbWord, int> initialValues;
+};
+
+} // namespace Fuzz
+
+#endif
