@@ -98,6 +98,9 @@ void Quorlin::afterCaptureError()
     if (!captureThread.isRunning())
         return;
 
+    // The run is over: a thread that is still reading (a slow board) ends
+    // after its current block instead of filling all the room it has ahead.
+    captureThread.stopRequested = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QDialog dialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog.setObjectName(QStringLiteral("dialog_waitForCapture"));

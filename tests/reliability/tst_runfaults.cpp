@@ -1,0 +1,243 @@
+// Board faults during a measurement on the device window with the shipped
+// device data: sample reads failing inside a block and at its start, a board
+// too slow for the block time-out, a register write failing as the run
+// starts, and the board unplugged in the middle of a continuous run. Each
+// ends with the specified box (or none), within the specified time-outs, in
+// an unlocked window that measures again once the fault is gone, and with the
+// user's files untouched.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "board/vexo_hardware.h"
+#include "reliabilityfixture.h"
+
+using Reliability::InitRun;
+using Reliability::Window;
+
+namespace {
+
+const QString timeOutText = QStringLiteral("Warning|Wait too long for the data, capture will stop.\nPossible Reason: %1");
+
+using Knobs = QList<QPair<QString, QString>>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Knobs)
+
+class TestRunFaults : public QObject
+{
+    Q_OBJECT
+
+private:
+    BoardSim sim;
+    Reliability::UserFiles files;
+    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
+    std::unique_ptr<Window> window;
+    QList<InitRun> runs;
+    QStringList waitDialogTexts; // label texts of the waiting dialog seen during a run
+
+    void setKnobs(const Knobs &knobs, bool clear = false)
+    {
+        for (const auto &knob : knobs)
+            sim.setOption(knob.first.toLatin1().constData(), clear ? QString() : knob.second);
+    }
+
+    // Runs a measurement (limited to seconds, or continuous when 0) and
+    // returns how long it took in milliseconds.
+    qint64 measure(int seconds)
+    {
+        waitDialogTexts.clear();
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [this]() {
+            const QWidgetList tops = QApplication::topLevelWidgets();
+            for (QWidget *top : tops) {
+                if (top->objectName() == QLatin1String("dialog_waitForCapture") && top->isVisible()) {
+                    const QString text = top->findChild<QLabel *>()->text();
+                    if (!waitDialogTexts.contains(text))
+                        waitDialogTexts << text;
+                }
+            }
+        });
+        watch.start(50);
+        auto &form = window->form();
+        if (seconds > 0) {
+            form.radioButton_runLimit->setChecked(true);
+            form.doubleSpinBox_sampleLimit->setValue(seconds);
+        } else {
+            form.radioButton_runContinous->setChecked(true);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        form.pushButton_run->click(); // returns when the run has ended
+        return timer.elapsed();
+    }
+
+    // The window after a run: idle, unlocked, no busy cursor.
+    void verifyIdle()
+    {
+        auto &form = window->form();
+        QVERIFY(!form.pushButton_run->isChecked());
+        QCOMPARE(form.pushButton_run->text(), QStringLiteral("Run"));
+        QVERIFY(form.tab_sensorDB->isEnabled());
+        QVERIFY(form.toolBar->isEnabled());
+        QVERIFY(!window->isMeasuring());
+        QVERIFY(!window->thread().isRunning());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A clean one-second run: 32 samples converted, nothing shown.
+    void verifyMeasuresAgain()
+    {
+        scripted->clear();
+        measure(1);
+        verifyIdle();
+        QCOMPARE(scripted->shown(), QStringList());
+        QCOMPARE(window->times().size(), 32);
+        QCOMPARE(window->values().value(0).size(), 32);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(sim.load());
+        QVERIFY(Vexo_Test::useShippedData());
+        sim.reset();
+        QVERIFY(files.create());
+    }
+
+    void init()
+    {
+        sim.reset();
+        sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
+        clearEbFunctionCache();
+        runs.clear();
+        scripted = std::make_unique<Vexo_Test::ScriptedUi>();
+        scripted->dialogHandler = [this](QDialog *dialog) { return Reliability::initialise(dialog, runs); };
+        window = std::make_unique<Window>();
+        window->setHardwareState(Vexo_Ui::exec(window->initializationDialog()) == QDialog::Accepted);
+        QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
+        QVERIFY(window->activateSensor(QStringLiteral("CO"), QStringLiteral("BGW-C500")));
+        scripted->clear(); // the jumper information
+    }
+
+    void cleanup()
+    {
+        sim.setOption("EVENT_DELAY", QString());
+        if (window) {
+            window->close();
+            QCOMPARE(files.changed(), QStringList());
+        }
+        window.reset();
+        scripted.reset();
+    }
+
+    void faultDuringRun_data()
+    {
+        QTest::addColumn<Knobs>("knobs");
+        QTest::addColumn<bool>("changeGain"); // a field changed before the run, so the run writes it
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<int>("converted");
+        QTest::addColumn<bool>("waited"); // the waiting dialog was shown
+
+        // Sample 37 is the fifth of the second block: a short block is
+        // handed over and the run goes on to its 96 samples.
+        QTest::newRow("sample read fails inside a block")
+            << Knobs{{"FAIL_SAMPLE_FROM", "37"}, {"FAIL_SAMPLE_COUNT", "1"}} << false << QStringList() << 96 << false;
+        // Sample 65 starts the third block: the thread ends, the window
+        // waits for the block's time-out.
+        QTest::newRow("sample read fails at the start of a block")
+            << Knobs{{"FAIL_SAMPLE_FROM", "65"}, {"FAIL_SAMPLE_COUNT", "1"}} << false
+            << QStringList{timeOutText.arg(QStringLiteral("Converter did not answer (simulated fault)"))} << 64 << false;
+        QTest::newRow("register write fails as the run starts")
+            << Knobs{{"FAULT_FUNCTION", "EbBoardWriteI2CDEVICE"}, {"FAULT_COUNT", "1"}} << true
+            << QStringList{QStringLiteral("Error|Write to register 0x10 failed")} << 96 << false;
+    }
+
+    void faultDuringRun()
+    {
+        QFETCH(Knobs, knobs);
+        QFETCH(bool, changeGain);
+        QFETCH(QStringList, boxes);
+        QFETCH(int, converted);
+        QFETCH(bool, waited);
+
+        if (changeGain) {
+            Vexo_RegisterWidget *gain = window->getRegisterMap()->registerWidget(QStringLiteral("TIA_GAIN"), 0, false);
+            gain->setValue(gain->value() == 1 ? 2 : 1);
+        }
+        setKnobs(knobs);
+        const qint64 elapsed = measure(3);
+        verifyIdle();
+        QCOMPARE(scripted->shown(), boxes);
+        QCOMPARE(window->times().size(), converted);
+        QCOMPARE(window->values().value(0).size(), converted);
+        QCOMPARE(waitDialogTexts, waited ? QStringList{QStringLiteral("Wait for capture thread to finish")} : QStringList());
+        // Bounded by the block time-out (6 s) and, after it, the one block
+        // the thread was reading.
+        QVERIFY2(elapsed < 20000, qPrintable(QStringLiteral("the run took %1 ms").arg(elapsed)));
+        QCOMPARE(files.changed(), QStringList());
+
+        setKnobs(knobs, true);
+        verifyMeasuresAgain();
+        QCOMPARE(files.changed(), QStringList());
+    }
+
+    // A board too slow for the block time-out in a continuous run: at five
+    // samples per second a block of 32 takes 6.4 s, longer than the 6 s the
+    // window waits for it. The thread is still reading when the window gives
+    // up; the window waits for it (with its waiting dialog) but not for the
+    // sixteen blocks the thread may read ahead.
+    void timeOutInContinuousRun()
+    {
+        sim.setOption("SAMPLE_RATE", QStringLiteral("5"));
+        const qint64 elapsed = measure(0);
+        verifyIdle();
+        QCOMPARE(scripted->shown(), QStringList{timeOutText.arg(QStringLiteral("No error"))});
+        QCOMPARE(waitDialogTexts, QStringList{QStringLiteral("Wait for capture thread to finish")});
+        QCOMPARE(window->times().size(), 0);
+        QVERIFY2(elapsed < 20000, qPrintable(QStringLiteral("the run took %1 ms").arg(elapsed)));
+        sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
+        verifyMeasuresAgain();
+    }
+
+    void unplugDuringContinuousRun()
+    {
+        // 300 ms into the run the board goes away and the library reports it.
+        QTimer::singleShot(300, this, [this]() {
+            QVERIFY(window->isMeasuring());
+            sim.setOption("NO_BOARD", QStringLiteral("1"));
+            sim.setOption("EVENT_DELAY", QStringLiteral("0"));
+        });
+        const qint64 elapsed = measure(0);
+        verifyIdle();
+        QVERIFY(window->times().size() > 0);
+        QCOMPARE(window->times().size() % 32, 0);
+        QVERIFY2(elapsed < 20000, qPrintable(QStringLiteral("the run took %1 ms").arg(elapsed)));
+
+        // The reads failed, the block timed out; the event, held back while
+        // the run lasted, is handled once afterwards: a failed bring-up.
+        QCOMPARE(scripted->shown(), QStringList{timeOutText.arg(QStringLiteral("No board connected"))});
+        QTRY_COMPARE_WITH_TIMEOUT(runs.size(), 2, 10000);
+        QCOMPARE(runs.at(1).result, int(QDialog::Rejected));
+        QCOMPARE(runs.at(1).message, QStringLiteral("No Board Found"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 vN/A : No Hardware"));
+        QVERIFY(window->hardwareActionsDisabled());
+        QCOMPARE(files.changed(), QStringList());
+
+        // Plugged in again.
+        sim.setOption("NO_BOARD", QString());
+        sim.setOption("EVENT_DELAY", QStringLiteral("0"));
+        QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"), 15000);
+        QCOMPARE(runs.size(), 3);
+        QVERIFY(window->hardwareActionsEnabled());
+        verifyMeasuresAgain();
+        QCOMPARE(files.changed(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestRunFaults)
+#include "tst_runfaults.moc"
