@@ -6,38 +6,18 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
-#include <QLibrary>
-#include <QMutex>
 #include <QToolBar>
 #include <QWidget>
+#include <memory>
 
-#include "../../sim/ebdll_sim_control.h"
 #include "board/vexo_ebdllcallbackevent.h"
+#include "logcapture.h"
 #include "measurement/vexo_runparameters.h"
 #include "measurementwindow.h"
+#include "simboard.h"
 #include "testsupport.h"
 
 namespace {
-
-QMutex logMutex;
-QStringList logLines;
-QtMessageHandler previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    {
-        QMutexLocker locker(&logMutex);
-        logLines.append(text);
-    }
-    if (previousHandler)
-        previousHandler(type, context, text);
-}
-
-QStringList loggedLines(const QString &containing)
-{
-    QMutexLocker locker(&logMutex);
-    return logLines.filter(containing);
-}
 
 QList<QWidget *> lockedWidgets(MeasurementWindow &w)
 {
@@ -68,9 +48,8 @@ class TestRunControl : public QObject
 {
     Q_OBJECT
 
-    QLibrary library;
-    SimControl_ResetFn reset = nullptr;
-    SimControl_SetOptionFn setOption = nullptr;
+    Vexo_Test::SimBoard sim;
+    std::unique_ptr<Vexo_Test::LogCapture> log;
 
     void startRun(MeasurementWindow &w) { w.form().pushButton_run->setChecked(true); }
 
@@ -78,28 +57,23 @@ private slots:
     void initTestCase()
     {
         QVERIFY(Vexo_Test::useShippedData());
-        library.setFileName(Vexo_Test::simulatorLibrary());
-        QVERIFY2(library.load(), qPrintable(library.errorString()));
-        reset = reinterpret_cast<SimControl_ResetFn>(library.resolve("SimControl_Reset"));
-        setOption = reinterpret_cast<SimControl_SetOptionFn>(library.resolve("SimControl_SetOption"));
-        QVERIFY(reset && setOption);
-        previousHandler = qInstallMessageHandler(recordMessage);
+        QVERIFY2(sim.load(), qPrintable(sim.library.errorString()));
+        log = std::make_unique<Vexo_Test::LogCapture>(Vexo_Test::LogCapture::Forwarding::On);
     }
 
     void init()
     {
-        setOption("SAMPLE_RATE", "0");
-        setOption("FAIL_SAMPLE_FROM", "");
-        setOption("FAIL_SAMPLE_COUNT", "");
-        reset();
-        QMutexLocker locker(&logMutex);
-        logLines.clear();
+        sim.setOption("SAMPLE_RATE", "0");
+        sim.setOption("FAIL_SAMPLE_FROM", "");
+        sim.setOption("FAIL_SAMPLE_COUNT", "");
+        sim.reset();
+        log->clear();
     }
 
     void cleanupTestCase()
     {
-        qInstallMessageHandler(previousHandler);
-        setOption("SAMPLE_RATE", "");
+        log.reset();
+        sim.setOption("SAMPLE_RATE", "");
     }
 
     void runParameters_data()
@@ -170,7 +144,7 @@ private slots:
         QCOMPARE(w.plotWindowSeconds, seconds);
         if (converted == 0) {
             QVERIFY(w.conversions.isEmpty());
-            QVERIFY(loggedLines(QStringLiteral("Total Captured")).isEmpty());
+            QVERIFY(log->linesContaining(QStringLiteral("Total Captured")).isEmpty());
             QVERIFY(w.sampleTimes.isEmpty()); // cleared at the start
         } else {
             QCOMPARE(w.conversions.size(), 1);
@@ -178,7 +152,7 @@ private slots:
             QCOMPARE(w.conversions.first().count, converted);
             QCOMPARE(w.conversions.first().timesBefore, 0);
             QCOMPARE(w.thread().samples.size(), block);
-            QCOMPARE(loggedLines(QStringLiteral("Total Captured")),
+            QCOMPARE(log->linesContaining(QStringLiteral("Total Captured")),
                      QStringList({QStringLiteral("Total Captured %1 samples").arg(block)}));
             QCOMPARE(w.sampleTimes.size(), int(converted));
         }
@@ -232,8 +206,8 @@ private slots:
         QVERIFY(w.thread().stopRequested);
         // The producer was far ahead and waiting for room: the stop ended
         // that wait instead of its time-out.
-        QVERIFY(loggedLines(QStringLiteral("semaphore")).isEmpty());
-        QCOMPARE(loggedLines(QStringLiteral("Total Captured")),
+        QVERIFY(log->linesContaining(QStringLiteral("semaphore")).isEmpty());
+        QCOMPARE(log->linesContaining(QStringLiteral("Total Captured")),
                  QStringList({"Total Captured 32 samples", "Total Captured 64 samples"}));
         QCOMPARE(enabledStates(w), allStates(w, true));
         QCOMPARE(w.form().pushButton_run->text(), QStringLiteral("Run"));
@@ -284,7 +258,7 @@ private slots:
     // out its block time-out and names the board's error.
     void blockTimeOutAfterTheThreadEnded()
     {
-        setOption("FAIL_SAMPLE_FROM", "1");
+        sim.setOption("FAIL_SAMPLE_FROM", "1");
         Vexo_Test::ScriptedUi user;
         MeasurementWindow w;
         w.samplingFrequency = 32;
@@ -305,7 +279,7 @@ private slots:
     // thread still reads, and shows the waiting dialog until it ends.
     void blockTimeOutWhileTheThreadStillReads()
     {
-        setOption("SAMPLE_RATE", "4"); // a one-second block of 32 takes 8 s
+        sim.setOption("SAMPLE_RATE", "4"); // a one-second block of 32 takes 8 s
         Vexo_Test::ScriptedUi user;
         MeasurementWindow w;
         w.samplingFrequency = 32;

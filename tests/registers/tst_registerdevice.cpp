@@ -18,7 +18,7 @@ class TestRegisterDevice : public QObject
 {
     Q_OBJECT
 
-    SimBoard sim;
+    Vexo_Test::SimBoard sim;
 
     static QStringList groupTitles(QWidget *tab)
     {

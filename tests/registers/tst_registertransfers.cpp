@@ -15,7 +15,7 @@ class TestRegisterTransfers : public QObject
 {
     Q_OBJECT
 
-    SimBoard sim;
+    Vexo_Test::SimBoard sim;
     QScopedPointer<Vexo_RegisterMap> map;
 
     Vexo_RegisterWidget *field(const QString &name) const { return map->registerWidget(name, 0, false); }
