@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QMetaEnum>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
 
@@ -214,6 +215,15 @@ QString Vexo_Automation::execute(const QString &line)
             if (index < 0 || index >= combo->count())
                 return QStringLiteral("error: %1 has no item %2").arg(name, rest);
             combo->setCurrentIndex(index);
+        } else if (auto *tabs = qobject_cast<QTabWidget *>(object)) {
+            int index = rest.startsWith(QLatin1Char('#')) ? rest.mid(1).toInt() : -1;
+            for (int i = 0; index < 0 && i < tabs->count(); ++i) {
+                if (tabs->tabText(i) == rest)
+                    index = i;
+            }
+            if (index < 0 || index >= tabs->count())
+                return QStringLiteral("error: %1 has no tab %2").arg(name, rest);
+            tabs->setCurrentIndex(index);
         } else if (auto *button = qobject_cast<QAbstractButton *>(object)) {
             button->setChecked(rest.toInt() != 0);
         } else if (auto *edit = qobject_cast<QLineEdit *>(object)) {
