@@ -3,79 +3,42 @@
 // three acquisition modes.
 #include <QtTest>
 
-#include <QLibrary>
 #include <QMutex>
+#include <memory>
 
-#include "../../sim/ebdll_sim_control.h"
+#include "logcapture.h"
 #include "measurement/vexo_capturethread.h"
+#include "simboard.h"
 #include "testsupport.h"
-
-namespace {
-
-QMutex logMutex;
-QStringList logLines;
-QtMessageHandler previousHandler = nullptr;
-
-void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    {
-        QMutexLocker locker(&logMutex);
-        logLines.append(text);
-    }
-    if (previousHandler)
-        previousHandler(type, context, text);
-}
-
-QStringList loggedLines()
-{
-    QMutexLocker locker(&logMutex);
-    return logLines;
-}
-
-} // namespace
 
 class TestCaptureThread : public QObject
 {
     Q_OBJECT
 
-    QLibrary library;
-    SimControl_ResetFn reset = nullptr;
-    SimControl_SetOptionFn setOption = nullptr;
-    SimControl_SampleCountFn sampleCount = nullptr;
-    SimControl_ClearRecordFn clearRecord = nullptr;
-    SimControl_RecordFn record = nullptr;
-
-    QStringList recordLines() { return QString::fromUtf8(record()).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+    Vexo_Test::SimBoard sim;
+    std::unique_ptr<Vexo_Test::LogCapture> log;
 
 private slots:
     void initTestCase()
     {
-        library.setFileName(Vexo_Test::simulatorLibrary());
-        QVERIFY2(library.load(), qPrintable(library.errorString()));
-        reset = reinterpret_cast<SimControl_ResetFn>(library.resolve("SimControl_Reset"));
-        setOption = reinterpret_cast<SimControl_SetOptionFn>(library.resolve("SimControl_SetOption"));
-        sampleCount = reinterpret_cast<SimControl_SampleCountFn>(library.resolve("SimControl_SampleCount"));
-        clearRecord = reinterpret_cast<SimControl_ClearRecordFn>(library.resolve("SimControl_ClearRecord"));
-        record = reinterpret_cast<SimControl_RecordFn>(library.resolve("SimControl_Record"));
-        QVERIFY(reset && setOption && sampleCount && clearRecord && record);
-        previousHandler = qInstallMessageHandler(recordMessage);
+        QVERIFY2(sim.load(), qPrintable(sim.library.errorString()));
+        log = std::make_unique<Vexo_Test::LogCapture>(Vexo_Test::LogCapture::Forwarding::On);
     }
 
     void init()
     {
-        setOption("SAMPLE_RATE", "0"); // as fast as the simulator answers
-        setOption("FAIL_SAMPLE_FROM", "");
-        setOption("FAIL_SAMPLE_COUNT", "");
-        setOption("RAW_SAMPLE", "");
-        reset();
-        QMutexLocker locker(&logMutex);
-        logLines.clear();
+        sim.setOption("SAMPLE_RATE", "0"); // as fast as the simulator answers
+        sim.setOption("FAIL_SAMPLE_FROM", "");
+        sim.setOption("FAIL_SAMPLE_COUNT", "");
+        sim.setOption("RAW_SAMPLE", "");
+        sim.reset();
+        log->clear();
     }
 
     void cleanupTestCase()
     {
-        qInstallMessageHandler(previousHandler);
-        setOption("SAMPLE_RATE", "");
+        log.reset();
+        sim.setOption("SAMPLE_RATE", "");
     }
 
     // A consumer that takes nothing: the producer reads sixteen blocks
@@ -91,14 +54,14 @@ private slots:
         QCOMPARE(thread.samples.size(), 16 * 32);
         QCOMPARE(thread.readySamples.available(), 16 * 32);
         QCOMPARE(thread.freeRoom.available(), 0);
-        QCOMPARE(sampleCount(), 16 * 32);
-        QCOMPARE(loggedLines().filter(QStringLiteral("semaphore")),
+        QCOMPARE(sim.sampleCount(), 16 * 32);
+        QCOMPARE(log->lines().filter(QStringLiteral("semaphore")),
                  QStringList({"Empty Count semaphore time out of 10000ms"}));
     }
 
     void blockLimitOneReadsOneBlock()
     {
-        setOption("RAW_SAMPLE", "0xFF,0xFF,0xC0");
+        sim.setOption("RAW_SAMPLE", "0xFF,0xFF,0xC0");
         Vexo_CaptureThread thread;
         thread.blockSize = 32;
         thread.blockLimit = 1;
@@ -107,8 +70,8 @@ private slots:
         QCOMPARE(thread.samples, QVector<int>(32, 0xFFFF));
         QCOMPARE(thread.readySamples.available(), 32);
         QCOMPARE(thread.freeRoom.available(), 0);
-        QCOMPARE(sampleCount(), 32);
-        QVERIFY(loggedLines().filter(QStringLiteral("semaphore")).isEmpty());
+        QCOMPARE(sim.sampleCount(), 32);
+        QVERIFY(log->lines().filter(QStringLiteral("semaphore")).isEmpty());
     }
 
     void failedSampleReads_data()
@@ -131,8 +94,8 @@ private slots:
         QFETCH(QString, failFrom);
         QFETCH(int, expectedSamples);
         QFETCH(bool, timedOut);
-        setOption("FAIL_SAMPLE_FROM", failFrom.toLatin1().constData());
-        setOption("FAIL_SAMPLE_COUNT", "1");
+        sim.setOption("FAIL_SAMPLE_FROM", failFrom.toLatin1().constData());
+        sim.setOption("FAIL_SAMPLE_COUNT", "1");
         Vexo_CaptureThread thread;
         thread.freeRoomTimeout = 300; // the time-out itself is tested above
         thread.blockSize = 32;
@@ -143,7 +106,7 @@ private slots:
         QCOMPARE(thread.samplesRead(), qint64(expectedSamples));
         QCOMPARE(thread.readySamples.available(), expectedSamples);
         QCOMPARE(thread.stopRequested.load(), !timedOut);
-        QCOMPARE(loggedLines().filter(QStringLiteral("semaphore")).size(), timedOut ? 1 : 0);
+        QCOMPARE(log->lines().filter(QStringLiteral("semaphore")).size(), timedOut ? 1 : 0);
     }
 
     void secondRunStartsAfresh()
@@ -164,7 +127,7 @@ private slots:
         QCOMPARE(thread.readySamples.available(), 16);
         QCOMPARE(thread.freeRoom.available(), 0);
         QCOMPARE(thread.blockLimit, 1); // parameters keep their values
-        QCOMPARE(sampleCount(), 48);
+        QCOMPARE(sim.sampleCount(), 48);
     }
 
     void consumerProtocol()
@@ -189,26 +152,26 @@ private slots:
         QVERIFY(thread.wait(15000));
         QVERIFY(thread.samples.size() >= 40 * 8);
         QVERIFY(thread.samples.size() <= 40 * 8 + 16 * 8);
-        QVERIFY(loggedLines().filter(QStringLiteral("semaphore")).isEmpty());
+        QVERIFY(log->lines().filter(QStringLiteral("semaphore")).isEmpty());
     }
 
     // In single-sample mode a register transfer of the GUI thread gets the
     // read lock between two samples, not only after the whole block.
     void registerAccessComesInBetweenSamples()
     {
-        setOption("SAMPLE_RATE", "32"); // the block of 32 takes about a second
-        reset();
+        sim.setOption("SAMPLE_RATE", "32"); // the block of 32 takes about a second
+        sim.reset();
         Vexo_CaptureThread thread;
         thread.blockSize = 32;
         thread.blockLimit = 1;
         thread.start();
-        QTRY_VERIFY_WITH_TIMEOUT(sampleCount() >= 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.sampleCount() >= 2, 5000);
         {
             Vexo_CaptureThread::RegisterAccess access(thread);
-            const int held = sampleCount();
+            const int held = sim.sampleCount();
             QVERIFY2(held < 32, qPrintable(QString::number(held)));
             QThread::msleep(200);
-            QCOMPARE(sampleCount(), held); // no sample is read while it is held
+            QCOMPARE(sim.sampleCount(), held); // no sample is read while it is held
         }
         QVERIFY(thread.wait(10000));
         QCOMPARE(thread.samples.size(), 32);
@@ -216,8 +179,8 @@ private slots:
 
     void captureMode()
     {
-        setOption("RAW_SAMPLE", "0x01,0x00,0x40");
-        clearRecord();
+        sim.setOption("RAW_SAMPLE", "0x01,0x00,0x40");
+        sim.clearRecord();
         Vexo_CaptureThread thread;
         thread.mode = Vexo_CaptureThread::CaptureMode;
         thread.blockSize = 16;
@@ -225,13 +188,13 @@ private slots:
         thread.start();
         QVERIFY(thread.wait(10000));
         QCOMPARE(thread.samples, QVector<int>(32, 5)); // (1 & 0x3FFF) * 4 + 1
-        QCOMPARE(recordLines().filter(QStringLiteral("EbBoardWriteCaptureStart")),
+        QCOMPARE(sim.record().filter(QStringLiteral("EbBoardWriteCaptureStart")),
                  QStringList({"EbBoardWriteCaptureStart 0 0 16", "EbBoardWriteCaptureStart 0 0 16"}));
     }
 
     void streamMode()
     {
-        clearRecord();
+        sim.clearRecord();
         Vexo_CaptureThread thread;
         thread.mode = Vexo_CaptureThread::StreamMode;
         thread.streamTotal = 40;
@@ -244,7 +207,7 @@ private slots:
         // The stream holds ceil(40 / 16) * 16 = 48 samples; the read after
         // the last one delivers nothing and ends the run.
         QCOMPARE(thread.samples.size(), 48);
-        const QStringList lines = recordLines();
+        const QStringList lines = sim.record();
         QCOMPARE(lines.first(), QStringLiteral("EbStartStreamRead 0 0 48 16 16"));
         QCOMPARE(lines.filter(QStringLiteral("EbGetStreamData 0 0 64")).size(), 4);
         QCOMPARE(lines.last(), QStringLiteral("EbStopStreamRead 0 0"));
