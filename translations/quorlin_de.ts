@@ -5,469 +5,937 @@
     <name>Dialog_FeatureTour</name>
     <message>
         <source>Software Overview</source>
-        <translation type="unfinished"></translation>
+        <translation>Softwareüberblick</translation>
     </message>
     <message>
         <source>Take the Software Overview</source>
-        <translation type="unfinished"></translation>
+        <translation>Softwareüberblick starten</translation>
     </message>
     <message>
         <source>This interactive software overview will help you understanding more about the device and how to use the Quorlin software</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser interaktive Überblick stellt Ihnen den Baustein und die Bedienung von Quorlin vor</translation>
     </message>
     <message>
         <source>Do not show this pop window again</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses Fenster nicht mehr anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>Dialog_InitDLL</name>
+    <message>
+        <source>Initiating Board, please wait</source>
+        <translation>Board wird initialisiert, bitte warten</translation>
     </message>
 </context>
 <context>
     <name>Dialog_TutorialPlayer</name>
     <message>
         <source>Quorlin tutorial</source>
-        <translation type="unfinished"></translation>
+        <translation>Quorlin-Tutorial</translation>
     </message>
     <message>
         <source>Play</source>
-        <translation type="unfinished"></translation>
+        <translation>Wiedergabe</translation>
     </message>
     <message>
         <source>Pause</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Stopp</translation>
     </message>
 </context>
 <context>
     <name>Frame_ExternalSettings</name>
     <message>
         <source>Device</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>2200</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>2202</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>VRef_EXT</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>=</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> V</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>C_EXT</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> pF</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>R_EXT</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> kOhm</source>
-        <translation type="unfinished"></translation>
+        <translation>Baustein</translation>
     </message>
     <message>
         <source>Supply</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>3.0 V</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>3.3 V</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>4.1 V</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>5.0 V</source>
-        <translation type="unfinished"></translation>
+        <translation>Versorgung</translation>
     </message>
     <message>
         <source>IC Temp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>85 °C</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>25 °C</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>-40 °C</source>
-        <translation type="unfinished"></translation>
+        <translation>IC-Temp.</translation>
     </message>
 </context>
 <context>
     <name>MainWindow_Quorlin</name>
     <message>
         <source>Quorlin</source>
-        <translation type="unfinished"></translation>
+        <translation>Quorlin</translation>
     </message>
     <message>
         <source>Performance</source>
-        <translation type="unfinished"></translation>
+        <translation>Leistungsdaten</translation>
     </message>
     <message>
         <source>Estimated Device Performance </source>
-        <translation type="unfinished"></translation>
+        <translation>Geschätzte Bausteindaten</translation>
     </message>
     <message>
         <source>Measured System Performance</source>
-        <translation type="unfinished"></translation>
+        <translation>Gemessene Systemdaten</translation>
     </message>
     <message>
         <source>HelpBar</source>
-        <translation type="unfinished"></translation>
+        <translation>Hilfeleiste</translation>
     </message>
     <message>
         <source>Step by Step Instructions:</source>
-        <translation type="unfinished"></translation>
+        <translation>Schritt-für-Schritt-Anleitung:</translation>
     </message>
     <message>
         <source>Description:</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschreibung:</translation>
     </message>
     <message>
         <source>Show helpBar on top</source>
-        <translation type="unfinished"></translation>
+        <translation>Hilfeleiste oben anzeigen</translation>
     </message>
     <message>
         <source>Virtual Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Virtueller Baustein</translation>
     </message>
     <message>
         <source>Measurement</source>
-        <translation type="unfinished"></translation>
+        <translation>Messung</translation>
     </message>
     <message>
         <source>Sensor Characteristics</source>
-        <translation type="unfinished"></translation>
+        <translation>Sensorkennwerte</translation>
     </message>
     <message>
         <source>Sensitivity</source>
-        <translation type="unfinished"></translation>
+        <translation>Empfindlichkeit</translation>
     </message>
     <message>
         <source>Offset</source>
-        <translation type="unfinished"></translation>
+        <translation>Offset</translation>
     </message>
     <message>
         <source>Fix Y Axis Scale</source>
-        <translation type="unfinished"></translation>
+        <translation>Feste Y-Achse</translation>
     </message>
     <message>
         <source>Min</source>
-        <translation type="unfinished"></translation>
+        <translation>Min</translation>
     </message>
     <message>
         <source>Max</source>
-        <translation type="unfinished"></translation>
+        <translation>Max</translation>
     </message>
     <message>
         <source>Output Format</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausgabe</translation>
     </message>
     <message>
         <source>Display</source>
-        <translation type="unfinished"></translation>
+        <translation>Anzeige</translation>
     </message>
     <message>
         <source>Select power line rejection option (digital filter)</source>
-        <translation type="unfinished"></translation>
+        <translation>Netzstörunterdrückung wählen (Digitalfilter)</translation>
     </message>
     <message>
         <source>Digital Filter (average 10)</source>
-        <translation type="unfinished"></translation>
+        <translation>Digitalfilter (Mittel aus 10)</translation>
     </message>
     <message>
         <source>Stop Condition</source>
-        <translation type="unfinished"></translation>
+        <translation>Stoppbedingung</translation>
     </message>
     <message>
         <source>Run</source>
-        <translation type="unfinished"></translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>Seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>Sekunden</translation>
     </message>
     <message>
         <source>Run continously</source>
-        <translation type="unfinished"></translation>
+        <translation>Fortlaufend</translation>
     </message>
     <message>
         <source>Sensor Database</source>
-        <translation type="unfinished"></translation>
+        <translation>Sensordatenbank</translation>
     </message>
     <message>
         <source>STEP1: Click sensor type and the sensors will show in bottom table :</source>
-        <translation type="unfinished"></translation>
+        <translation>SCHRITT 1: Sensortyp anklicken, seine Sensoren erscheinen in der Tabelle darunter:</translation>
     </message>
     <message>
         <source>STEP2: Click sensor and then click &quot;Select&quot; button on the left to use this sensor :</source>
-        <translation type="unfinished"></translation>
+        <translation>SCHRITT 2: Sensor anklicken und links auf „Auswählen“ klicken, um ihn zu verwenden:</translation>
     </message>
     <message>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswählen</translation>
     </message>
     <message>
         <source>New</source>
-        <translation type="unfinished"></translation>
+        <translation>Neu</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Kopieren</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Bearbeiten</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernen</translation>
     </message>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Datei</translation>
     </message>
     <message>
         <source>RegisterMap</source>
-        <translation type="unfinished"></translation>
+        <translation>Register</translation>
     </message>
     <message>
         <source>Diagram</source>
-        <translation type="unfinished"></translation>
+        <translation>Blockschaltbild</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Hilfe</translation>
     </message>
     <message>
         <source>toolBar</source>
-        <translation type="unfinished"></translation>
+        <translation>Werkzeugleiste</translation>
     </message>
     <message>
         <source>Register Map</source>
-        <translation type="unfinished"></translation>
+        <translation>Registertabelle</translation>
     </message>
     <message>
         <source>Load Configuration </source>
-        <translation type="unfinished"></translation>
+        <translation>Konfiguration laden</translation>
     </message>
     <message>
         <source>load configuration file</source>
-        <translation type="unfinished"></translation>
+        <translation>Konfigurationsdatei laden</translation>
     </message>
     <message>
         <source>&amp;Save Configuration</source>
-        <translation type="unfinished"></translation>
+        <translation>Konfiguration &amp;speichern</translation>
     </message>
     <message>
         <source>save configuration to file</source>
-        <translation type="unfinished"></translation>
+        <translation>Konfiguration in eine Datei speichern</translation>
     </message>
     <message>
         <source>Ctrl+S</source>
-        <translation type="unfinished"></translation>
+        <translation>Ctrl+S</translation>
     </message>
     <message>
         <source>&amp;Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Beenden</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>Programm beenden</translation>
     </message>
     <message>
         <source>Save Registers to File</source>
-        <translation type="unfinished"></translation>
+        <translation>Register in Datei speichern</translation>
     </message>
     <message>
         <source>save all registers to file</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Register in eine Datei speichern</translation>
     </message>
     <message>
         <source>Read Register from Board</source>
-        <translation type="unfinished"></translation>
+        <translation>Register vom Board lesen</translation>
     </message>
     <message>
         <source>read all registers from board</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Register vom Board lesen</translation>
     </message>
     <message>
         <source>Write All Registers to Board</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Register zum Board schreiben</translation>
     </message>
     <message>
         <source>write all registers to board</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Register zum Board schreiben</translation>
     </message>
     <message>
         <source>Zoom In</source>
-        <translation type="unfinished"></translation>
+        <translation>Vergrößern</translation>
     </message>
     <message>
         <source>zoom in diagram image</source>
-        <translation type="unfinished"></translation>
+        <translation>Blockschaltbild vergrößern</translation>
     </message>
     <message>
         <source>=</source>
-        <translation type="unfinished"></translation>
+        <translation>=</translation>
     </message>
     <message>
         <source>Zoom Out</source>
-        <translation type="unfinished"></translation>
+        <translation>Verkleinern</translation>
     </message>
     <message>
         <source>zoom out diagram image</source>
-        <translation type="unfinished"></translation>
+        <translation>Blockschaltbild verkleinern</translation>
     </message>
     <message>
         <source>-</source>
-        <translation type="unfinished"></translation>
+        <translation>-</translation>
     </message>
     <message>
         <source>Datasheet</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenblatt</translation>
     </message>
     <message>
         <source>KXB user&apos;s guide</source>
-        <translation type="unfinished"></translation>
+        <translation>KXB-Benutzerhandbuch</translation>
     </message>
     <message>
         <source>Evaluation Board user&apos;s guide</source>
-        <translation type="unfinished"></translation>
+        <translation>Handbuch zum Evaluation Board</translation>
     </message>
     <message>
         <source>Check Update...</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach Updates suchen...</translation>
     </message>
     <message>
         <source>Check update online</source>
-        <translation type="unfinished"></translation>
+        <translation>Online nach Updates suchen</translation>
     </message>
     <message>
         <source>&amp;About</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Über Quorlin</translation>
     </message>
     <message>
         <source>About Quorlin</source>
-        <translation type="unfinished"></translation>
+        <translation>Über Quorlin</translation>
     </message>
     <message>
         <source>Tutorial</source>
-        <translation type="unfinished"></translation>
+        <translation>Tutorial</translation>
     </message>
     <message>
         <source>show tutorial</source>
-        <translation type="unfinished"></translation>
+        <translation>Tutorial anzeigen</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <comment>stop condition: run for the number of seconds beside it</comment>
+        <translation>Dauer</translation>
     </message>
 </context>
 <context>
     <name>Quorlin</name>
     <message>
         <source>Eval Board Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Board-Einstellung</translation>
     </message>
     <message>
         <source>Unable to establish a database connection: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Verbindung zur Datenbank möglich: %1</translation>
     </message>
     <message>
         <source>Cannot open database</source>
-        <translation type="unfinished"></translation>
+        <translation>Datenbank kann nicht geöffnet werden</translation>
     </message>
     <message>
         <source>No Hardware</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Hardware</translation>
     </message>
     <message>
         <source>Board configuration may be required ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Board-Konfiguration eventuell nötig ...</translation>
     </message>
     <message>
         <source>Please re/configure your board jumper pins according to selected %1 sensor!</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte stellen Sie die Jumper des Boards passend zum gewählten Sensor %1 ein!</translation>
+    </message>
+    <message>
+        <source>Open Error</source>
+        <translation>Fehler beim Öffnen</translation>
+    </message>
+    <message>
+        <source>URL %1 can not be opened</source>
+        <translation>URL %1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Datei nicht gefunden</translation>
+    </message>
+    <message>
+        <source>No schematic file found for this sensor</source>
+        <translation>Für diesen Sensor gibt es keinen Schaltplan</translation>
+    </message>
+    <message>
+        <source>Quorlin for %1
+
+</source>
+        <translation>Quorlin für %1
+
+</translation>
+    </message>
+    <message>
+        <source>GUI Version : %1</source>
+        <translation>GUI-Version: %1</translation>
+    </message>
+    <message>
+        <source>DLL Version : %1</source>
+        <translation>DLL-Version: %1</translation>
+    </message>
+    <message>
+        <source>Firmware Version : %1</source>
+        <translation>Firmware-Version: %1</translation>
+    </message>
+    <message>
+        <source>DUT Version : %1</source>
+        <translation>DUT-Version: %1</translation>
+    </message>
+    <message>
+        <source>FPGA Version : %1</source>
+        <translation>FPGA-Version: %1</translation>
+    </message>
+    <message>
+        <source>Quorlin</source>
+        <translation>Quorlin</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mittelwert</translation>
+    </message>
+    <message>
+        <source>Peak-to-Peak</source>
+        <translation>Spitze-Spitze</translation>
+    </message>
+    <message>
+        <source>RMS Noise</source>
+        <translation>Rauschen (RMS)</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>k. A.</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Wait too long for the data, capture will stop.
+Possible Reason: %1</source>
+        <translation>Die Daten bleiben zu lange aus, die Erfassung wird beendet.
+Mögliche Ursache: %1</translation>
+    </message>
+    <message>
+        <source>Wait for capture thread to finish</source>
+        <translation>Warten auf das Ende der Erfassung</translation>
+    </message>
+    <message>
+        <source>Save Configuration As</source>
+        <translation>Konfiguration speichern unter</translation>
+    </message>
+    <message>
+        <source>XML Files(*.xml)</source>
+        <translation>XML-Dateien (*.xml)</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>File %1 can not be opened for write</source>
+        <translation>Datei %1 kann nicht zum Schreiben geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Open Configuration File:</source>
+        <translation>Konfigurationsdatei öffnen:</translation>
+    </message>
+    <message>
+        <source>Could not load the configuration file : %1, Please check the permission</source>
+        <translation>Die Konfigurationsdatei %1 konnte nicht geladen werden, bitte prüfen Sie die Zugriffsrechte</translation>
+    </message>
+    <message>
+        <source>Load configuration file %1 failed at row %2 column %3 : %4</source>
+        <translation>Laden der Konfigurationsdatei %1 fehlgeschlagen in Zeile %2, Spalte %3: %4</translation>
+    </message>
+    <message>
+        <source>Invalid file</source>
+        <translation>Ungültige Datei</translation>
+    </message>
+    <message>
+        <source>File %1 is not a valid configuration file for device %2</source>
+        <translation>Datei %1 ist keine gültige Konfigurationsdatei für den Baustein %2</translation>
+    </message>
+    <message>
+        <source>Failed to load sensor</source>
+        <translation>Sensor konnte nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>Load settings file %1 failed at row %2 column %3 : %4</source>
+        <translation>Laden der Einstellungsdatei %1 fehlgeschlagen in Zeile %2, Spalte %3: %4</translation>
+    </message>
+    <message>
+        <source>Check update</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>Do you want to check update for this software?</source>
+        <translation>Möchten Sie nach Updates für diese Software suchen?</translation>
+    </message>
+    <message>
+        <source>Failed to save current setting</source>
+        <translation>Einstellungen konnten nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Can not open file for write: %1</source>
+        <translation>Datei kann nicht zum Schreiben geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation>Dateifehler</translation>
+    </message>
+    <message>
+        <source>Failed to save custom sensor</source>
+        <translation>Eigene Sensoren konnten nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Can not open file for write : %1</source>
+        <translation>Datei kann nicht zum Schreiben geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>Load custom sensor file %1 failed at row %2 column %3 : %4</source>
+        <translation>Laden der Datei mit eigenen Sensoren %1 fehlgeschlagen in Zeile %2, Spalte %3: %4</translation>
+    </message>
+    <message>
+        <source>st</source>
+        <comment>ordinal suffix</comment>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>nd</source>
+        <comment>ordinal suffix</comment>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>th</source>
+        <comment>ordinal suffix</comment>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>Failed to load %1%2 sensor in the sensor list</source>
+        <translation>Der %1%2 Sensor der Sensorliste konnte nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>Add sensor rule can not be found in the database for sensor type: %1</source>
+        <translation>Für den Sensortyp %1 gibt es keine Sensorregel in der Datenbank</translation>
+    </message>
+    <message>
+        <source>Remove Sensor Failed</source>
+        <translation>Sensor nicht entfernt</translation>
+    </message>
+    <message>
+        <source>Can not remove this sensor : %1</source>
+        <translation>Dieser Sensor kann nicht entfernt werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_CustomSensorDialog</name>
+    <message>
+        <source>Custom Sensor</source>
+        <translation>Eigener Sensor</translation>
+    </message>
+    <message>
+        <source>Notes:  fileds with * are required</source>
+        <translation>Hinweis: Felder mit * müssen ausgefüllt werden</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source>Required field</source>
+        <translation>Pflichtfeld</translation>
+    </message>
+    <message>
+        <source>Field %1 can not be empty</source>
+        <translation>Das Feld %1 darf nicht leer sein</translation>
     </message>
 </context>
 <context>
     <name>Vexo_FeatureTour</name>
     <message>
         <source>Take the Tour</source>
-        <translation type="unfinished"></translation>
+        <translation>Rundgang starten</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_Hardware</name>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Failed to import %1</source>
+        <translation>%1 konnte nicht importiert werden</translation>
+    </message>
+    <message>
+        <source>No error message from board</source>
+        <translation>Keine Fehlermeldung vom Board</translation>
+    </message>
+    <message>
+        <source>%1 failed</source>
+        <translation>%1 fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_InitDLLDialog</name>
+    <message>
+        <source>Initiating Board, please wait</source>
+        <translation>Board wird initialisiert, bitte warten</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>k. A.</translation>
+    </message>
+    <message>
+        <source>Executing: %1</source>
+        <translation>Ausführen: %1</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>No Hardware Detected</source>
+        <translation>Keine Hardware erkannt</translation>
+    </message>
+    <message>
+        <source>EbBoardEnum failed</source>
+        <translation>EbBoardEnum fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>    DLL Version: %1</source>
+        <translation>    DLL-Version: %1</translation>
+    </message>
+    <message>
+        <source>    Number of boards: %1</source>
+        <translation>    Anzahl der Boards: %1</translation>
+    </message>
+    <message>
+        <source>    Board[0] name:: %1</source>
+        <translation>    Name von Board[0]: %1</translation>
+    </message>
+    <message>
+        <source>No Board Found</source>
+        <translation>Kein Board gefunden</translation>
+    </message>
+    <message>
+        <source>EbBoardOpen failed</source>
+        <translation>EbBoardOpen fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>    Cypress version: %1</source>
+        <translation>    Cypress-Version: %1</translation>
+    </message>
+    <message>
+        <source>    Firmware Version: %1</source>
+        <translation>    Firmware-Version: %1</translation>
+    </message>
+    <message>
+        <source>EbBoardDUTEnum failed</source>
+        <translation>EbBoardDUTEnum fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>    DUT[0] Name: %1</source>
+        <translation>    Name von DUT[0]: %1</translation>
+    </message>
+    <message>
+        <source>No DUT board found</source>
+        <translation>Kein DUT-Board gefunden</translation>
+    </message>
+    <message>
+        <source>EbBoardLoadFPGA failed</source>
+        <translation>EbBoardLoadFPGA fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>    FPGA Version: %1</source>
+        <translation>    FPGA-Version: %1</translation>
+    </message>
+    <message>
+        <source>EbBoardReadDUTInfo failed</source>
+        <translation>EbBoardReadDUTInfo fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>    DUT Version: %1</source>
+        <translation>    DUT-Version: %1</translation>
+    </message>
+    <message>
+        <source>    Capture Config Count: %1</source>
+        <translation>    Anzahl der Erfassungskonfigurationen: %1</translation>
+    </message>
+    <message>
+        <source>    DAC Config Count: %1</source>
+        <translation>    Anzahl der DAC-Konfigurationen: %1</translation>
+    </message>
+    <message>
+        <source>No capture configuration found</source>
+        <translation>Keine Erfassungskonfiguration gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_QwtPlotForm</name>
+    <message>
+        <source>Time (Seconds)</source>
+        <translation>Zeit (Sekunden)</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Too few data to calculate histogram</source>
+        <translation>Zu wenige Daten für ein Histogramm</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Anzahl</translation>
+    </message>
+    <message>
+        <source>All the data are the same</source>
+        <translation>Alle Werte sind gleich</translation>
+    </message>
+    <message>
+        <source>Data files (*.txt)</source>
+        <translation>Datendateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>Speichern unter...</translation>
+    </message>
+    <message>
+        <source>Data files (*.txt);;Images (*.png)</source>
+        <translation>Datendateien (*.txt);;Bilder (*.png)</translation>
+    </message>
+    <message>
+        <source>File error</source>
+        <translation>Dateifehler</translation>
+    </message>
+    <message>
+        <source>Failed to create file %2</source>
+        <translation>Datei %2 konnte nicht angelegt werden</translation>
     </message>
 </context>
 <context>
     <name>Vexo_RegisterMap</name>
     <message>
         <source>Write Only</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur schreiben</translation>
     </message>
     <message>
         <source>Read</source>
-        <translation type="unfinished"></translation>
+        <translation>Lesen</translation>
     </message>
     <message>
         <source>Read Only</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur lesen</translation>
     </message>
     <message>
         <source>Write</source>
-        <translation type="unfinished"></translation>
+        <translation>Schreiben</translation>
     </message>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>Warnung</translation>
     </message>
     <message>
         <source>Can not find register %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Register %1 nicht gefunden</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler</translation>
     </message>
     <message>
         <source>Read from register 0x%1 failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Lesen von Register 0x%1 fehlgeschlagen</translation>
     </message>
     <message>
         <source>Write to register 0x%1 failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Schreiben in Register 0x%1 fehlgeschlagen</translation>
     </message>
     <message>
         <source>Save File</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei speichern</translation>
     </message>
     <message>
         <source>CSV(Comma Delimited) (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV, kommagetrennt (*.csv)</translation>
     </message>
     <message>
         <source>File %1 can not be opened for write</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei %1 kann nicht zum Schreiben geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Ch%1</source>
+        <comment>channel</comment>
+        <translation>Kanal %1</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_Xml</name>
+    <message>
+        <source>no input</source>
+        <translation>keine Eingabe</translation>
+    </message>
+    <message>
+        <source>the file is larger than %1 bytes</source>
+        <translation>die Datei ist größer als %1 Byte</translation>
+    </message>
+    <message>
+        <source>entity definitions are not allowed</source>
+        <translation>Entity-Definitionen sind nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>entity %1 is not allowed</source>
+        <translation>Entity %1 ist nicht erlaubt</translation>
+    </message>
+    <message>
+        <source>elements are nested deeper than %1 levels</source>
+        <translation>Elemente sind tiefer als %1 Ebenen verschachtelt</translation>
+    </message>
+    <message>
+        <source>the file has more than %1 elements</source>
+        <translation>die Datei hat mehr als %1 Elemente</translation>
+    </message>
+    <message>
+        <source>extra content at the end of the document</source>
+        <translation>zusätzlicher Inhalt am Ende des Dokuments</translation>
+    </message>
+    <message>
+        <source>the document has no root element</source>
+        <translation>das Dokument hat kein Wurzelelement</translation>
+    </message>
+</context>
+<context>
+    <name>ZR2200</name>
+    <message>
+        <source>Output Voltage (mV)</source>
+        <translation>Ausgangsspannung (mV)</translation>
+    </message>
+    <message>
+        <source>Output Code </source>
+        <translation>Ausgangscode </translation>
+    </message>
+    <message>
+        <source>Sensor Check</source>
+        <translation>Sensortest</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>Stromaufnahme</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>k. A.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>The eval-kit does not support this configuration</source>
+        <translation>Das Evaluation-Kit unterstützt diese Konfiguration nicht</translation>
+    </message>
+    <message>
+        <source>Please SHORT 2-wire jumper pins on the Evaluation Board
+</source>
+        <translation>Bitte die 2-Draht-Jumper auf dem Evaluation Board SCHLIESSEN,
+</translation>
+    </message>
+    <message>
+        <source>Please OPEN 2-wire jumper pins on the Evaluation Board
+</source>
+        <translation>Bitte die 2-Draht-Jumper auf dem Evaluation Board ÖFFNEN,
+</translation>
+    </message>
+    <message>
+        <source>Please check Evaluation Board documents
+</source>
+        <translation>Bitte die Unterlagen zum Evaluation Board beachten,
+</translation>
+    </message>
+    <message>
+        <source>to properly configure it for %1 %2 type sensor!
+</source>
+        <translation>um es richtig für den Sensortyp %1%2 einzustellen!
+</translation>
+    </message>
+    <message>
+        <source>Board configuration may be required ...</source>
+        <translation>Board-Konfiguration eventuell nötig ...</translation>
+    </message>
+    <message>
+        <source>Sensor check error!</source>
+        <translation>Fehler beim Sensortest!</translation>
+    </message>
+    <message>
+        <source>Cannot read BIAS (11h), sensor check WILL NOT work!</source>
+        <translation>BIAS (11h) kann nicht gelesen werden, der Sensortest funktioniert NICHT!</translation>
+    </message>
+    <message>
+        <source>Sensor parameter error!</source>
+        <translation>Fehler in den Sensordaten!</translation>
+    </message>
+    <message>
+        <source>Sensor sensitivity or gain is zero!
+
+ Please check input settings and run again...</source>
+        <translation>Empfindlichkeit des Sensors oder Verstärkung ist null!
+
+ Bitte prüfen Sie die Eingaben und starten Sie erneut...</translation>
+    </message>
+    <message>
+        <source>Oxygen (%)</source>
+        <translation>Sauerstoff (%)</translation>
+    </message>
+    <message>
+        <source>Current (uA)</source>
+        <translation>Strom (uA)</translation>
+    </message>
+    <message>
+        <source>Concentration (ppm)</source>
+        <translation>Konzentration (ppm)</translation>
+    </message>
+    <message>
+        <source>Current (nA)</source>
+        <translation>Strom (nA)</translation>
+    </message>
+    <message>
+        <source>Temperature (°C)</source>
+        <translation>Temperatur (°C)</translation>
     </message>
 </context>
 </TS>

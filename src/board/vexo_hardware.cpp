@@ -185,11 +185,12 @@ QString ReadLastError()
 {
     const auto readLastError = ebFunction<EbBoardReadLastErrorFn>("EbBoardReadLastError");
     if (!readLastError)
-        return QStringLiteral("Failed to import EbBoardReadLastError");
+        return QCoreApplication::translate("Vexo_Hardware", "Failed to import %1")
+            .arg(QStringLiteral("EbBoardReadLastError"));
     const char *text = nullptr;
     if (readLastError(0, &text) && text)
         return QString::fromLocal8Bit(text);
-    return QStringLiteral("No error message from board");
+    return QCoreApplication::translate("Vexo_Hardware", "No error message from board");
 }
 
 bool SetEbDLLLogFilename(const QByteArray &path)
@@ -380,9 +381,9 @@ bool StopStreamRead()
 {
     const auto stopStreamRead = ebFunction<EbStopStreamReadFn>("EbStopStreamRead");
     if (!stopStreamRead) {
-        const QString text = QStringLiteral("Failed to import EbStopStreamRead");
-        logLine(text);
-        showWarning(text);
+        logLine(QStringLiteral("Failed to import EbStopStreamRead"));
+        showWarning(
+            QCoreApplication::translate("Vexo_Hardware", "Failed to import %1").arg(QStringLiteral("EbStopStreamRead")));
         return false;
     }
     return stopStreamRead(0, 0) != 0;
@@ -444,14 +445,16 @@ bool SetDLLEventCallback(QObject *window)
     logLine(QStringLiteral("Set DLL Event Callback"));
     const auto configure = ebFunction<EbBoardConfigureDllEventCallbackFn>("EbBoardConfigureDllEventCallback");
     if (!configure) {
-        const QString text = QStringLiteral("Failed to import EbBoardConfigureDllEventCallback");
-        logLine(text);
-        showWarning(text);
+        logLine(QStringLiteral("Failed to import EbBoardConfigureDllEventCallback"));
+        showWarning(QCoreApplication::translate("Vexo_Hardware", "Failed to import %1")
+                        .arg(QStringLiteral("EbBoardConfigureDllEventCallback")));
         return false;
     }
     if (!configure(&DllEventCallback)) {
-        Vexo_Ui::critical(nullptr, QStringLiteral("EbBoardConfigureDllEventCallback failed"), ReadLastError(),
-                          QMessageBox::Ok);
+        Vexo_Ui::critical(nullptr,
+                          QCoreApplication::translate("Vexo_Hardware", "%1 failed")
+                              .arg(QStringLiteral("EbBoardConfigureDllEventCallback")),
+                          ReadLastError(), QMessageBox::Ok);
         return false;
     }
     return true;

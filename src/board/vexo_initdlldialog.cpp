@@ -62,7 +62,7 @@ void Vexo_InitDLLDialog::setProgramVersion(int a, int b, int c, int d)
 
 QString Vexo_InitDLLDialog::recordText(const VersionRecord &record) const
 {
-    return initialised ? record.text() : QStringLiteral("N/A");
+    return initialised ? record.text() : tr("N/A");
 }
 
 QString Vexo_InitDLLDialog::programVersionText() const { return recordText(programVersion); }
@@ -74,7 +74,7 @@ QString Vexo_InitDLLDialog::dutVersionText() const { return recordText(dutVersio
 QString Vexo_InitDLLDialog::dutNameText() const
 {
     if (!initialised || dutNames.isEmpty())
-        return QStringLiteral("N/A");
+        return tr("N/A");
     return dutNames.constFirst();
 }
 
@@ -130,9 +130,8 @@ void Vexo_InitDLLDialog::run()
     const int index = ui->progressBar->value();
     if (index < 0 || index >= stepNames.size())
         return;
-    const QString executing = tr("Executing: %1").arg(stepNames.at(index));
-    qDebug("%s", qUtf8Printable(executing));
-    appendLine(executing);
+    qDebug("Executing: %s", qUtf8Printable(stepNames.at(index)));
+    appendLine(tr("Executing: %1").arg(stepNames.at(index)));
     QCoreApplication::processEvents();
 
     QString message;

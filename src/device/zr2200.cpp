@@ -215,7 +215,7 @@ void ZR2200::updateOperationMode(int v)
             activateSensor(type, part);
         }
     } else if (v == 6 || v == 7) {
-        const QString temperature = tr("Temperature (\u00B0C)");
+        const QString temperature = tr("Temperature (°C)");
         switch (display->count()) {
         case 2:
             display->addItem(QString());

@@ -296,7 +296,8 @@ void Vexo_QwtPlotForm::save()
     if (fileName.isEmpty())
         return;
 
-    if (selectedFilter.startsWith(QLatin1String("Images"))) {
+    // The filter's name is translated, its pattern is not.
+    if (selectedFilter.startsWith(QLatin1String("Images")) || selectedFilter.endsWith(QLatin1String("(*.png)"))) {
         if (!fileName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
             fileName += QLatin1String(".png");
         const QPixmap picture = plotWidget->grab();

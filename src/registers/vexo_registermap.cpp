@@ -133,7 +133,7 @@ void Vexo_RegisterMap::build()
                     }
                     if (channel == channelTable->rowCount()) {
                         channelTable->insertRow(channel);
-                        channelTable->setVerticalHeaderItem(channel, new QTableWidgetItem(QStringLiteral("Ch%1").arg(channel)));
+                        channelTable->setVerticalHeaderItem(channel, new QTableWidgetItem(tr("Ch%1", "channel").arg(channel)));
                     }
                     int column = -1;
                     for (int c = 0; c < channelTable->columnCount(); ++c) {

@@ -378,7 +378,8 @@ void Quorlin::loadCustomSensors()
             setProperty(KeptFileProperty, path);
         rejected = true;
         const int last = count % 10;
-        const QString ordinal = last == 1 ? QStringLiteral("st") : last == 2 ? QStringLiteral("nd") : QStringLiteral("th");
+        const QString ordinal = last == 1 ? tr("st", "ordinal suffix") : last == 2 ? tr("nd", "ordinal suffix")
+                                                                        : tr("th", "ordinal suffix");
         Vexo_Ui::warning(this, tr("Warning"), tr("Failed to load %1%2 sensor in the sensor list").arg(QString::number(count), ordinal));
     }
 }

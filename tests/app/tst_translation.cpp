@@ -1,0 +1,486 @@
+// The program in German: the shipped translation on the device window and
+// its boxes, the parts of it that read numbers and units from shown texts,
+// the choice of the translation by the user's environment, and a German text
+// for every translatable text of the sources.
+
+#include <QtTest>
+
+#include <QDomDocument>
+#include <QHeaderView>
+#include <QLocalSocket>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+#include "device/zr2200.h"
+#include "measurement/vexo_qwtplotform.h"
+#include "registers/vexo_registermap.h"
+#include "registers/vexo_registerwidget.h"
+#include "sensors/vexo_custominputspinbox.h"
+#include "testsupport.h"
+
+namespace {
+
+// The device window with the generic window's protected state opened up.
+class Window : public ZR2200
+{
+public:
+    Ui::MainWindow_Quorlin &form() { return ui; }
+    QVector<double> &times() { return sampleTimes; }
+    QMap<int, QVector<double>> &values() { return displayValues; }
+    Vexo_RegisterWidget *field(const char *name) { return getRegisterMap()->registerWidget(QLatin1String(name), 0, false); }
+
+    QStringList displayItems() const
+    {
+        QStringList items;
+        for (int i = 0; i < ui.comboBox_display->count(); ++i)
+            items << ui.comboBox_display->itemText(i);
+        return items;
+    }
+    QStringList column(QTableWidget *table) const
+    {
+        QStringList cells;
+        for (int row = 0; row < table->rowCount(); ++row)
+            cells << (table->item(row, 0) ? table->item(row, 0)->text() : QString());
+        return cells;
+    }
+    QStringList rowTitles(QTableWidget *table) const
+    {
+        QStringList titles;
+        for (int row = 0; row < table->rowCount(); ++row)
+            titles << (table->verticalHeaderItem(row) ? table->verticalHeaderItem(row)->text() : QString());
+        return titles;
+    }
+    QString tabTitle(QTabWidget *tabs, QWidget *page) const { return tabs->tabText(tabs->indexOf(page)); }
+
+    // Clicks a sensor type, a sensor and Select, as the engineer does.
+    void choose(const QString &type, const QString &partNumber)
+    {
+        click(ui.tableView_sensorType, type);
+        click(ui.tableView_sensor, partNumber);
+        ui.pushButton_selectSensor->click();
+    }
+
+    // Mean, peak-to-peak and noise of a few made-up values of a display mode.
+    QStringList statisticsOf(int displayMode)
+    {
+        times() = {0.0, 0.5, 1.0};
+        values().clear();
+        for (int n = 0; n < ui.comboBox_display->count(); ++n)
+            values().insert(n, {1.0, 2.0, 3.0});
+        ui.comboBox_display->setCurrentIndex(displayMode);
+        updateStatistics(false);
+        return column(ui.tableWidget_measuredSystemPerformance);
+    }
+
+private:
+    static void click(QTableView *view, const QString &first)
+    {
+        QAbstractItemModel *model = view->model();
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (index.data().toString() == first) {
+                view->setCurrentIndex(index);
+                emit view->clicked(index);
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no row %1").arg(first)));
+    }
+};
+
+QString sourceDir()
+{
+    return QString::fromLocal8Bit(qgetenv("QUORLIN_SOURCE_DIR"));
+}
+
+// The translation file's problems: texts without a finished translation, and
+// translations whose placeholders or accelerators differ from the source.
+QStringList problemsOf(const QString &tsFile, int *messages)
+{
+    QStringList problems;
+    QFile file(tsFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("cannot read %1").arg(tsFile)};
+    QXmlStreamReader xml(&file);
+    QString context, source;
+    *messages = 0;
+    static const QRegularExpression placeholder(QStringLiteral("%\\d+"));
+    auto placeholders = [](const QString &text) {
+        QStringList found;
+        for (auto it = placeholder.globalMatch(text); it.hasNext();)
+            found << it.next().captured();
+        found.sort();
+        return found;
+    };
+    auto accelerators = [](const QString &text) { return text.count(QLatin1Char('&')) - 2 * text.count(QLatin1String("&&")); };
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            ++*messages;
+            const QString where = QStringLiteral("%1: \"%2\"").arg(context, source);
+            const bool unfinished = xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
+            const QString translation = xml.readElementText();
+            if (unfinished || translation.isEmpty())
+                problems << QStringLiteral("no translation for %1").arg(where);
+            else if (placeholders(translation) != placeholders(source))
+                problems << QStringLiteral("other placeholders in %1").arg(where);
+            else if (accelerators(translation) != accelerators(source))
+                problems << QStringLiteral("other accelerators in %1").arg(where);
+        }
+    }
+    if (xml.hasError())
+        problems << QStringLiteral("%1: %2").arg(tsFile, xml.errorString());
+    return problems;
+}
+
+// The real program, started in the working folder with an environment of
+// its own and driven through its automation socket.
+class Program
+{
+public:
+    ~Program()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+    // Starts it with a home folder of its own.
+    bool start(const QString &home, const QMap<QString, QString> &environment)
+    {
+        if (!QDir().mkpath(home + QStringLiteral("/.Quorlin")))
+            return false;
+        socketPath = home + QStringLiteral("/automation.sock");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"LANGUAGE", "LANG", "LC_ALL", "LC_MESSAGES"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("QUORLIN_AUTOMATION"), socketPath);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+            env.insert(it.key(), it.value());
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(Vexo_Test::dataDir());
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(QString::fromLocal8Bit(qgetenv("QUORLIN_EXECUTABLE")), QStringList());
+        if (!process.waitForStarted(10000))
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 30000 && process.state() == QProcess::Running) {
+            socket.connectToServer(socketPath);
+            if (socket.waitForConnected(500))
+                return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
+
+    QString command(const QString &line)
+    {
+        socket.write(line.toUtf8() + '\n');
+        socket.flush();
+        QElapsedTimer timer;
+        timer.start();
+        while (!socket.canReadLine() && timer.elapsed() < 30000)
+            socket.waitForReadyRead(100);
+        return QString::fromUtf8(socket.readLine()).trimmed();
+    }
+
+    bool finish()
+    {
+        command(QStringLiteral("close"));
+        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+
+    QProcess process;
+    QLocalSocket socket;
+    QString socketPath;
+};
+
+} // namespace
+
+class TestTranslation : public QObject
+{
+    Q_OBJECT
+
+    QTranslator german;
+    int starts = 0;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(Vexo_Test::useShippedData());
+        QVERIFY2(german.load(QStringLiteral("quorlin_de"), Vexo_Test::dataDir() + QStringLiteral("/translations")),
+                 "the compiled German translation is missing");
+        QVERIFY(QCoreApplication::installTranslator(&german));
+    }
+
+    void cleanupTestCase() { QCoreApplication::removeTranslator(&german); }
+
+    void windowTextsAreGerman()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window w;
+        Ui::MainWindow_Quorlin &ui = w.form();
+        QCOMPARE(ui.menu_File->title(), QStringLiteral("&Datei"));
+        QCOMPARE(ui.menu_Help->title(), QStringLiteral("&Hilfe"));
+        QCOMPARE(ui.action_saveConfig->text(), QStringLiteral("Konfiguration &speichern"));
+        QCOMPARE(w.tabTitle(ui.tabWidget_centralWidget, ui.tab_measurement), QStringLiteral("Messung"));
+        QCOMPARE(w.tabTitle(ui.tabWidget_centralWidget, ui.tab_sensorDB), QStringLiteral("Sensordatenbank"));
+        QCOMPARE(w.tabTitle(ui.tabWidget_left, ui.tab_performance), QStringLiteral("Leistungsdaten"));
+        QCOMPARE(ui.pushButton_run->text(), QStringLiteral("Start"));
+        QCOMPARE(ui.radioButton_runLimit->text(), QStringLiteral("Dauer"));
+        QCOMPARE(ui.label_runLimits->text(), QStringLiteral("Sekunden"));
+
+        QTableWidget *measured = ui.tableWidget_measuredSystemPerformance;
+        QCOMPARE(w.rowTitles(measured), (QStringList{QStringLiteral("Mittelwert"), QStringLiteral("Spitze-Spitze"),
+                                                     QStringLiteral("Rauschen (RMS)")}));
+        QCOMPARE(measured->horizontalHeaderItem(0)->text(), QStringLiteral("Wert"));
+        QCOMPARE(w.column(measured), (QStringList{QStringLiteral("k. A."), QStringLiteral("k. A."), QStringLiteral("k. A.")}));
+        QTableWidget *estimated = ui.tableWidget_estimatedDevicePerformance;
+        QCOMPARE(w.rowTitles(estimated).constLast(), QStringLiteral("Stromaufnahme"));
+
+        w.setHardwareState(false);
+        QCOMPARE(w.windowTitle(), QStringLiteral("ZR2200 vk. A. : Keine Hardware"));
+    }
+
+    void boxesAreGerman_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("textStart");
+        QTest::addColumn<QString>("textEnd");
+        QTest::newRow("other device") << "<?xml version=\"1.0\"?>\n<Quorlin_config version=\"1\" device_name=\"ZR2202\"/>\n"
+                                      << "Ungültige Datei" << "Datei " << " ist keine gültige Konfigurationsdatei für den Baustein ZR2200";
+        QTest::newRow("entity") << "<?xml version=\"1.0\"?>\n<!DOCTYPE q [<!ENTITY e \"x\">]>\n<Quorlin_config/>\n"
+                                << "Fehler" << "Laden der Konfigurationsdatei " << ": Entity-Definitionen sind nicht erlaubt";
+        QTest::newRow("too deep") << QStringLiteral("<?xml version=\"1.0\"?>\n") + QString(QStringLiteral("<a>")).repeated(70)
+                                  << "Fehler" << "Laden der Konfigurationsdatei "
+                                  << ": Elemente sind tiefer als 64 Ebenen verschachtelt";
+    }
+
+    void boxesAreGerman()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, title);
+        QFETCH(QString, textStart);
+        QFETCH(QString, textEnd);
+        const QString path = QDir::current().absoluteFilePath(QStringLiteral("config.xml"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content.toUtf8());
+        file.close();
+
+        Vexo_Test::ScriptedUi user;
+        Window w;
+        user.clear();
+        user.fileNames.enqueue(path);
+        w.form().action_loadConfig->trigger();
+        QCOMPARE(user.fileRequests.size(), 1);
+        QCOMPARE(user.fileRequests.first().caption, QStringLiteral("Konfigurationsdatei öffnen:"));
+        QCOMPARE(user.fileRequests.first().filter, QStringLiteral("XML-Dateien (*.xml)"));
+        QCOMPARE(user.messages.size(), 1);
+        QCOMPARE(user.messages.first().title, title);
+        QVERIFY2(user.messages.first().text.startsWith(textStart + path), qPrintable(user.messages.first().text));
+        QVERIFY2(user.messages.first().text.endsWith(textEnd), qPrintable(user.messages.first().text));
+    }
+
+    // Selecting a sensor, the display modes and their units, the statistics
+    // and the device's estimates behave in German as they do in English.
+    void worksInGerman_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("partNumber");
+        QTest::addColumn<QString>("jumpers");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("gas") << "CO" << "BGW-C500" << "ÖFFNEN"
+                             << QStringList{QStringLiteral("Ausgangsspannung (mV)"), QStringLiteral("Ausgangscode "),
+                                            QStringLiteral("Konzentration (ppm)"), QStringLiteral("Strom (nA)")}
+                             << "ppm";
+        QTest::newRow("oxygen") << "Oxygen" << "VTX-OX80" << "SCHLIESSEN"
+                                << QStringList{QStringLiteral("Ausgangsspannung (mV)"), QStringLiteral("Ausgangscode "),
+                                               QStringLiteral("Sauerstoff (%)"), QStringLiteral("Strom (uA)")}
+                                << "%";
+    }
+
+    void worksInGerman()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, partNumber);
+        QFETCH(QString, jumpers);
+        QFETCH(QStringList, items);
+        QFETCH(QString, unit);
+        Vexo_Test::ScriptedUi user;
+
+        // The same selection in English first, for the figures to expect.
+        QCoreApplication::removeTranslator(&german);
+        QStringList englishEstimates;
+        QStringList englishStatistics;
+        {
+            Window english;
+            english.choose(type, partNumber);
+            englishEstimates = english.column(english.form().tableWidget_estimatedDevicePerformance);
+            englishStatistics = english.statisticsOf(2);
+        }
+        QVERIFY(QCoreApplication::installTranslator(&german));
+        englishEstimates.replaceInStrings(QRegularExpression(QStringLiteral("^N/A$")), QStringLiteral("k. A."));
+
+        Window w;
+        Ui::MainWindow_Quorlin &ui = w.form();
+        user.clear();
+        w.choose(type, partNumber);
+        QCOMPARE(w.activeSensorType(), type);
+        QCOMPARE(w.activePartNumber(), partNumber);
+        QVERIFY(ui.tab_measurement->isEnabled());
+        QCOMPARE(user.messages.size(), 1);
+        QCOMPARE(user.messages.first().title, QStringLiteral("Board-Konfiguration eventuell nötig ..."));
+        QVERIFY2(user.messages.first().text.startsWith(QStringLiteral("Bitte die 2-Draht-Jumper auf dem Evaluation Board %1,\n"
+                                                                      "um es richtig für den Sensortyp %2 einzustellen!")
+                                                           .arg(jumpers, type)),
+                 qPrintable(user.messages.first().text));
+
+        // The supply and temperature items still give the supply current.
+        const QStringList estimates = w.column(ui.tableWidget_estimatedDevicePerformance);
+        QCOMPARE(estimates, englishEstimates);
+        QVERIFY2(estimates.constLast().endsWith(QLatin1String(" uA")), qPrintable(estimates.constLast()));
+
+        // Display modes carry their units into the statistics and the range inputs.
+        QCOMPARE(w.displayItems(), items);
+        const QStringList statistics = w.statisticsOf(2);
+        QCOMPARE(statistics, englishStatistics);
+        QCOMPARE(statistics.first(), QStringLiteral("2 %1").arg(unit));
+        w.updateYScaleInputs();
+        QCOMPARE(ui.doubleSpinBox_yScaleMax->suffix(), unit);
+        QCOMPARE(w.statisticsOf(3).first(), QStringLiteral("2 %1").arg(items.at(3).section(QLatin1Char('('), 1).chopped(1)));
+        QCOMPARE(w.statisticsOf(1).first(), QStringLiteral("2 "));
+        w.updateYScaleInputs();
+        QCOMPARE(ui.doubleSpinBox_yScaleMax->suffix(), QString());
+
+        // The temperature mode.
+        Vexo_RegisterWidget *mode = w.field("OP_MODE");
+        QVERIFY(mode);
+        mode->setValue(6);
+        QCOMPARE(w.displayItems().value(2), QStringLiteral("Temperatur (°C)"));
+        QCOMPARE(w.statisticsOf(2).first(), QStringLiteral("2 °C"));
+
+        // A configuration saved in German holds the settings language-neutral.
+        const QString config = QDir::current().absoluteFilePath(QStringLiteral("german.xml"));
+        user.fileNames.enqueue(config);
+        ui.action_saveConfig->trigger();
+        QDomDocument doc;
+        QVERIFY(doc.setContent(Vexo_Test::readFile(config)));
+        const QDomElement external = doc.documentElement().firstChildElement(QStringLiteral("external_settings"));
+        QCOMPARE(external.attribute(QStringLiteral("supply")), QStringLiteral("5.0"));
+        QCOMPARE(external.attribute(QStringLiteral("ic_temp")), QStringLiteral("25"));
+    }
+
+    // A picture is chosen by the translated image filter.
+    void plotExportByGermanFilter()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window w;
+        const QString base = QDir::current().absoluteFilePath(QStringLiteral("plot"));
+        user.fileNames.enqueue(base);
+        user.selectedFilters.enqueue(QStringLiteral("Bilder (*.png)"));
+        w.form().frame_plot->findChild<QAction *>(QStringLiteral("action_saveImage"))->trigger();
+        QCOMPARE(user.fileRequests.size(), 1);
+        QCOMPARE(user.fileRequests.first().caption, QStringLiteral("Speichern unter..."));
+        QCOMPARE(user.fileRequests.first().filter, QStringLiteral("Datendateien (*.txt);;Bilder (*.png)"));
+        QVERIFY(QFile::exists(base + QStringLiteral(".png")));
+        QVERIFY(!QImage(base + QStringLiteral(".png")).isNull());
+
+        user.fileNames.enqueue(base);
+        user.selectedFilters.enqueue(QStringLiteral("Datendateien (*.txt)"));
+        w.form().frame_plot->findChild<QAction *>(QStringLiteral("action_saveImage"))->trigger();
+        const QString text = Vexo_Test::readFile(base + QStringLiteral(".txt"));
+        QVERIFY2(text.startsWith(QStringLiteral("Index\t")), qPrintable(text));
+        QVERIFY(text.section(QLatin1Char('\n'), 0, 0).endsWith(QStringLiteral("\tZeit (Sekunden)")));
+    }
+
+    // Every translatable text of the sources, as lupdate finds it now, has a
+    // German translation with the same placeholders and accelerators.
+    void everyTextIsTranslated()
+    {
+        const QString shipped = sourceDir() + QStringLiteral("/translations/quorlin_de.ts");
+        QVERIFY2(QFile::exists(shipped), qPrintable(shipped));
+        int messages = 0;
+        QStringList problems = problemsOf(shipped, &messages);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        QVERIFY(messages > 100);
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        const QString bin = QLibraryInfo::path(QLibraryInfo::BinariesPath);
+#else
+        const QString bin = QLibraryInfo::location(QLibraryInfo::BinariesPath);
+#endif
+        const QString lupdate = bin + QStringLiteral("/lupdate");
+        if (!QFileInfo(lupdate).isExecutable())
+            QSKIP("lupdate is not installed");
+        const QString fresh = QDir::current().absoluteFilePath(QStringLiteral("fresh_de.ts"));
+        QFile::remove(fresh);
+        QVERIFY(QFile::copy(shipped, fresh));
+        QFile::setPermissions(fresh, QFile::ReadOwner | QFile::WriteOwner);
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(lupdate, {QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-no-obsolete"),
+                                sourceDir() + QStringLiteral("/src"), QStringLiteral("-ts"), fresh});
+        QVERIFY(process.waitForFinished(60000));
+        QVERIFY2(process.exitCode() == 0, process.readAll().constData());
+        problems = problemsOf(fresh, &messages);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    // The real program takes its language from the environment.
+    void languageFromEnvironment_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("run");
+        QTest::addColumn<QString>("seconds");
+        QTest::newRow("LANGUAGE and LANG") << "de" << "de_DE.UTF-8" << "Start|0" << "Sekunden";
+        QTest::newRow("LANG alone") << "" << "de_DE.UTF-8" << "Start|0" << "Sekunden";
+        QTest::newRow("LANGUAGE alone") << "de_DE" << "C.UTF-8" << "Start|0" << "Sekunden";
+        QTest::newRow("English") << "" << "en_US.UTF-8" << "Run|0" << "Seconds";
+    }
+
+    void languageFromEnvironment()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, lang);
+        QFETCH(QString, run);
+        QFETCH(QString, seconds);
+        QMap<QString, QString> env{{QStringLiteral("LANG"), lang}};
+        if (!language.isEmpty())
+            env.insert(QStringLiteral("LANGUAGE"), language);
+        Program program;
+        const QString home = QDir::homePath() + QStringLiteral("/start%1").arg(++starts);
+        QVERIFY(program.start(home, env));
+        QElapsedTimer timer;
+        timer.start();
+        while (program.command(QStringLiteral("title")) != QLatin1String("ZR2200 v2.0.3.0") && timer.elapsed() < 30000)
+            QTest::qWait(200);
+        QCOMPARE(program.command(QStringLiteral("title")), QStringLiteral("ZR2200 v2.0.3.0"));
+        QCOMPARE(program.command(QStringLiteral("text pushButton_run")), run);
+        QCOMPARE(program.command(QStringLiteral("text label_runLimits")), seconds);
+        QVERIFY(program.finish());
+    }
+};
+
+QTEST_MAIN(TestTranslation)
+#include "tst_translation.moc"
