@@ -13,17 +13,10 @@
 #include "board/vexo_hardware.h"
 #include "boardtest.h"
 
+using Vexo_Test::SimRecord::hardwareRead;
+using Vexo_Test::SimRecord::hardwareWrite;
+
 namespace {
-
-QString hwWrite(int address, int value)
-{
-    return QStringLiteral("EbNewestHardwareWrite 0x%1 0x%2").arg(address, 2, 16, QLatin1Char('0')).arg(value, 2, 16, QLatin1Char('0'));
-}
-
-QString hwRead(int address, int value)
-{
-    return QStringLiteral("EbNewestHardwareRead 0x%1 -> 0x%2").arg(address, 2, 16, QLatin1Char('0')).arg(value, 2, 16, QLatin1Char('0'));
-}
 
 class EventSink : public QObject
 {
@@ -64,18 +57,18 @@ private slots:
     {
         LogCapture log;
         QVERIFY(WriteI2C(1, 0x10, 0x0C));
-        QCOMPARE(sim.record(), QStringList({hwWrite(0xd045, 0x02), hwWrite(0xd046, 0x00),
+        QCOMPARE(sim.record(), QStringList({hardwareWrite(0xd045, 0x02), hardwareWrite(0xd046, 0x00),
                                             QStringLiteral("EbBoardWriteI2CDEVICE 0x48 0x10 0x0c"),
-                                            hwWrite(0xd046, 0x02)}));
+                                            hardwareWrite(0xd046, 0x02)}));
         QCOMPARE(sim.chipRegister(0x10), 0x0C);
 
         sim.clearRecord();
         EbWord value = 0;
         QVERIFY(ReadI2C(1, 0x10, value));
         QCOMPARE(value, EbWord(0x0C));
-        QCOMPARE(sim.record(), QStringList({hwWrite(0xd045, 0x02), hwWrite(0xd046, 0x00),
+        QCOMPARE(sim.record(), QStringList({hardwareWrite(0xd045, 0x02), hardwareWrite(0xd046, 0x00),
                                             QStringLiteral("EbBoardReadI2CDEVICE 0x48 0x10 -> 0x0c"),
-                                            hwWrite(0xd046, 0x02)}));
+                                            hardwareWrite(0xd046, 0x02)}));
         QCOMPARE(log.lines(), QStringList({QStringLiteral("Running WriteI2C write value 0xc to address 0x10"),
                                            QStringLiteral("Running ReadI2C read value 0xc from address 0x10")}));
     }
@@ -86,7 +79,7 @@ private slots:
         LogCapture log;
         QVERIFY(!WriteI2C(1, 0x12, 0x07));
         QCOMPARE(sim.record().size(), 4);
-        QCOMPARE(sim.record().last(), hwWrite(0xd046, 0x02));
+        QCOMPARE(sim.record().last(), hardwareWrite(0xd046, 0x02));
         QCOMPARE(sim.chipRegister(0x12), 0x03);
         QCOMPARE(log.lines(), QStringList({QStringLiteral("Running WriteI2C write value 0x7 to address 0x12")}));
     }
@@ -97,17 +90,17 @@ private slots:
         EbWord value = 0;
         QVERIFY(ReadSPI(0x12, value));
         QCOMPARE(value, EbWord(0x5A));
-        QCOMPARE(sim.record(), QStringList({hwWrite(0xd04b, 0x00), hwWrite(0xd04a, 0x10), hwWrite(0xd04c, 0x01),
-                                            hwWrite(0xd048, 0x01), hwWrite(0xd04c, 0x01), hwWrite(0xd04a, 0x82),
-                                            hwWrite(0xd048, 0x11), hwRead(0xd04c, 0x5a)}));
+        QCOMPARE(sim.record(), QStringList({hardwareWrite(0xd04b, 0x00), hardwareWrite(0xd04a, 0x10), hardwareWrite(0xd04c, 0x01),
+                                            hardwareWrite(0xd048, 0x01), hardwareWrite(0xd04c, 0x01), hardwareWrite(0xd04a, 0x82),
+                                            hardwareWrite(0xd048, 0x11), hardwareRead(0xd04c, 0x5a)}));
     }
 
     void spiWriteSequence()
     {
         QVERIFY(WriteSPI(0x11, 0xA4));
-        QCOMPARE(sim.record(), QStringList({hwWrite(0xd04b, 0x00), hwWrite(0xd04a, 0x10), hwWrite(0xd04c, 0x01),
-                                            hwWrite(0xd048, 0x01), hwWrite(0xd04a, 0x01), hwWrite(0xd04c, 0xa4),
-                                            hwWrite(0xd048, 0x01)}));
+        QCOMPARE(sim.record(), QStringList({hardwareWrite(0xd04b, 0x00), hardwareWrite(0xd04a, 0x10), hardwareWrite(0xd04c, 0x01),
+                                            hardwareWrite(0xd048, 0x01), hardwareWrite(0xd04a, 0x01), hardwareWrite(0xd04c, 0xa4),
+                                            hardwareWrite(0xd048, 0x01)}));
         QCOMPARE(sim.chipRegister(0x11), 0xA4);
     }
 
@@ -156,20 +149,20 @@ private slots:
         QVERIFY(ReadSPI_FPGA(0x11, value));
         QCOMPARE(value, EbWord(0x33));
         // The simulated FPGA reports busy for two status reads.
-        QCOMPARE(sim.record(), QStringList({hwWrite(0xd024, 0x11), hwWrite(0xd020, 0x03), hwRead(0xd020, 0x01),
-                                            hwRead(0xd020, 0x01), hwRead(0xd020, 0x00), hwRead(0xd026, 0x33)}));
+        QCOMPARE(sim.record(), QStringList({hardwareWrite(0xd024, 0x11), hardwareWrite(0xd020, 0x03), hardwareRead(0xd020, 0x01),
+                                            hardwareRead(0xd020, 0x01), hardwareRead(0xd020, 0x00), hardwareRead(0xd026, 0x33)}));
 
         sim.clearRecord();
         LogCapture log;
         QVERIFY(WriteSPI_FPGA(0x10, 0x1C));
-        QCOMPARE(sim.record().mid(0, 3), QStringList({hwWrite(0xd024, 0x10), hwWrite(0xd026, 0x1c), hwWrite(0xd020, 0x01)}));
-        QCOMPARE(sim.record().last(), hwRead(0xd020, 0x00));
+        QCOMPARE(sim.record().mid(0, 3), QStringList({hardwareWrite(0xd024, 0x10), hardwareWrite(0xd026, 0x1c), hardwareWrite(0xd020, 0x01)}));
+        QCOMPARE(sim.record().last(), hardwareRead(0xd020, 0x00));
         QCOMPARE(sim.chipRegister(0x10), 0x1C);
 
         sim.clearRecord();
         QVERIFY(WriteSPI_FPGA_ZR2400(0x1208));
-        QCOMPARE(sim.record().mid(0, 4), QStringList({hwWrite(0xd083, 0x02), hwWrite(0xd084, 0x08),
-                                                      hwWrite(0xd085, 0x12), hwWrite(0xd082, 0x01)}));
+        QCOMPARE(sim.record().mid(0, 4), QStringList({hardwareWrite(0xd083, 0x02), hardwareWrite(0xd084, 0x08),
+                                                      hardwareWrite(0xd085, 0x12), hardwareWrite(0xd082, 0x01)}));
         QCOMPARE(sim.chipRegister(0x12), 0x08);
         QCOMPARE(log.lines(), QStringList({QStringLiteral("Running WriteSPI_FPGA write value 0x1c to address 0x10"),
                                            QStringLiteral("Running WriteSPI_FPGA_ZR2400 write value 0x1208"),
@@ -206,7 +199,7 @@ private slots:
         QVERIFY(!ok);
         const QStringList reads = sim.record(QStringLiteral("EbNewestHardwareRead"));
         QCOMPARE(reads.size(), 102);
-        QCOMPARE(reads.count(hwRead(statusAddress, 0x01)), 102);
+        QCOMPARE(reads.count(hardwareRead(statusAddress, 0x01)), 102);
         QCOMPARE(log.lines(), logLines);
     }
 
@@ -230,9 +223,9 @@ private slots:
         int value = -1;
         QVERIFY(ReadSample(value));
         QCOMPARE(value, sample);
-        QCOMPARE(sim.record(), QStringList({hwWrite(0xd048, 0x71), hwRead(0xd04c, parts[0].toInt(nullptr, 16)),
-                                            hwRead(0xd04d, parts[1].toInt(nullptr, 16)),
-                                            hwRead(0xd04f, parts[2].toInt(nullptr, 16))}));
+        QCOMPARE(sim.record(), QStringList({hardwareWrite(0xd048, 0x71), hardwareRead(0xd04c, parts[0].toInt(nullptr, 16)),
+                                            hardwareRead(0xd04d, parts[1].toInt(nullptr, 16)),
+                                            hardwareRead(0xd04f, parts[2].toInt(nullptr, 16))}));
         QVERIFY(log.lines().isEmpty());
     }
 

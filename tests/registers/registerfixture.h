@@ -1,16 +1,30 @@
 #ifndef REGISTERFIXTURE_H
 #define REGISTERFIXTURE_H
 
-// A small device database for the register map tests, and opening it as the
-// application's default database connection.
+// A small device database for the register map tests, opening it as the
+// application's default database connection, and the group titles of a tab.
 
+#include <QGroupBox>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
+#include <QWidget>
 
 #include "testsupport.h"
 
 namespace RegisterFixture {
+
+// The titles of the register group boxes on a tab of the map, in order.
+inline QStringList groupTitles(QWidget *tab)
+{
+    QStringList titles;
+    const QList<QGroupBox *> boxes = tab->findChildren<QGroupBox *>();
+    for (const QGroupBox *box : boxes)
+        titles.append(box->title());
+    return titles;
+}
 
 inline QString schema()
 {

@@ -7,10 +7,14 @@
 #include <QToolBar>
 
 #include "device/zr2200.h"
+#include "registerfixture.h"
 #include "registers/vexo_registermap.h"
 #include "registers/vexo_registerwidget.h"
 #include "simboard.h"
 #include "testsupport.h"
+
+using Vexo_Test::SimRecord::deviceRead;
+using Vexo_Test::SimRecord::deviceWrite;
 
 // The register map over the shipped device database and the simulated chip,
 // alone and inside the main window's register dock.
@@ -20,22 +24,6 @@ class TestRegisterDevice : public QObject
 
     Vexo_Test::SimBoard sim;
 
-    static QStringList groupTitles(QWidget *tab)
-    {
-        QStringList titles;
-        const QList<QGroupBox *> boxes = tab->findChildren<QGroupBox *>();
-        for (const QGroupBox *box : boxes)
-            titles.append(box->title());
-        return titles;
-    }
-    static QString read(int reg, int value)
-    {
-        return QStringLiteral("EbBoardReadI2CDEVICE 0x48 0x%1 -> 0x%2").arg(reg, 2, 16, QLatin1Char('0')).arg(value, 2, 16, QLatin1Char('0'));
-    }
-    static QString write(int reg, int value)
-    {
-        return QStringLiteral("EbBoardWriteI2CDEVICE 0x48 0x%1 0x%2").arg(reg, 2, 16, QLatin1Char('0')).arg(value, 2, 16, QLatin1Char('0'));
-    }
 
 private slots:
     void initTestCase()
@@ -58,8 +46,8 @@ private slots:
             QCOMPARE(map.count(), 2);
             QCOMPARE(map.tabText(0), QStringLiteral("Status"));
             QCOMPARE(map.tabText(1), QStringLiteral("Configuration"));
-            QCOMPARE(groupTitles(map.widget(0)), QStringList({"Status (0x00)", "Lock (0x01)"}));
-            QCOMPARE(groupTitles(map.widget(1)),
+            QCOMPARE(RegisterFixture::groupTitles(map.widget(0)), QStringList({"Status (0x00)", "Lock (0x01)"}));
+            QCOMPARE(RegisterFixture::groupTitles(map.widget(1)),
                      QStringList({"TIA Control (0x10)", "Reference Control (0x11)", "Mode Control (0x12)"}));
             QCOMPARE(map.registerAddresses(), QList<EbWord>({0x00, 0x01, 0x10, 0x11, 0x12}));
             const QStringList names{"STATUS", "LOCK", "TIA_GAIN", "RLOAD", "REF_SOURCE", "INT_Z", "BIAS_SIGN", "BIAS", "FET_SHORT", "OP_MODE"};
@@ -85,7 +73,7 @@ private slots:
             map.registerWidget("TIA_GAIN", 0, false)->setValue(5);
             map.registerWidget("RLOAD", 0, false)->setValue(2);
             map.writeAll(true);
-            QCOMPARE(sim.deviceTransfers(), QStringList({write(0x10, 0x16)}));
+            QCOMPARE(sim.deviceTransfers(), QStringList({deviceWrite(0x10, 0x16)}));
             QCOMPARE(sim.chipRegister(0x10), 0x16);
 
             // The buttons carry the address text with its prefix.
@@ -95,7 +83,7 @@ private slots:
             QCOMPARE(sim.chipRegister(0x12), 0x83);
             sim.setChipRegister(0x12, 0x01);
             map.findChild<QPushButton *>("PushButton_Read_0x12")->click();
-            QCOMPARE(sim.deviceTransfers(), QStringList({write(0x12, 0x83), read(0x12, 0x01)}));
+            QCOMPARE(sim.deviceTransfers(), QStringList({deviceWrite(0x12, 0x83), deviceRead(0x12, 0x01)}));
             QCOMPARE(map.registerWidget("OP_MODE", 0, false)->value(), 1);
             QCOMPARE(map.registerWidget("FET_SHORT", 0, false)->value(), 0);
             QVERIFY(user.messages.isEmpty());
@@ -130,7 +118,8 @@ private slots:
         readAll->setEnabled(true);
         readAll->trigger();
         QCOMPARE(sim.record({QStringLiteral("EbBoardReadI2CDEVICE")}),
-                 QStringList({read(0x00, sim.chipRegister(0x00)), read(0x01, 0), read(0x10, 0), read(0x11, 0), read(0x12, 0x06)}));
+                 QStringList({deviceRead(0x00, sim.chipRegister(0x00)), deviceRead(0x01, 0), deviceRead(0x10, 0),
+                              deviceRead(0x11, 0), deviceRead(0x12, 0x06)}));
         QCOMPARE(map->registerWidget("OP_MODE", 0, false)->value(), 6);
 
         // The device panel may adjust fields after a read; a full write sends
@@ -141,8 +130,8 @@ private slots:
         writeAll->setEnabled(true);
         writeAll->trigger();
         const QStringList writes = sim.record({QStringLiteral("EbBoardWriteI2CDEVICE")});
-        QCOMPARE(writes.mid(0, 4), QStringList({write(0x01, values[0x01]), write(0x10, values[0x10]),
-                                                write(0x11, values[0x11]), write(0x12, values[0x12])}));
+        QCOMPARE(writes.mid(0, 4), QStringList({deviceWrite(0x01, values[0x01]), deviceWrite(0x10, values[0x10]),
+                                                deviceWrite(0x11, values[0x11]), deviceWrite(0x12, values[0x12])}));
         QCOMPARE(sim.chipRegister(0x12), values[0x12]);
 
         const QString name = QDir::currentPath() + QStringLiteral("/dock.csv");

@@ -22,14 +22,6 @@ class TestRegisterMap : public QObject
 
     QScopedPointer<Vexo_RegisterMap> map;
 
-    static QStringList groupTitles(QWidget *tab)
-    {
-        QStringList titles;
-        const QList<QGroupBox *> boxes = tab->findChildren<QGroupBox *>();
-        for (const QGroupBox *box : boxes)
-            titles.append(box->title());
-        return titles;
-    }
     QPushButton *button(const QString &name) const { return map->findChild<QPushButton *>(name); }
     Vexo_RegisterWidget *field(const QString &name) const { return map->registerWidget(name, 0, false); }
 
@@ -56,7 +48,7 @@ private slots:
 
     void groupBoxesLabelsAndButtons()
     {
-        QCOMPARE(groupTitles(map->widget(0)),
+        QCOMPARE(RegisterFixture::groupTitles(map->widget(0)),
                  QStringList({"Gain (10)", "Status (11)", "Command (12)", "Trim (13)"}));
         QStringList labels;
         const QList<QGroupBox *> boxes = map->widget(0)->findChildren<QGroupBox *>();
@@ -104,7 +96,7 @@ private slots:
         QVERIFY(!button("PushButton_Read_14"));
         QVERIFY(map->registerWidgets(0x14).isEmpty());
         QVERIFY(!map->registerAddresses().contains(0x14));
-        QVERIFY(!groupTitles(map->widget(0)).contains("Spare (14)"));
+        QVERIFY(!RegisterFixture::groupTitles(map->widget(0)).contains("Spare (14)"));
     }
 
     void fieldsOfARegisterInDatabaseOrder()
@@ -168,7 +160,7 @@ private slots:
         QCOMPARE(odd->stopBit(), 1);
         QCOMPARE(odd->value(), 0);
         QCOMPARE(map->registerWidgets(0x00), QList<Vexo_RegisterWidget *>({odd}));
-        QCOMPARE(groupTitles(map->widget(2)), QStringList({"Odd (1_5)"}));
+        QCOMPARE(RegisterFixture::groupTitles(map->widget(2)), QStringList({"Odd (1_5)"}));
         QCOMPARE(map->widget(2)->findChild<QLabel *>()->text(), QStringLiteral("ODD [1:x]"));
     }
 
@@ -424,13 +416,13 @@ private slots:
         map.reset(new Vexo_RegisterMap(1));
         QCOMPARE(map->count(), 4);
         QCOMPARE(map->tabText(0), QStringLiteral("Plain"));
-        QCOMPARE(groupTitles(map->widget(0)), QStringList({"Plain (40)"}));
+        QCOMPARE(RegisterFixture::groupTitles(map->widget(0)), QStringList({"Plain (40)"}));
         QCOMPARE(map->tabText(1), QStringLiteral("Plain\" OR \"1\"=\"1"));
-        QCOMPARE(groupTitles(map->widget(1)), QStringList({"Widened (41)"}));
+        QCOMPARE(RegisterFixture::groupTitles(map->widget(1)), QStringList({"Widened (41)"}));
         QCOMPARE(map->tabText(2), QStringLiteral("It's \"quoted\"; --"));
-        QCOMPARE(groupTitles(map->widget(2)), QStringList({"Quoted (42)"}));
+        QCOMPARE(RegisterFixture::groupTitles(map->widget(2)), QStringList({"Quoted (42)"}));
         // The address text that does not parse selects only its own (no) fields.
-        QCOMPARE(groupTitles(map->widget(3)), QStringList({"Apostrophe (4'3)"}));
+        QCOMPARE(RegisterFixture::groupTitles(map->widget(3)), QStringList({"Apostrophe (4'3)"}));
         QCOMPARE(map->registerWidgets(0x40).size(), 1);
         QCOMPARE(map->registerWidgets(0x00).size(), 1);
         QCOMPARE(map->registerWidgets(0x00).first()->name(), QStringLiteral("A"));

@@ -10,6 +10,10 @@
 #include "simboard.h"
 #include "testsupport.h"
 
+using Vexo_Test::SimRecord::deviceRead;
+using Vexo_Test::SimRecord::deviceWrite;
+using Vexo_Test::SimRecord::hardwareWrite;
+
 // Register transfers between the map and the simulated board.
 class TestRegisterTransfers : public QObject
 {
@@ -19,18 +23,6 @@ class TestRegisterTransfers : public QObject
     QScopedPointer<Vexo_RegisterMap> map;
 
     Vexo_RegisterWidget *field(const QString &name) const { return map->registerWidget(name, 0, false); }
-    static QString read(int reg, int value)
-    {
-        return QStringLiteral("EbBoardReadI2CDEVICE 0x48 0x%1 -> 0x%2").arg(reg, 2, 16, QLatin1Char('0')).arg(value, 2, 16, QLatin1Char('0'));
-    }
-    static QString write(int reg, int value)
-    {
-        return QStringLiteral("EbBoardWriteI2CDEVICE 0x48 0x%1 0x%2").arg(reg, 2, 16, QLatin1Char('0')).arg(value, 2, 16, QLatin1Char('0'));
-    }
-    static QString hardwareWrite(int address, int value)
-    {
-        return QStringLiteral("EbNewestHardwareWrite 0x%1 0x%2").arg(address, 2, 16, QLatin1Char('0')).arg(value, 2, 16, QLatin1Char('0'));
-    }
 
 private slots:
     void initTestCase()
@@ -59,8 +51,8 @@ private slots:
         map->readAll();
         QVERIFY2(user.messages.isEmpty(), qPrintable(user.shown().join('\n')));
         // Ascending; 0x12 is write-only and 0x14 has no fields.
-        const QStringList expected{read(0x10, 0x9E), read(0x11, sim.chipRegister(0x11)),
-                                   read(0x13, 0), read(0x20, 0), read(0x21, 0), read(0x22, 0)};
+        const QStringList expected{deviceRead(0x10, 0x9E), deviceRead(0x11, sim.chipRegister(0x11)),
+                                   deviceRead(0x13, 0), deviceRead(0x20, 0), deviceRead(0x21, 0), deviceRead(0x22, 0)};
         QCOMPARE(sim.deviceTransfers(), expected);
         QCOMPARE(field("EN")->value(), 1);
         QCOMPARE(field("GAIN")->value(), 7);
@@ -75,7 +67,7 @@ private slots:
     {
         sim.setChipRegister(0x10, 0x03);
         QVERIFY(map->readRegister(0x10));
-        QCOMPARE(sim.record(), QStringList({hardwareWrite(0xd045, 0x02), hardwareWrite(0xd046, 0x00), read(0x10, 0x03),
+        QCOMPARE(sim.record(), QStringList({hardwareWrite(0xd045, 0x02), hardwareWrite(0xd046, 0x00), deviceRead(0x10, 0x03),
                                             hardwareWrite(0xd046, 0x02)}));
     }
 
@@ -89,7 +81,7 @@ private slots:
         field("GAIN")->setValue(5);
         map->writeAll(true);
         // EN 0, GAIN 5, MODE 0 as read from the chip.
-        QCOMPARE(sim.deviceTransfers(), QStringList({write(0x10, 0x14)}));
+        QCOMPARE(sim.deviceTransfers(), QStringList({deviceWrite(0x10, 0x14)}));
         QCOMPARE(sim.chipRegister(0x10), 0x14);
         QCOMPARE(field("GAIN")->shadow(), 5);
         sim.clearRecord();
@@ -103,7 +95,7 @@ private slots:
         field("MODE")->setValue(2);
         field("GAIN")->setValue(1);
         QVERIFY(map->writeRegister(0x10, true));
-        QCOMPARE(sim.deviceTransfers(), QStringList({write(0x10, 0x86)}));
+        QCOMPARE(sim.deviceTransfers(), QStringList({deviceWrite(0x10, 0x86)}));
         QCOMPARE(sim.chipRegister(0x10), 0x86);
     }
 
@@ -112,9 +104,9 @@ private slots:
         QTest::addColumn<bool>("changeTrim");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("wc unchanged") << false
-            << QStringList({write(0x10, 0x0D), write(0x12, 0), write(0x20, 0x11), write(0x21, 0x04), write(0x22, 0)});
+            << QStringList({deviceWrite(0x10, 0x0D), deviceWrite(0x12, 0), deviceWrite(0x20, 0x11), deviceWrite(0x21, 0x04), deviceWrite(0x22, 0)});
         QTest::newRow("wc changed") << true
-            << QStringList({write(0x10, 0x0D), write(0x12, 0), write(0x13, 0x09), write(0x20, 0x11), write(0x21, 0x04), write(0x22, 0)});
+            << QStringList({deviceWrite(0x10, 0x0D), deviceWrite(0x12, 0), deviceWrite(0x13, 0x09), deviceWrite(0x20, 0x11), deviceWrite(0x21, 0x04), deviceWrite(0x22, 0)});
     }
     void fullWriteSkipsReadOnlyAndUnchangedWc()
     {
@@ -161,7 +153,7 @@ private slots:
         user.clear();
         map->writeAll(true);
         QVERIFY(user.messages.isEmpty());
-        QCOMPARE(sim.deviceTransfers(), QStringList({write(0x10, 0x0C)}));
+        QCOMPARE(sim.deviceTransfers(), QStringList({deviceWrite(0x10, 0x0C)}));
         QCOMPARE(sim.chipRegister(0x10), 0x0C);
     }
 
@@ -169,12 +161,12 @@ private slots:
     {
         sim.setChipRegister(0x10, 0x9E);
         map->findChild<QPushButton *>("PushButton_Read_10")->click();
-        QCOMPARE(sim.deviceTransfers(), QStringList({read(0x10, 0x9E)}));
+        QCOMPARE(sim.deviceTransfers(), QStringList({deviceRead(0x10, 0x9E)}));
         QCOMPARE(field("GAIN")->value(), 7);
         sim.clearRecord();
         field("GAIN")->setValue(2);
         map->findChild<QPushButton *>("PushButton_Write_10")->click();
-        QCOMPARE(sim.deviceTransfers(), QStringList({write(0x10, 0x8A)}));
+        QCOMPARE(sim.deviceTransfers(), QStringList({deviceWrite(0x10, 0x8A)}));
         QCOMPARE(sim.chipRegister(0x10), 0x8A);
     }
 

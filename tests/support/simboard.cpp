@@ -70,4 +70,35 @@ QString SimBoard::option(const char *name) const
     return QString::fromUtf8(optionFunction(name));
 }
 
+namespace SimRecord {
+
+namespace {
+QString hex2(int value)
+{
+    return QStringLiteral("0x%1").arg(value, 2, 16, QLatin1Char('0'));
+}
+} // namespace
+
+QString hardwareWrite(int address, int value)
+{
+    return QStringLiteral("EbNewestHardwareWrite %1 %2").arg(hex2(address), hex2(value));
+}
+
+QString hardwareRead(int address, int value)
+{
+    return QStringLiteral("EbNewestHardwareRead %1 -> %2").arg(hex2(address), hex2(value));
+}
+
+QString deviceRead(int reg, int value)
+{
+    return QStringLiteral("EbBoardReadI2CDEVICE 0x48 %1 -> %2").arg(hex2(reg), hex2(value));
+}
+
+QString deviceWrite(int reg, int value)
+{
+    return QStringLiteral("EbBoardWriteI2CDEVICE 0x48 %1 %2").arg(hex2(reg), hex2(value));
+}
+
+} // namespace SimRecord
+
 } // namespace Vexo_Test

@@ -51,6 +51,15 @@ private:
     SimControl_SampleCountFn sampleCountFunction = nullptr;
 };
 
+// The simulated board's record lines of single transfers (two hexadecimal
+// digits at least, lower case).
+namespace SimRecord {
+QString hardwareWrite(int address, int value); // "EbNewestHardwareWrite 0xd045 0x02"
+QString hardwareRead(int address, int value);  // "EbNewestHardwareRead 0xd04c -> 0x5a"
+QString deviceRead(int reg, int value);        // "EbBoardReadI2CDEVICE 0x48 0x10 -> 0x0c"
+QString deviceWrite(int reg, int value);       // "EbBoardWriteI2CDEVICE 0x48 0x10 0x0c"
+} // namespace SimRecord
+
 } // namespace Vexo_Test
 
 #endif
