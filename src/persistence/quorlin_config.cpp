@@ -128,11 +128,7 @@ void Quorlin::loadConfigXml()
     file.close();
     if (!parsed) {
         Vexo_Ui::critical(this, tr("Error"),
-                          tr("Load configuration file %1 failed at row %2 column %3 : %4")
-                              .arg(fileName)
-                              .arg(error.line)
-                              .arg(error.column)
-                              .arg(error.message));
+                          error.describe(tr("Load configuration file %1 failed at row %2 column %3 : %4"), fileName));
         return;
     }
 

@@ -48,11 +48,7 @@ void Quorlin::loadSettings()
     file.close();
     if (!parsed) {
         Vexo_Ui::critical(this, tr("Error"),
-                          tr("Load settings file %1 failed at row %2 column %3 : %4")
-                              .arg(path)
-                              .arg(error.line)
-                              .arg(error.column)
-                              .arg(error.message));
+                          error.describe(tr("Load settings file %1 failed at row %2 column %3 : %4"), path));
         return;
     }
 

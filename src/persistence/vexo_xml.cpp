@@ -27,6 +27,11 @@ bool fail(ParseError *error, int line, int column, const QString &message)
 
 } // namespace
 
+QString ParseError::describe(const QString &pattern, const QString &fileName) const
+{
+    return pattern.arg(fileName, QString::number(line), QString::number(column), message);
+}
+
 bool parse(QIODevice *device, QDomDocument &doc, ParseError *error)
 {
     if (!device)

@@ -19,6 +19,11 @@ struct ParseError {
     int line = 0;
     int column = 0;
     QString message;
+
+    // The pattern with %1 replaced by the file name, %2 by the line, %3 by
+    // the column and %4 by the message (in one pass, so a name that contains
+    // "%2" stays as it is).
+    QString describe(const QString &pattern, const QString &fileName) const;
 };
 
 // Limits of what the reader accepts.

@@ -431,16 +431,26 @@ private slots:
         QVERIFY(!window.configurationLoading);
     }
 
+    void parseErrorNamesThePlace_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain name") << QStringLiteral("place.xml");
+        // Placeholders in the file name stay as they are.
+        QTest::newRow("name with placeholders") << QStringLiteral("place%2 %3%4.xml");
+    }
+
     void parseErrorNamesThePlace()
     {
+        QFETCH(QString, name);
         Vexo_Test::ScriptedUi user;
         Window window;
-        const QString file = writeText(QStringLiteral("place.xml"), "<?xml version=\"1.0\"?>\n<Quorlin_config>\n  <a></b>\n");
+        const QString file = writeText(name, "<?xml version=\"1.0\"?>\n<Quorlin_config>\n  <a></b>\n");
         user.fileNames.enqueue(file);
         window.loadConfigXml();
         QCOMPARE(user.messages.size(), 1);
         const QString text = user.messages.first().text;
-        QVERIFY2(text.startsWith(QStringLiteral("Load configuration file %1 failed at row 3 column ").arg(file)), qPrintable(text));
+        QVERIFY2(text.startsWith(QStringLiteral("Load configuration file ") + file + QStringLiteral(" failed at row 3 column ")),
+                 qPrintable(text));
         QVERIFY(text.contains(QLatin1String(" : ")));
     }
 };
