@@ -213,6 +213,7 @@ struct Board {
     bool debugEnabled = false;
     std::string diagPath;
     FILE *diagFile = nullptr;
+    Clock::time_point diagRetry; // a file that cannot be opened is tried again from then on
     std::deque<std::string> record;
     std::string recordText;
     std::map<std::string, std::string> optionTexts;
@@ -268,8 +269,12 @@ struct Board {
         while (record.size() > recordLimit && !record.empty())
             record.pop_front();
         if (debugEnabled && !diagPath.empty()) {
-            if (!diagFile)
+            // Not once per call while its folder is missing: at most once a second.
+            if (!diagFile && Clock::now() >= diagRetry) {
                 diagFile = std::fopen(diagPath.c_str(), "a");
+                if (!diagFile)
+                    diagRetry = Clock::now() + std::chrono::seconds(1);
+            }
             if (diagFile) {
                 std::fprintf(diagFile, "%s\n", line);
                 std::fflush(diagFile);
@@ -715,6 +720,7 @@ int impl_EbDebugModuleSetOutputFilename(const char *path)
         s.diagFile = nullptr;
     }
     s.diagPath = path;
+    s.diagRetry = Clock::time_point();
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "board/ebdll.h"
 #include "board/vexo_hardware.h"
 #include "reliabilityfixture.h"
 
@@ -168,6 +169,26 @@ private slots:
         }
         QCOMPARE(scripted->shown(), QStringList());
         QVERIFY(sim.record(statusRead).size() < 20);
+    }
+
+    // The board library's diagnostic file names a folder that does not
+    // exist yet (the user's folder before the program's first close): the
+    // calls go on, and the file is written once the folder is there.
+    void diagnosticFileOnceItsFolderExists()
+    {
+        const QString folder = QDir::homePath() + QStringLiteral("/later");
+        const QString file = folder + QStringLiteral("/diag.txt");
+        QVERIFY(SetEbDLLLogFilename(QFile::encodeName(file)));
+        const auto enable = ebFunction<EbDebugModuleModifyAllFn>("EbDebugModuleModifyAll");
+        QVERIFY(enable);
+        QVERIFY(enable(1));
+        for (int i = 0; i < 1000; ++i)
+            ReadLastError();
+        QVERIFY(!QFile::exists(file));
+
+        QVERIFY(QDir().mkpath(folder));
+        QTRY_VERIFY_WITH_TIMEOUT((ReadLastError(), Vexo_Test::readFile(file).contains(QLatin1String("EbBoardReadLastError 0"))),
+                                 5000);
     }
 };
 

@@ -1,0 +1,289 @@
+// Accelerated soak of a continuous measurement: the device window's own run
+// loop on the simulated board, whose converter answers as fast as it is read
+// (sample rate knob 0), until a given length of samples at 32 per second has
+// been captured (24 hours by default: 2,764,800 samples). Then it checks that
+// every captured sample was converted into every display mode's series and
+// reports the wall time, the samples per second, the cost of a block at the
+// start and at the end of the run, and the memory growth against the bytes
+// the kept samples need.
+//
+//   soak [--hours H] [--first-run] [--quiet]
+//
+// The user's folder ~/.Quorlin of a fresh home is created first, as after the
+// program's first run, so that the board library's diagnostic file is
+// written as it is for a user; --first-run leaves it out.
+//
+// Exit code 0 when every check passed. Not a test: the figures depend on the
+// machine. scripts/soak builds and runs it (also under a leak checker).
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "device/zr2200.h"
+#include "window/vexo_ui.h"
+
+namespace {
+
+// Answers every box with its default and runs the modal dialogs for real
+// (the initialisation dialog accepts itself); counts the boxes.
+class SoakUi : public Vexo_Ui::Responder
+{
+public:
+    QStringList boxes;
+    QMessageBox::StandardButton message(const Vexo_Ui::Message &m) override
+    {
+        boxes << m.title + QLatin1Char('|') + m.text;
+        return m.defaultButton != QMessageBox::NoButton ? m.defaultButton : QMessageBox::Ok;
+    }
+    QString fileName(const Vexo_Ui::FileRequest &, QString *) override { return QString(); }
+    bool openUrl(const QUrl &) override { return true; }
+    int exec(QDialog *dialog) override { return dialog->exec(); }
+};
+
+void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+// "VmRSS" or "VmHWM" of this process in bytes, from /proc/self/status.
+qint64 statusBytes(const char *key)
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    // The file reports no size: read it whole, then look at its lines.
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+double megabytes(qint64 bytes)
+{
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
+// The device window, stopped by the sample count, with the cost of each block.
+class SoakWindow : public ZR2200
+{
+public:
+    qint64 target = 0;    // samples to convert before the run is stopped
+    QElapsedTimer clock;  // since the run started
+    qint64 lastBlockNs = -1;
+    QVector<qint64> blockNs; // time between the ends of two consecutive blocks
+    qint64 stoppedAtNs = 0;
+
+    Vexo_CaptureThread &thread() { return captureThread; }
+    const QVector<double> &times() const { return sampleTimes; }
+    const QMap<int, QVector<double>> &values() const { return displayValues; }
+    Ui::MainWindow_Quorlin &form() { return ui; }
+
+    void convertSamples(qint64 first, qint64 count) override
+    {
+        ZR2200::convertSamples(first, count);
+        const qint64 now = clock.nsecsElapsed();
+        if (lastBlockNs >= 0)
+            blockNs.append(now - lastBlockNs);
+        lastBlockNs = now;
+        if (sampleTimes.size() >= target && ui.pushButton_run->isChecked()) {
+            stoppedAtNs = now;
+            ui.pushButton_run->setChecked(false); // as the user's Stop click
+        }
+    }
+};
+
+// Mean of the block times in [from, to) in microseconds.
+double meanMicroseconds(const QVector<qint64> &ns, int from, int to)
+{
+    from = qBound(0, from, ns.size());
+    to = qBound(from, to, ns.size());
+    if (to == from)
+        return 0.0;
+    double sum = 0.0;
+    for (int i = from; i < to; ++i)
+        sum += double(ns.at(i));
+    return sum / (to - from) / 1000.0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    double hours = 24.0;
+    bool quiet = false;
+    bool firstRun = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--hours" && i + 1 < argc)
+            hours = std::atof(argv[++i]);
+        else if (arg == "--quiet")
+            quiet = true;
+        else if (arg == "--first-run")
+            firstRun = true;
+        else {
+            std::fprintf(stderr, "usage: soak [--hours H] [--first-run] [--quiet]\n");
+            return 2;
+        }
+    }
+    if (!(hours > 0)) {
+        std::fprintf(stderr, "soak: --hours must be positive\n");
+        return 2;
+    }
+
+    // A home of its own, the working folder with the device data, the
+    // simulated board answering as fast as it is read and keeping no record.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    qputenv("HOME", home.path().toLocal8Bit());
+    // The user's folder exists from the second run on; then the board
+    // library writes its diagnostic file there.
+    if (!firstRun)
+        QDir(home.path()).mkpath(QStringLiteral(".Quorlin"));
+    const QString diagnosticFile = home.path() + QStringLiteral("/.Quorlin/diag_ZR2200.txt");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QString workDir = qEnvironmentVariableIsSet("QUORLIN_WORKDIR") ? qEnvironmentVariable("QUORLIN_WORKDIR")
+                                                                         : QStringLiteral(QUORLIN_WORKDIR);
+    if (qEnvironmentVariableIsEmpty("QUORLIN_EBDLL"))
+        qputenv("QUORLIN_EBDLL", (workDir + QStringLiteral("/libebdll.so")).toLocal8Bit());
+    qputenv("QUORLIN_SIM_SAMPLE_RATE", "0");
+    qputenv("QUORLIN_SIM_RECORD_LIMIT", "1");
+    qputenv("QUORLIN_SIM_SENSOR", "gas");
+    qputenv("QUORLIN_SIM_CONCENTRATION", "50");
+    if (!QDir::setCurrent(workDir)) {
+        std::fprintf(stderr, "soak: no working folder %s\n", qPrintable(workDir));
+        return 2;
+    }
+    qInstallMessageHandler(quietHandler);
+
+    QApplication app(argc, argv);
+    SoakUi ui;
+    Vexo_Ui::setResponder(&ui);
+
+    const double rate = 32.0;
+    const qint64 target = qint64(hours * 3600.0 * rate);
+    int failures = 0;
+    auto check = [&](bool ok, const QString &what) {
+        if (!ok) {
+            ++failures;
+            std::fprintf(stderr, "soak: FAILED: %s\n", qPrintable(what));
+        }
+    };
+
+    qint64 rssBefore = 0, rssAfter = 0, hwm = 0;
+    qint64 captured = 0, converted = 0, rawCapacity = 0;
+    QMap<int, qint64> seriesLengths;
+    QMap<int, qint64> seriesCapacities;
+    qint64 timesCapacity = 0;
+    double wallSeconds = 0.0;
+    QVector<qint64> blockNs;
+    {
+        SoakWindow window;
+        window.target = target;
+        window.showMaximized();
+        window.setHardwareState(Vexo_Ui::exec(window.initializationDialog()) == QDialog::Accepted);
+        check(window.windowTitle() == QLatin1String("ZR2200 v2.0.3.0"), QStringLiteral("the board came up"));
+        check(window.activateSensor(QStringLiteral("CO"), QStringLiteral("BGW-C500")), QStringLiteral("sensor selected"));
+        ui.boxes.clear(); // the jumper information
+        window.form().tabWidget_centralWidget->setCurrentWidget(window.form().tab_measurement);
+        window.form().radioButton_runContinous->setChecked(true);
+        QCoreApplication::processEvents();
+
+        rssBefore = statusBytes("VmRSS");
+        window.clock.start();
+        window.form().pushButton_run->click(); // returns when the run has ended
+        wallSeconds = double(window.clock.nsecsElapsed()) / 1e9;
+        rssAfter = statusBytes("VmRSS");
+        hwm = statusBytes("VmHWM");
+
+        captured = window.thread().samplesRead();
+        rawCapacity = window.thread().samples.capacity();
+        converted = window.times().size();
+        timesCapacity = window.times().capacity();
+        for (auto it = window.values().constBegin(); it != window.values().constEnd(); ++it) {
+            seriesLengths.insert(it.key(), it.value().size());
+            seriesCapacities.insert(it.key(), it.value().capacity());
+        }
+        blockNs = window.blockNs;
+
+        check(ui.boxes.isEmpty(), QStringLiteral("no box during the run (%1)").arg(ui.boxes.join(QStringLiteral("; "))));
+        check(!window.form().pushButton_run->isChecked(), QStringLiteral("the run ended"));
+        check(converted == target, QStringLiteral("converted %1 samples, wanted %2").arg(converted).arg(target));
+        check(captured >= converted, QStringLiteral("captured %1 >= converted %2").arg(captured).arg(converted));
+        check(seriesLengths.size() == window.form().comboBox_display->count(),
+              QStringLiteral("a series per display mode"));
+        for (auto it = seriesLengths.constBegin(); it != seriesLengths.constEnd(); ++it)
+            check(it.value() == converted, QStringLiteral("display mode %1 holds %2 values for %3 samples")
+                                               .arg(it.key()).arg(it.value()).arg(converted));
+        if (converted > 0) {
+            check(qFuzzyCompare(window.times().last() + 1.0, double(converted - 1) / rate + 1.0),
+                  QStringLiteral("the last sample's time"));
+            // Every sample of the run in order, none twice, none skipped.
+            bool ordered = true;
+            for (qint64 i = 0; i < converted && ordered; i += 997)
+                ordered = window.times().at(int(i)) == double(i) / rate;
+            check(ordered, QStringLiteral("sample times follow the sample index"));
+        }
+        window.close();
+    }
+
+    // What the kept samples need: the raw codes (int), their times and one
+    // value per display mode (double each).
+    const int modes = seriesLengths.size();
+    const qint64 needed = converted * qint64(sizeof(int) + sizeof(double) * (1 + modes));
+    qint64 reserved = rawCapacity * qint64(sizeof(int)) + timesCapacity * qint64(sizeof(double));
+    for (qint64 capacity : seriesCapacities)
+        reserved += capacity * qint64(sizeof(double));
+    const qint64 growth = rssAfter - rssBefore;
+    const int blocks = blockNs.size();
+    const int tenth = qMax(1, blocks / 10);
+
+    QTextStream out(stdout);
+    out << "soak: " << hours << " h of samples at " << rate << " per second, display modes: " << modes << '\n';
+    out << "  samples: captured " << captured << ", converted " << converted << " (wanted " << target << ")\n";
+    out << "  wall time: " << QString::number(wallSeconds, 'f', 1) << " s, "
+        << QString::number(wallSeconds > 0 ? converted / wallSeconds : 0.0, 'f', 0) << " samples per second ("
+        << QString::number(wallSeconds > 0 ? converted / rate / wallSeconds : 0.0, 'f', 0) << " x real time)\n";
+    out << "  block time: first tenth " << QString::number(meanMicroseconds(blockNs, 0, tenth), 'f', 1)
+        << " us, last tenth " << QString::number(meanMicroseconds(blockNs, blocks - tenth, blocks), 'f', 1)
+        << " us, whole run " << QString::number(meanMicroseconds(blockNs, 0, blocks), 'f', 1) << " us"
+        << " (max " << QString::number(blocks ? *std::max_element(blockNs.begin(), blockNs.end()) / 1e6 : 0.0, 'f', 1)
+        << " ms)\n";
+    out << "  block time by tenth of the run (us):";
+    for (int t = 0; t < 10 && blocks >= 10; ++t)
+        out << ' ' << QString::number(meanMicroseconds(blockNs, t * blocks / 10, (t + 1) * blocks / 10), 'f', 0);
+    out << '\n';
+    out << "  memory: RSS " << QString::number(megabytes(rssBefore), 'f', 1) << " MiB before, "
+        << QString::number(megabytes(rssAfter), 'f', 1) << " MiB after the run (peak "
+        << QString::number(megabytes(hwm), 'f', 1) << " MiB); growth " << QString::number(megabytes(growth), 'f', 1)
+        << " MiB for " << QString::number(megabytes(needed), 'f', 1) << " MiB of kept samples ("
+        << QString::number(needed > 0 ? double(growth) / double(needed) : 0.0, 'f', 2) << " x), "
+        << QString::number(megabytes(reserved), 'f', 1) << " MiB reserved by the vectors\n";
+    if (!quiet)
+        out << "  per sample: " << QString::number(converted > 0 ? double(growth) / converted : 0.0, 'f', 1)
+            << " bytes of growth, " << QString::number(converted > 0 ? double(needed) / converted : 0.0, 'f', 1)
+            << " bytes needed\n";
+    out << "  board library diagnostic file: "
+        << (QFile::exists(diagnosticFile) ? QStringLiteral("%1 MiB").arg(megabytes(QFileInfo(diagnosticFile).size()), 0, 'f', 1)
+                                          : QStringLiteral("none (no user folder yet)"))
+        << '\n';
+    out << (failures ? "soak: FAILED\n" : "soak: passed\n");
+    out.flush();
+    Vexo_Ui::setResponder(nullptr);
+    return failures ? 1 : 0;
+}
