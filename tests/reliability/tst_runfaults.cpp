@@ -139,6 +139,7 @@ private slots:
     {
         QTest::addColumn<Knobs>("knobs");
         QTest::addColumn<bool>("changeGain"); // a field changed before the run, so the run writes it
+        QTest::addColumn<bool>("sensorCheck");
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<int>("converted");
         QTest::addColumn<bool>("waited"); // the waiting dialog was shown
@@ -146,29 +147,39 @@ private slots:
         // Sample 37 is the fifth of the second block: a short block is
         // handed over and the run goes on to its 96 samples.
         QTest::newRow("sample read fails inside a block")
-            << Knobs{{"FAIL_SAMPLE_FROM", "37"}, {"FAIL_SAMPLE_COUNT", "1"}} << false << QStringList() << 96 << false;
+            << Knobs{{"FAIL_SAMPLE_FROM", "37"}, {"FAIL_SAMPLE_COUNT", "1"}} << false << false << QStringList() << 96 << false;
         // Sample 65 starts the third block: the thread ends, the window
         // waits for the block's time-out.
         QTest::newRow("sample read fails at the start of a block")
-            << Knobs{{"FAIL_SAMPLE_FROM", "65"}, {"FAIL_SAMPLE_COUNT", "1"}} << false
+            << Knobs{{"FAIL_SAMPLE_FROM", "65"}, {"FAIL_SAMPLE_COUNT", "1"}} << false << false
             << QStringList{timeOutText.arg(QStringLiteral("Converter did not answer (simulated fault)"))} << 64 << false;
         QTest::newRow("register write fails as the run starts")
-            << Knobs{{"FAULT_FUNCTION", "EbBoardWriteI2CDEVICE"}, {"FAULT_COUNT", "1"}} << true
+            << Knobs{{"FAULT_FUNCTION", "EbBoardWriteI2CDEVICE"}, {"FAULT_COUNT", "1"}} << true << false
             << QStringList{QStringLiteral("Error|Write to register 0x10 failed")} << 96 << false;
+        // Nothing changed, so the first register write is the sensor
+        // check's bias step after one second: it fails and the run ends.
+        QTest::newRow("sensor check's bias write fails")
+            << Knobs{{"FAULT_FUNCTION", "EbBoardWriteI2CDEVICE"}} << false << true
+            << QStringList{QStringLiteral("Error|Write to register 0x11 failed")} << 32 << false;
     }
 
     void faultDuringRun()
     {
         QFETCH(Knobs, knobs);
         QFETCH(bool, changeGain);
+        QFETCH(bool, sensorCheck);
         QFETCH(QStringList, boxes);
         QFETCH(int, converted);
         QFETCH(bool, waited);
 
+        // The sensor's configuration is on the chip before the row's change.
+        window->getRegisterMap()->writeAll(true);
+        QCOMPARE(scripted->shown(), QStringList());
         if (changeGain) {
             Vexo_RegisterWidget *gain = window->getRegisterMap()->registerWidget(QStringLiteral("TIA_GAIN"), 0, false);
             gain->setValue(gain->value() == 1 ? 2 : 1);
         }
+        window->sensorCheck()->setChecked(sensorCheck);
         setKnobs(knobs);
         const qint64 elapsed = measure(3);
         verifyIdle();
@@ -182,6 +193,7 @@ private slots:
         QCOMPARE(files.changed(), QStringList());
 
         setKnobs(knobs, true);
+        window->sensorCheck()->setChecked(false);
         verifyMeasuresAgain();
         QCOMPARE(files.changed(), QStringList());
     }
