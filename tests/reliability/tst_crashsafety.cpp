@@ -148,9 +148,26 @@ char processState(qint64 pid)
     return close > 0 && close + 2 < text.size() ? text.at(close + 2) : 0;
 }
 
-// True when the (stopped) process has a file open for writing that will
-// become the target: an unnamed temporary file or one named after the
-// target, in the target's folder.
+// Whether the file descriptor of the process is open for writing.
+bool openForWriting(qint64 pid, const QString &fd)
+{
+    QFile info(QStringLiteral("/proc/%1/fdinfo/%2").arg(pid).arg(fd));
+    if (!info.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = info.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("flags:")) {
+            bool ok = false;
+            const int flags = line.mid(6).trimmed().toInt(&ok, 8);
+            return ok && (flags & 3) != 0; // write only or read and write
+        }
+    }
+    return false;
+}
+
+// True when the (stopped) process has a file open for writing that is or
+// will become the target: the target itself, an unnamed temporary file or
+// one named after the target, in the target's folder.
 bool writingTarget(qint64 pid, const QString &target)
 {
     const QString folder = QFileInfo(target).absolutePath() + QLatin1Char('/');
@@ -159,10 +176,10 @@ bool writingTarget(qint64 pid, const QString &target)
     const QStringList entries = fds.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
     for (const QString &fd : entries) {
         const QString link = QFile::symLinkTarget(fds.filePath(fd));
-        if (!link.startsWith(folder))
+        if (!link.startsWith(folder) || !openForWriting(pid, fd))
             continue;
         const QString name = link.mid(folder.size());
-        if (name.startsWith(base + QLatin1Char('.')) || name.contains(QLatin1String("(deleted)")))
+        if (name == base || name.startsWith(base + QLatin1Char('.')) || name.contains(QLatin1String("(deleted)")))
             return true;
     }
     return false;
