@@ -72,14 +72,7 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
 
 Quorlin::~Quorlin()
 {
-    qDeleteAll(sensorModels);
-    sensorModels.clear();
-    delete sensorTypeModel;
-    sensorTypeModel = nullptr;
-    delete helpBarModel;
-    helpBarModel = nullptr;
-    database = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    closeDatabase();
 }
 
 bool Quorlin::openDatabase()
@@ -94,6 +87,20 @@ bool Quorlin::openDatabase()
         qDebug("%s", qUtf8Printable(text));
     }
     return ok;
+}
+
+void Quorlin::closeDatabase()
+{
+    qDeleteAll(sensorModels);
+    sensorModels.clear();
+    delete sensorTypeModel;
+    sensorTypeModel = nullptr;
+    delete helpBarModel;
+    helpBarModel = nullptr;
+    if (database.isOpen())
+        database.close();
+    database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
 }
 
 void Quorlin::setupRegisterMap(int interfaceType)

@@ -131,6 +131,9 @@ protected:
     // Opens the default connection to "db_<device>.sqlite"; shows the
     // "Cannot open database" box on failure.
     bool openDatabase();
+    // Deletes the sensor and help bar models and releases the default
+    // connection, before the window goes away or opens another database.
+    void closeDatabase();
     // Creates the register map with its corner tool bar and puts it into the
     // register dock (hidden, floating) and the initialisation dialog.
     void setupRegisterMap(int interfaceType);
