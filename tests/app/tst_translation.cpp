@@ -57,6 +57,29 @@ public:
             titles << (table->verticalHeaderItem(row) ? table->verticalHeaderItem(row)->text() : QString());
         return titles;
     }
+    // Saves the configuration through the menu: the external settings'
+    // attributes, and the sensor and register lists as written.
+    QMap<QString, QString> savedConfiguration(Vexo_Test::ScriptedUi &user, const QString &name)
+    {
+        const QString path = QDir::current().absoluteFilePath(name);
+        user.fileNames.enqueue(path);
+        ui.action_saveConfig->trigger();
+        QDomDocument doc;
+        if (!doc.setContent(Vexo_Test::readFile(path)))
+            return {};
+        QMap<QString, QString> saved;
+        const QDomNamedNodeMap attributes =
+            doc.documentElement().firstChildElement(QStringLiteral("external_settings")).attributes();
+        for (int i = 0; i < attributes.count(); ++i)
+            saved.insert(attributes.item(i).nodeName(), attributes.item(i).nodeValue());
+        for (const char *list : {"sensors_list", "registers_list"}) {
+            QString text;
+            QTextStream out(&text);
+            doc.documentElement().firstChildElement(QLatin1String(list)).save(out, 0);
+            saved.insert(QLatin1String(list), text);
+        }
+        return saved;
+    }
     QString tabTitle(QTabWidget *tabs, QWidget *page) const { return tabs->tabText(tabs->indexOf(page)); }
 
     // Clicks a sensor type, a sensor and Select, as the engineer does.
@@ -228,9 +251,15 @@ private slots:
         QVERIFY2(german.load(QStringLiteral("quorlin_de"), Vexo_Test::dataDir() + QStringLiteral("/translations")),
                  "the compiled German translation is missing");
         QVERIFY(QCoreApplication::installTranslator(&german));
+        // German numbers too: a decimal comma in the inputs.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
 
-    void cleanupTestCase() { QCoreApplication::removeTranslator(&german); }
+    void cleanupTestCase()
+    {
+        QCoreApplication::removeTranslator(&german);
+        QLocale::setDefault(QLocale::c());
+    }
 
     void windowTextsAreGerman()
     {
@@ -246,6 +275,7 @@ private slots:
         QCOMPARE(ui.pushButton_run->text(), QStringLiteral("Start"));
         QCOMPARE(ui.radioButton_runLimit->text(), QStringLiteral("Dauer"));
         QCOMPARE(ui.label_runLimits->text(), QStringLiteral("Sekunden"));
+        QCOMPARE(w.findChild<Vexo_CustomInputSpinBox *>(QStringLiteral("doubleSpinBox_vref"))->text(), QStringLiteral("4,1 V"));
 
         QTableWidget *measured = ui.tableWidget_measuredSystemPerformance;
         QCOMPARE(w.rowTitles(measured), (QStringList{QStringLiteral("Mittelwert"), QStringLiteral("Spitze-Spitze"),
@@ -330,15 +360,19 @@ private slots:
 
         // The same selection in English first, for the figures to expect.
         QCoreApplication::removeTranslator(&german);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QStringList englishEstimates;
         QStringList englishStatistics;
+        QMap<QString, QString> englishConfig;
         {
             Window english;
             english.choose(type, partNumber);
+            englishConfig = english.savedConfiguration(user, QStringLiteral("english.xml"));
             englishEstimates = english.column(english.form().tableWidget_estimatedDevicePerformance);
             englishStatistics = english.statisticsOf(2);
         }
         QVERIFY(QCoreApplication::installTranslator(&german));
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         englishEstimates.replaceInStrings(QRegularExpression(QStringLiteral("^N/A$")), QStringLiteral("k. A."));
 
         Window w;
@@ -354,6 +388,14 @@ private slots:
                                                                       "um es richtig für den Sensortyp %2 einzustellen!")
                                                            .arg(jumpers, type)),
                  qPrintable(user.messages.first().text));
+
+        // A configuration saved in German holds the same settings, sensor and
+        // register values, written language-neutral.
+        const QMap<QString, QString> config = w.savedConfiguration(user, QStringLiteral("german.xml"));
+        QCOMPARE(config, englishConfig);
+        QCOMPARE(config.value(QStringLiteral("supply")), QStringLiteral("5.0"));
+        QCOMPARE(config.value(QStringLiteral("ic_temp")), QStringLiteral("25"));
+        QVERIFY2(!config.value(QStringLiteral("vref_ext")).contains(QLatin1Char(',')), qPrintable(config.value(QStringLiteral("vref_ext"))));
 
         // The supply and temperature items still give the supply current.
         const QStringList estimates = w.column(ui.tableWidget_estimatedDevicePerformance);
@@ -378,16 +420,6 @@ private slots:
         mode->setValue(6);
         QCOMPARE(w.displayItems().value(2), QStringLiteral("Temperatur (°C)"));
         QCOMPARE(w.statisticsOf(2).first(), QStringLiteral("2 °C"));
-
-        // A configuration saved in German holds the settings language-neutral.
-        const QString config = QDir::current().absoluteFilePath(QStringLiteral("german.xml"));
-        user.fileNames.enqueue(config);
-        ui.action_saveConfig->trigger();
-        QDomDocument doc;
-        QVERIFY(doc.setContent(Vexo_Test::readFile(config)));
-        const QDomElement external = doc.documentElement().firstChildElement(QStringLiteral("external_settings"));
-        QCOMPARE(external.attribute(QStringLiteral("supply")), QStringLiteral("5.0"));
-        QCOMPARE(external.attribute(QStringLiteral("ic_temp")), QStringLiteral("25"));
     }
 
     // A picture is chosen by the translated image filter.
@@ -457,6 +489,9 @@ private slots:
         QTest::newRow("LANG alone") << "" << "de_DE.UTF-8" << "Start|0" << "Sekunden";
         QTest::newRow("LANGUAGE alone") << "de_DE" << "C.UTF-8" << "Start|0" << "Sekunden";
         QTest::newRow("English") << "" << "en_US.UTF-8" << "Run|0" << "Seconds";
+        QTest::newRow("C") << "" << "C" << "Run|0" << "Seconds";
+        QTest::newRow("English before German") << "en_GB:de" << "de_DE.UTF-8" << "Run|0" << "Seconds";
+        QTest::newRow("French, then German") << "fr_FR:xx:de" << "fr_FR.UTF-8" << "Start|0" << "Sekunden";
     }
 
     void languageFromEnvironment()
