@@ -760,20 +760,9 @@ void ZR2200::changeVirtualDevice(bool checked)
     // Nothing may keep the old connection in use while it is replaced.
     ui.tableView_sensor->setModel(nullptr);
     ui.tableView_sensorType->setModel(nullptr);
-    qDeleteAll(sensorModels);
-    sensorModels.clear();
-    delete sensorTypeModel;
-    sensorTypeModel = nullptr;
-    delete helpBarModel;
-    helpBarModel = nullptr;
+    closeDatabase();
 
     deviceName = name;
-
-    const QString connection = QLatin1String(QSqlDatabase::defaultConnection);
-    if (database.isOpen())
-        database.close();
-    database = QSqlDatabase();
-    QSqlDatabase::removeDatabase(connection);
     openDatabase();
 
     delete registerMap;
