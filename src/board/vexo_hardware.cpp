@@ -84,6 +84,27 @@ bool importPrimitives(EbNewestHardwareWriteFn &write, EbNewestHardwareReadFn &re
     return import("EbNewestHardwareWrite", write) && import("EbNewestHardwareRead", read);
 }
 
+// One transfer of the I2C device on bus n: the bus is selected around it.
+template <typename Transfer>
+bool i2cTransfer(EbNewestHardwareWriteFn write, int n, Transfer transfer)
+{
+    bool ok = hardwareWrite(write, 0xD045, EbWord(1) << n);
+    ok = hardwareWrite(write, 0xD046, 0) && ok;
+    ok = transfer() && ok;
+    ok = hardwareWrite(write, 0xD046, EbWord(1) << n) && ok;
+    return ok;
+}
+
+// The opening of an SPI transfer: the upper bits of the register address.
+bool spiAddressHigh(EbNewestHardwareWriteFn write, EbWord reg)
+{
+    bool ok = hardwareWrite(write, 0xD04B, 0);
+    ok = hardwareWrite(write, 0xD04A, 0x10) && ok;
+    ok = hardwareWrite(write, 0xD04C, (reg >> 4) & 0xFF) && ok;
+    ok = hardwareWrite(write, 0xD048, 1) && ok;
+    return ok;
+}
+
 enum class PollResult { Idle, Failed, TimedOut };
 
 // Reads the status register while the read succeeds and bit 0 is set. After
@@ -130,6 +151,17 @@ void showWarning(const QString &text)
         return;
     }
     Vexo_Ui::warning(nullptr, title, text, QMessageBox::Ok);
+}
+
+// Resolves a function for an operation; an import failure is logged and
+// also shown to the user.
+template <typename Function>
+bool importOrWarn(const char *name, Function &function)
+{
+    if (import(name, function))
+        return true;
+    showWarning(QCoreApplication::translate("Vexo_Hardware", "Failed to import %1").arg(QLatin1String(name)));
+    return false;
 }
 
 // The window that receives board events.
@@ -246,10 +278,7 @@ bool ReadI2C(int n, EbWord reg, EbWord &value)
     if (!import("EbNewestHardwareWrite", write) || !import("EbBoardReadI2CDEVICE", readDevice))
         return false;
     unsigned char byte = 0;
-    bool ok = hardwareWrite(write, 0xD045, EbWord(1) << n);
-    ok = hardwareWrite(write, 0xD046, 0) && ok;
-    ok = readDevice(0, 0x48, int(reg), &byte, 1, 8) != 0 && ok;
-    ok = hardwareWrite(write, 0xD046, EbWord(1) << n) && ok;
+    const bool ok = i2cTransfer(write, n, [&]() { return readDevice(0, 0x48, int(reg), &byte, 1, 8) != 0; });
     value = byte;
     logLine(QStringLiteral("Running ReadI2C read value 0x%1 from address 0x%2").arg(hex(value), hex(reg)));
     return ok;
@@ -262,10 +291,7 @@ bool WriteI2C(int n, EbWord reg, EbWord value)
     if (!import("EbNewestHardwareWrite", write) || !import("EbBoardWriteI2CDEVICE", writeDevice))
         return false;
     const unsigned char byte = static_cast<unsigned char>(value & 0xFF);
-    bool ok = hardwareWrite(write, 0xD045, EbWord(1) << n);
-    ok = hardwareWrite(write, 0xD046, 0) && ok;
-    ok = writeDevice(0, 0x48, int(reg), &byte, 1, 8) != 0 && ok;
-    ok = hardwareWrite(write, 0xD046, EbWord(1) << n) && ok;
+    const bool ok = i2cTransfer(write, n, [&]() { return writeDevice(0, 0x48, int(reg), &byte, 1, 8) != 0; });
     logLine(QStringLiteral("Running WriteI2C write value 0x%1 to address 0x%2").arg(hex(value), hex(reg)));
     return ok;
 }
@@ -276,10 +302,7 @@ bool ReadSPI(EbWord reg, EbWord &value)
     EbNewestHardwareReadFn read = nullptr;
     if (!importPrimitives(write, read))
         return false;
-    bool ok = hardwareWrite(write, 0xD04B, 0);
-    ok = hardwareWrite(write, 0xD04A, 0x10) && ok;
-    ok = hardwareWrite(write, 0xD04C, (reg >> 4) & 0xFF) && ok;
-    ok = hardwareWrite(write, 0xD048, 1) && ok;
+    bool ok = spiAddressHigh(write, reg);
     ok = hardwareWrite(write, 0xD04C, 1) && ok;
     ok = hardwareWrite(write, 0xD04A, (reg & 0xF) | 0x80) && ok;
     ok = hardwareWrite(write, 0xD048, 0x11) && ok;
@@ -293,10 +316,7 @@ bool WriteSPI(EbWord reg, EbWord value)
     EbNewestHardwareWriteFn write = nullptr;
     if (!import("EbNewestHardwareWrite", write))
         return false;
-    bool ok = hardwareWrite(write, 0xD04B, 0);
-    ok = hardwareWrite(write, 0xD04A, 0x10) && ok;
-    ok = hardwareWrite(write, 0xD04C, (reg >> 4) & 0xFF) && ok;
-    ok = hardwareWrite(write, 0xD048, 1) && ok;
+    bool ok = spiAddressHigh(write, reg);
     ok = hardwareWrite(write, 0xD04A, reg & 0xF) && ok;
     ok = hardwareWrite(write, 0xD04C, value) && ok;
     ok = hardwareWrite(write, 0xD048, 1) && ok;
@@ -379,13 +399,9 @@ bool GetStreamData(int *buffer, EbWord size, EbWord &delivered)
 
 bool StopStreamRead()
 {
-    const auto stopStreamRead = ebFunction<EbStopStreamReadFn>("EbStopStreamRead");
-    if (!stopStreamRead) {
-        logLine(QStringLiteral("Failed to import EbStopStreamRead"));
-        showWarning(
-            QCoreApplication::translate("Vexo_Hardware", "Failed to import %1").arg(QStringLiteral("EbStopStreamRead")));
+    EbStopStreamReadFn stopStreamRead = nullptr;
+    if (!importOrWarn("EbStopStreamRead", stopStreamRead))
         return false;
-    }
     return stopStreamRead(0, 0) != 0;
 }
 
@@ -443,13 +459,9 @@ bool SetDLLEventCallback(QObject *window)
         }
     }
     logLine(QStringLiteral("Set DLL Event Callback"));
-    const auto configure = ebFunction<EbBoardConfigureDllEventCallbackFn>("EbBoardConfigureDllEventCallback");
-    if (!configure) {
-        logLine(QStringLiteral("Failed to import EbBoardConfigureDllEventCallback"));
-        showWarning(QCoreApplication::translate("Vexo_Hardware", "Failed to import %1")
-                        .arg(QStringLiteral("EbBoardConfigureDllEventCallback")));
+    EbBoardConfigureDllEventCallbackFn configure = nullptr;
+    if (!importOrWarn("EbBoardConfigureDllEventCallback", configure))
         return false;
-    }
     if (!configure(&DllEventCallback)) {
         Vexo_Ui::critical(nullptr,
                           QCoreApplication::translate("Vexo_Hardware", "%1 failed")
