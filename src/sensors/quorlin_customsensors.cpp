@@ -358,8 +358,7 @@ void Quorlin::loadCustomSensors()
         if (!keepCopyOfFile(path))
             setProperty(KeptFileProperty, path);
         Vexo_Ui::critical(this, tr("Error"),
-                          tr("Load custom sensor file %1 failed at row %2 column %3 : %4")
-                              .arg(path, QString::number(error.line), QString::number(error.column), error.message));
+                          error.describe(tr("Load custom sensor file %1 failed at row %2 column %3 : %4"), path));
         return;
     }
 
