@@ -550,7 +550,7 @@ Mögliche Ursache: %1</translation>
     </message>
     <message>
         <source>Remove Sensor Failed</source>
-        <translation>Sensor nicht entfernt</translation>
+        <translation>Entfernen fehlgeschlagen</translation>
     </message>
     <message>
         <source>Can not remove this sensor : %1</source>

@@ -61,7 +61,9 @@ void Quorlin::saveConfigXml()
 
     QDomDocument doc;
     QDomElement root = doc.createElement(QStringLiteral("Quorlin_config"));
-    root.setAttribute(QStringLiteral("version"), initDialog.programVersionText());
+    // The same text in every language ("N/A" is shown translated).
+    root.setAttribute(QStringLiteral("version"),
+                      initDialog.isInitialised() ? initDialog.programVersionText() : QStringLiteral("N/A"));
     root.setAttribute(QStringLiteral("device_name"), deviceName);
     doc.appendChild(root);
     root.appendChild(getExternalSettingsElement(doc));

@@ -68,6 +68,7 @@ public:
         if (!doc.setContent(Vexo_Test::readFile(path)))
             return {};
         QMap<QString, QString> saved;
+        saved.insert(QStringLiteral("version"), doc.documentElement().attribute(QStringLiteral("version")));
         const QDomNamedNodeMap attributes =
             doc.documentElement().firstChildElement(QStringLiteral("external_settings")).attributes();
         for (int i = 0; i < attributes.count(); ++i)
@@ -393,6 +394,7 @@ private slots:
         // register values, written language-neutral.
         const QMap<QString, QString> config = w.savedConfiguration(user, QStringLiteral("german.xml"));
         QCOMPARE(config, englishConfig);
+        QCOMPARE(config.value(QStringLiteral("version")), QStringLiteral("N/A")); // no board in this test
         QCOMPARE(config.value(QStringLiteral("supply")), QStringLiteral("5.0"));
         QCOMPARE(config.value(QStringLiteral("ic_temp")), QStringLiteral("25"));
         QVERIFY2(!config.value(QStringLiteral("vref_ext")).contains(QLatin1Char(',')), qPrintable(config.value(QStringLiteral("vref_ext"))));
