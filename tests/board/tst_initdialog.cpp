@@ -6,7 +6,6 @@
 #include <QLayout>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlDatabase>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -82,9 +81,7 @@ private slots:
     {
         QVERIFY(sim.load());
         QCOMPARE(Vexo_Test::buildDatabase(QStringLiteral("db_fixture.sqlite"), QString::fromLatin1(fixtureSql)), QString());
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-        db.setDatabaseName(QStringLiteral("db_fixture.sqlite"));
-        QVERIFY(db.open());
+        QCOMPARE(Vexo_Test::openDefaultDatabase(QStringLiteral("db_fixture.sqlite")), QString());
     }
 
     void init()

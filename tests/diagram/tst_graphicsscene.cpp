@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include <QSqlDatabase>
 
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsscene.h"
@@ -28,14 +27,7 @@ class TestGraphicsScene : public QObject
     {
         const QString file = QStringLiteral("scene%1.sqlite").arg(++fixture);
         QCOMPARE(Vexo_Test::buildDatabase(file, (withTables ? QString::fromLatin1(tables) : QString()) + rows), QString());
-        {
-            QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-        db.setDatabaseName(file);
-        QVERIFY(db.open());
+        QCOMPARE(Vexo_Test::openDefaultDatabase(file), QString());
     }
 
     static QList<Vexo_GraphicsRegisterItem *> itemsOfType(const QGraphicsScene &scene, int type)

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QSqlDatabase>
 
 #include "diagram/vexo_graphicsproxywidget.h"
 #include "diagram/vexo_graphicsregisteritem.h"
@@ -62,9 +61,7 @@ private slots:
     void initTestCase()
     {
         QCOMPARE(Vexo_Test::buildDatabase(QStringLiteral("db_view.sqlite"), QString::fromLatin1(registers)), QString());
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-        db.setDatabaseName(QStringLiteral("db_view.sqlite"));
-        QVERIFY(db.open());
+        QCOMPARE(Vexo_Test::openDefaultDatabase(QStringLiteral("db_view.sqlite")), QString());
     }
 
     void init()

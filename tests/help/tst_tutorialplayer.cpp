@@ -42,18 +42,11 @@ class TestTutorialPlayer : public QObject
     Q_OBJECT
 
 private:
-    QSqlDatabase database;
-
     void openDatabase(const QString &file, const QString &sql)
     {
         const QString error = Vexo_Test::buildDatabase(file, sql);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        database.close();
-        database = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
-        database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-        database.setDatabaseName(file);
-        QVERIFY(database.open());
+        QCOMPARE(Vexo_Test::openDefaultDatabase(file), QString());
     }
 
 private slots:
@@ -64,8 +57,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        database.close();
-        database = QSqlDatabase();
+        QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false).close();
         QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
     }
 

@@ -35,11 +35,7 @@ private slots:
 
     void chipRegistersOnTheirTabs()
     {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-            db.setDatabaseName(QStringLiteral("db_zr2200.sqlite"));
-            QVERIFY(db.open());
-        }
+        QCOMPARE(Vexo_Test::openDefaultDatabase(QStringLiteral("db_zr2200.sqlite")), QString());
         {
             Vexo_Test::ScriptedUi user;
             Vexo_RegisterMap map(1);

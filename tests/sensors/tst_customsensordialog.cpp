@@ -20,12 +20,7 @@ using Fields = QMap<QString, QString>;
 
 // The device database as the default connection, for the dialog on its own.
 struct DefaultConnection {
-    DefaultConnection()
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-        db.setDatabaseName(QStringLiteral("db_zr2200.sqlite"));
-        db.open();
-    }
+    DefaultConnection() { Vexo_Test::openDefaultDatabase(QStringLiteral("db_zr2200.sqlite")); }
     ~DefaultConnection() { QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection)); }
 };
 

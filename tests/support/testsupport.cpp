@@ -146,6 +146,20 @@ QString buildDatabase(const QString &fileName, const QString &sql)
     return error;
 }
 
+QString openDefaultDatabase(const QString &fileName)
+{
+    const QString connection = QLatin1String(QSqlDatabase::defaultConnection);
+    if (QSqlDatabase::contains(connection)) {
+        QSqlDatabase::database(connection, false).close();
+        QSqlDatabase::removeDatabase(connection);
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    db.setDatabaseName(fileName);
+    if (!db.open())
+        return db.lastError().text();
+    return QString();
+}
+
 QString dataDir()
 {
     return QString::fromLocal8Bit(qgetenv("QUORLIN_DATA_DIR"));

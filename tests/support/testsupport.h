@@ -54,6 +54,11 @@ public:
 // Returns an empty string on success, the error text otherwise.
 QString buildDatabase(const QString &fileName, const QString &sql);
 
+// Makes the database file the default connection's (a previous default
+// connection is closed and removed first). Returns an empty string on
+// success, the error text otherwise.
+QString openDefaultDatabase(const QString &fileName);
+
 // Splits SQL text into statements at semicolons outside quotes and comments.
 QStringList splitSql(const QString &sql);
 
