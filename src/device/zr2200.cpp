@@ -247,7 +247,7 @@ void ZR2200::updateTIAGain(int v)
     externalUi.doubleSpinBox_rext->setEnabled(v == 0);
 }
 
-double ZR2200::getFeedbackResistorValue()
+double ZR2200::getFeedbackResistorValue() const
 {
     Vexo_RegisterWidget *gain = registerMap->registerWidget(QStringLiteral("TIA_GAIN"), 0, true);
     if (!gain)
@@ -297,7 +297,7 @@ double ZR2200::supplyVoltage() const
     return firstWord(externalUi.comboBox_supply->currentText()).toDouble();
 }
 
-double ZR2200::referenceVoltage()
+double ZR2200::referenceVoltage() const
 {
     Vexo_RegisterWidget *source = registerMap->registerWidget(QStringLiteral("REF_SOURCE"), 0, false);
     if (source && source->value() != 0)
@@ -522,7 +522,7 @@ bool ZR2200::sensorCheckStep(qint64 n, qint64 h, bool &raised)
 // ---------------------------------------------------------------------------
 // Conversion and display
 
-ZR2200Calc::Conversion ZR2200::readConversion()
+ZR2200Calc::Conversion ZR2200::readConversion() const
 {
     Conversion c;
     c.va = externalUi.doubleSpinBox_vref->value();

@@ -50,7 +50,7 @@ public slots:
     void showNoiseNA();
     void updateCurrent();
     void updateNoise();
-    double getFeedbackResistorValue();
+    double getFeedbackResistorValue() const;
     void updateSensorGroupBox(int displayMode);
     void captureData() override;
     QDomElement getExternalSettingsElement(QDomDocument &doc) override;
@@ -77,12 +77,12 @@ private:
     // h samples; returns false when the run must stop.
     bool sensorCheckStep(qint64 n, qint64 h, bool &raised);
     // The quantities of one conversion, read from the panel and the fields.
-    ZR2200Calc::Conversion readConversion();
+    ZR2200Calc::Conversion readConversion() const;
     bool isOxygenSensor() const;
     // The supply voltage: the first word of the supply choice as a number.
     double supplyVoltage() const;
     // The reference used for the zero level and the bias.
-    double referenceVoltage();
+    double referenceVoltage() const;
     // Gives the plot the series of the current display mode.
     void showCurrentSeries();
 
