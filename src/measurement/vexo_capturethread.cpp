@@ -20,6 +20,16 @@ Vexo_CaptureThread::~Vexo_CaptureThread()
     }
 }
 
+void Vexo_CaptureThread::start(QThread::Priority priority)
+{
+    if (!isRunning()) {
+        readySamples.tryAcquire(readySamples.available());
+        QMutexLocker locker(&bufferLock);
+        samples.clear();
+    }
+    QThread::start(priority);
+}
+
 void Vexo_CaptureThread::run()
 {
     if (startDelay > 0)

@@ -27,6 +27,13 @@ public:
     explicit Vexo_CaptureThread(QObject *parent = nullptr);
     ~Vexo_CaptureThread() override;
 
+    // Starts a run. What an earlier run left behind (samples handed over
+    // after its consumer had stopped taking them) is dropped first, here in
+    // the consumer's thread: the thread's own draining at its start would
+    // race the consumer's first acquire. Hides QThread::start; call it
+    // through this class.
+    void start(QThread::Priority priority = QThread::InheritPriority);
+
     QVector<int> samples;     // raw samples of the current run; sample k at index k
     QVector<int> readBuffer;  // room for one block
     QSemaphore readySamples;  // appended and not yet taken

@@ -70,6 +70,12 @@ private:
         } else {
             form.radioButton_runContinous->setChecked(true);
         }
+        // A run that should have ended by a fault but did not is stopped
+        // here, so that the test fails instead of hanging.
+        QTimer safety;
+        safety.setSingleShot(true);
+        connect(&safety, &QTimer::timeout, this, [&form]() { form.pushButton_run->setChecked(false); });
+        safety.start(40000);
         QElapsedTimer timer;
         timer.start();
         form.pushButton_run->click(); // returns when the run has ended
@@ -198,14 +204,14 @@ private slots:
         QCOMPARE(files.changed(), QStringList());
     }
 
-    // A board too slow for the block time-out in a continuous run: at five
-    // samples per second a block of 32 takes 6.4 s, longer than the 6 s the
+    // A board too slow for the block time-out in a continuous run: at four
+    // samples per second a block of 32 takes 7.75 s, longer than the 6 s the
     // window waits for it. The thread is still reading when the window gives
     // up; the window waits for it (with its waiting dialog) but not for the
     // sixteen blocks the thread may read ahead.
     void timeOutInContinuousRun()
     {
-        sim.setOption("SAMPLE_RATE", QStringLiteral("5"));
+        sim.setOption("SAMPLE_RATE", QStringLiteral("4"));
         const qint64 elapsed = measure(0);
         verifyIdle();
         QCOMPARE(scripted->shown(), QStringList{timeOutText.arg(QStringLiteral("No error"))});
@@ -214,6 +220,29 @@ private slots:
         QVERIFY2(elapsed < 20000, qPrintable(QStringLiteral("the run took %1 ms").arg(elapsed)));
         sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
         verifyMeasuresAgain();
+    }
+
+    // Samples that an earlier run's thread handed over after the window had
+    // stopped taking them (it finishes its block after a stop) belong to
+    // that run: the next run must wait for its own, even when its thread
+    // is slow to start (its start delay).
+    void staleSamplesOfAnEarlierRunAreNotTaken()
+    {
+        measure(1);
+        QCOMPARE(window->times().size(), 32);
+        QVERIFY(window->values().value(1).count(0.0) < 32); // the gas cell's codes
+        window->thread().readySamples.release(32); // as a block finished after the stop
+
+        // The next run's converter answers with code 0 only.
+        sim.setOption("RAW_SAMPLE", QStringLiteral("0,0,0"));
+        window->thread().startDelay = 300;
+        measure(1);
+        window->thread().startDelay = 0;
+        sim.setOption("RAW_SAMPLE", QString());
+        verifyIdle();
+        QCOMPARE(scripted->shown(), QStringList());
+        QCOMPARE(window->times().size(), 32);
+        QCOMPARE(window->values().value(1), QVector<double>(32, 0.0));
     }
 
     void unplugDuringContinuousRun()
