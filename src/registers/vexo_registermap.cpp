@@ -212,14 +212,25 @@ Vexo_RegisterWidget *Vexo_RegisterMap::registerWidget(const QString &name, int c
     return field;
 }
 
+namespace {
+
+// A multi-map keeps the latest insertion first; this hands the values of a
+// key out in the order they were inserted (database order).
+template <typename T>
+QList<T> inInsertionOrder(const QMultiMap<EbWord, T> &map, EbWord key)
+{
+    QList<T> values;
+    auto range = map.equal_range(key);
+    for (auto it = range.first; it != range.second; ++it)
+        values.prepend(it.value());
+    return values;
+}
+
+} // namespace
+
 QList<Vexo_RegisterWidget *> Vexo_RegisterMap::registerWidgets(EbWord address) const
 {
-    // A multi-map keeps the latest insertion first; hand them out in database order.
-    QList<Vexo_RegisterWidget *> fields;
-    auto range = widgetsByAddress.equal_range(address);
-    for (auto it = range.first; it != range.second; ++it)
-        fields.prepend(it.value());
-    return fields;
+    return inInsertionOrder(widgetsByAddress, address);
 }
 
 QList<EbWord> Vexo_RegisterMap::registerAddresses() const
@@ -229,11 +240,7 @@ QList<EbWord> Vexo_RegisterMap::registerAddresses() const
 
 QList<QPushButton *> Vexo_RegisterMap::registerButtons(EbWord address) const
 {
-    QList<QPushButton *> buttons;
-    auto range = buttonsByAddress.equal_range(address);
-    for (auto it = range.first; it != range.second; ++it)
-        buttons.prepend(it.value());
-    return buttons;
+    return inInsertionOrder(buttonsByAddress, address);
 }
 
 void Vexo_RegisterMap::getRegisterValues(QMap<EbWord, int> &values) const
