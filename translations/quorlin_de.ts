@@ -556,6 +556,14 @@ Mögliche Ursache: %1</translation>
         <source>Can not remove this sensor : %1</source>
         <translation>Dieser Sensor kann nicht entfernt werden: %1</translation>
     </message>
+    <message>
+        <source>Show Register Map</source>
+        <translation>Registertabelle anzeigen</translation>
+    </message>
+    <message>
+        <source>show or hide the register map</source>
+        <translation>Registertabelle ein- oder ausblenden</translation>
+    </message>
 </context>
 <context>
     <name>Vexo_CustomSensorDialog</name>

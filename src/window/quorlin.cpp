@@ -23,6 +23,14 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
 
     openDatabase();
     setupRegisterMap(interfaceType);
+    // The register dock starts hidden and the window has no context menu, so
+    // the RegisterMap menu offers the way to show it.
+    QAction *showRegisters = ui.dockWidget_register->toggleViewAction();
+    showRegisters->setObjectName(QStringLiteral("action_showRegisterMap"));
+    showRegisters->setText(tr("Show Register Map"));
+    showRegisters->setToolTip(tr("show or hide the register map"));
+    ui.menu_RegisterMap->addSeparator();
+    ui.menu_RegisterMap->addAction(showRegisters);
 
     tutorialPlayer.loadTutorials();
     setupMeasuredPerformanceTable();

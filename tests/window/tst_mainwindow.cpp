@@ -82,7 +82,8 @@ private slots:
         QCOMPARE(actionNames(child<QMenu>(&window, "menu_File")->actions()),
                  QStringList({"action_loadConfig", "action_saveConfig", "|", "action_quit"}));
         QCOMPARE(actionNames(child<QMenu>(&window, "menu_RegisterMap")->actions()),
-                 QStringList({"action_saveRegister", "action_readAllRegisters", "action_writeAllRegisters"}));
+                 QStringList({"action_saveRegister", "action_readAllRegisters", "action_writeAllRegisters", "|",
+                              "action_showRegisterMap"}));
         QCOMPARE(actionNames(child<QMenu>(&window, "menu_Diagram")->actions()),
                  QStringList({"action_zoomIn", "action_zoomOut"}));
         QCOMPARE(actionNames(child<QMenu>(&window, "menu_Help")->actions()),
@@ -113,6 +114,17 @@ private slots:
         QVERIFY(corner);
         QCOMPARE(actionNames(corner->actions()),
                  QStringList({"action_saveRegister", "action_readAllRegisters", "action_writeAllRegisters"}));
+
+        // The hidden dock can be shown from the RegisterMap menu.
+        auto *showRegisters = window.findChild<QAction *>(QStringLiteral("action_showRegisterMap"));
+        QVERIFY(showRegisters);
+        QCOMPARE(showRegisters->text(), QStringLiteral("Show Register Map"));
+        window.show();
+        QVERIFY(!dock->isVisible());
+        showRegisters->trigger();
+        QVERIFY(dock->isVisible());
+        showRegisters->trigger();
+        QVERIFY(!dock->isVisible());
 
         QCOMPARE(child<QLabel>(&window, "label_sensor")->text(),
                  QStringLiteral("STEP2: Click sensor and then click \"Select\" button on the left to use this sensor :"));
