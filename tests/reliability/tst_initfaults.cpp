@@ -1,6 +1,6 @@
 // Board bring-up failing at each of its steps, seen from the device window on
 // the shipped device data: the red message of the initialisation dialog, the
-// window in its no-hardware state, no box beyond the specified ones, the
+// window in its no-hardware state, no box beyond the expected ones, the
 // user's files untouched, and a window that works once the board is fixed and
 // reports itself again (a board event from the library's own thread).
 

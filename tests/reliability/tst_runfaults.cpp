@@ -2,7 +2,7 @@
 // device data: sample reads failing inside a block and at its start, a board
 // too slow for the block time-out, a register write failing as the run
 // starts, and the board unplugged in the middle of a continuous run. Each
-// ends with the specified box (or none), within the specified time-outs, in
+// ends with its box (or none), within the block and thread time-outs, in
 // an unlocked window that measures again once the fault is gone, and with the
 // user's files untouched.
 

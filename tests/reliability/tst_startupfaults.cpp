@@ -1,7 +1,7 @@
 // Faults that only the program's start can meet, on the real executable: no
 // board library at all, a library without the event callback function or
 // whose callback registration fails, a library that cannot name its
-// diagnostic file, and no board. Each start shows the specified boxes and
+// diagnostic file, and no board. Each start shows the expected boxes and
 // initialisation message, leaves a window in the right state that closes
 // normally, and the user's files intact afterwards.
 

@@ -1,7 +1,7 @@
 // Register transfers failing on the simulated board: an I2C write failing in
 // the middle of writing all registers of the device window, and a busy bit of
 // the board's FPGA that never clears for the buses that poll it. The
-// specified error box, transfers stopped at the failing register, no hang,
+// register error box, transfers stopped at the failing register, no hang,
 // and transfers that work again once the fault is gone.
 
 #include <QApplication>
