@@ -23,6 +23,9 @@ Vexo_CaptureThread::~Vexo_CaptureThread()
 void Vexo_CaptureThread::start(QThread::Priority priority)
 {
     if (!isRunning()) {
+        // Cleared here rather than in run(): a stop asked for right after
+        // start() (before the thread is scheduled) must not be lost.
+        stopRequested = false;
         readySamples.tryAcquire(readySamples.available());
         QMutexLocker locker(&bufferLock);
         samples.clear();
@@ -34,7 +37,6 @@ void Vexo_CaptureThread::run()
 {
     if (startDelay > 0)
         msleep(static_cast<unsigned long>(startDelay));
-    stopRequested = false;
 
     readySamples.tryAcquire(readySamples.available());
     freeRoom.tryAcquire(freeRoom.available());

@@ -59,6 +59,24 @@ private slots:
                  QStringList({"Empty Count semaphore time out of 10000ms"}));
     }
 
+    // A stop asked for before the thread got to run (here: during its start
+    // delay) ends the run at once instead of being forgotten.
+    void stopRightAfterStartIsKept()
+    {
+        Vexo_CaptureThread thread;
+        thread.blockSize = 32;
+        thread.blockLimit = 0;
+        thread.startDelay = 300;
+        thread.start();
+        thread.stopRequested = true;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(thread.wait(40000));
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(thread.samples.isEmpty());
+        QVERIFY(log->lines().filter(QStringLiteral("semaphore")).isEmpty());
+    }
+
     void blockLimitOneReadsOneBlock()
     {
         sim.setOption("RAW_SAMPLE", "0xFF,0xFF,0xC0");
