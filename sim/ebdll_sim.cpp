@@ -214,6 +214,11 @@ struct Board {
     std::string diagPath;
     FILE *diagFile = nullptr;
     Clock::time_point diagRetry; // a file that cannot be opened is tried again from then on
+    // The diagnostic file starts anew with each session and stops growing at
+    // this size, so a run of several days cannot fill the disk.
+    static constexpr long long diagLimit = 8LL * 1024 * 1024;
+    long long diagWritten = 0;
+    bool diagOpenedOnce = false;
     std::deque<std::string> record;
     std::string recordText;
     std::map<std::string, std::string> optionTexts;
@@ -270,14 +275,23 @@ struct Board {
             record.pop_front();
         if (debugEnabled && !diagPath.empty()) {
             // Not once per call while its folder is missing: at most once a second.
-            if (!diagFile && Clock::now() >= diagRetry) {
-                diagFile = std::fopen(diagPath.c_str(), "a");
-                if (!diagFile)
+            if (!diagFile && diagWritten < diagLimit && Clock::now() >= diagRetry) {
+                diagFile = std::fopen(diagPath.c_str(), diagOpenedOnce ? "a" : "w");
+                if (diagFile)
+                    diagOpenedOnce = true;
+                else
                     diagRetry = Clock::now() + std::chrono::seconds(1);
             }
             if (diagFile) {
-                std::fprintf(diagFile, "%s\n", line);
-                std::fflush(diagFile);
+                const int written = std::fprintf(diagFile, "%s\n", line);
+                diagWritten += written > 0 ? written : 0;
+                if (diagWritten >= diagLimit) {
+                    std::fprintf(diagFile, "diagnostic output stops here (size limit reached)\n");
+                    std::fclose(diagFile);
+                    diagFile = nullptr;
+                } else {
+                    std::fflush(diagFile);
+                }
             }
         }
     }
@@ -721,6 +735,8 @@ int impl_EbDebugModuleSetOutputFilename(const char *path)
     }
     s.diagPath = path;
     s.diagRetry = Clock::time_point();
+    s.diagWritten = 0;
+    s.diagOpenedOnce = false;
     return 1;
 }
 

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <QFileInfo>
 #include <memory>
 
 #include "board/ebdll.h"
@@ -189,6 +191,29 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         QTRY_VERIFY_WITH_TIMEOUT((ReadLastError(), Vexo_Test::readFile(file).contains(QLatin1String("EbBoardReadLastError 0"))),
                                  5000);
+    }
+
+    // Each session starts the diagnostic file anew, and it stops growing at
+    // its size limit, so days of sample reads cannot fill the disk.
+    void diagnosticFileStartsAnewAndIsBounded()
+    {
+        const QString file = QDir::homePath() + QStringLiteral("/bounded-diag.txt");
+        {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("line of an earlier session\n");
+        }
+        QVERIFY(SetEbDLLLogFilename(QFile::encodeName(file)));
+        const auto enable = ebFunction<EbDebugModuleModifyAllFn>("EbDebugModuleModifyAll");
+        QVERIFY(enable);
+        QVERIFY(enable(1));
+        for (int i = 0; i < 450000; ++i)
+            ReadLastError();
+        const QString text = Vexo_Test::readFile(file);
+        QVERIFY(!text.contains(QLatin1String("earlier session")));
+        QVERIFY(text.startsWith(QLatin1String("EbDebugModuleModifyAll")) || text.startsWith(QLatin1String("EbBoardReadLastError")));
+        QVERIFY2(QFileInfo(file).size() <= 8 * 1024 * 1024 + 200, qPrintable(QString::number(QFileInfo(file).size())));
+        QVERIFY(text.endsWith(QLatin1String("diagnostic output stops here (size limit reached)\n")));
     }
 };
 
