@@ -68,4 +68,13 @@ void Quorlin::setupDiagram()
     boardSettingProxy->setPos(0, 530);
     boardSettingProxy->hide();
     connect(boardSettingProxy, &Vexo_GraphicsProxyWidget::clicked, this, &Quorlin::showSchmatic);
+
+    // The view keeps its scale; at a size smaller than the scene it starts
+    // at the left strip (sensor picture, caption, board setting button)
+    // instead of wherever its first layout left the scroll bars. Asking the
+    // scene for its rectangle brings it up to date with the items just added
+    // (it is otherwise only grown later), so the view's scroll range is the
+    // final one before it is scrolled.
+    scene->sceneRect();
+    view->showOrigin();
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPair>
+#include <QScrollBar>
 #include <memory>
 #include <vector>
 #include <QWheelEvent>
@@ -16,7 +17,18 @@
 #include "registers/vexo_registerwidget.h"
 #include "window/vexo_ui.h"
 
-Vexo_GraphicsView::Vexo_GraphicsView(QWidget *parent) : QGraphicsView(parent) {}
+Vexo_GraphicsView::Vexo_GraphicsView(QWidget *parent) : QGraphicsView(parent)
+{
+    // A diagram smaller than the view sits in its top-left corner; one larger
+    // than the view starts scrolled there (showOrigin), where the sensor strip is.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void Vexo_GraphicsView::showOrigin()
+{
+    horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
 
 QList<Vexo_GraphicsRegisterItem *> Vexo_GraphicsView::registerItems(const QString &symbol, int kinds) const
 {

@@ -28,6 +28,9 @@ public:
     // returns whether it scaled.
     bool zoom(double factor);
 
+    // Scrolls to the scene's top-left corner without changing the scale.
+    void showOrigin();
+
     Vexo_RegisterMap *registerMap = nullptr;
     int channel = 0;
 

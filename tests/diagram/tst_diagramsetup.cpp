@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QGraphicsSvgItem>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSvgRenderer>
 
 #include "diagram/vexo_graphicsproxywidget.h"
@@ -112,6 +113,50 @@ private slots:
         emit proxy->clicked();
         QCOMPARE(window.schematicRequests, 1);
         QVERIFY(user.messages.isEmpty());
+    }
+
+    // Whatever the size of the drawing, the view starts unscaled with the
+    // scene's top-left corner (the strip with the sensor picture and the
+    // board setting button) in its top-left corner.
+    void startsAtTheTopLeftCorner_data()
+    {
+        QTest::addColumn<QSize>("drawing");
+        QTest::newRow("wider than the view") << QSize(1000, 700);
+        QTest::newRow("larger than the view") << QSize(2000, 1500);
+        QTest::newRow("smaller than the view") << QSize(300, 200);
+    }
+
+    void startsAtTheTopLeftCorner()
+    {
+        QFETCH(QSize, drawing);
+        {
+            QFile file(QStringLiteral("images/zr2200.svg"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
+                                      "<rect width=\"%1\" height=\"%2\" fill=\"none\" stroke=\"black\"/></svg>")
+                           .arg(drawing.width())
+                           .arg(drawing.height())
+                           .toUtf8());
+        }
+        Vexo_Test::ScriptedUi user;
+        DiagramWindow window;
+        // The device window adds its pictures after the set-up.
+        window.view()->scene()->addRect(QRectF(300, 100, 10, 10));
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        Vexo_GraphicsView *view = window.view();
+        QVERIFY(view->isVisible());
+        QVERIFY(view->transform().isIdentity());
+        const QRect viewport = view->viewport()->rect();
+        const bool larger = drawing.width() + 200 > viewport.width();
+        QCOMPARE(view->horizontalScrollBar()->maximum() > 0, larger);
+        QCOMPARE(view->mapFromScene(QPointF(0, 0)), QPoint(0, 0));
+
+        // It stays there when the window grows.
+        window.resize(1200, 800);
+        QTRY_VERIFY(view->viewport()->width() > viewport.width());
+        QCOMPARE(view->mapFromScene(QPointF(0, 0)), QPoint(0, 0));
     }
 
     void missingDrawingLeavesTheBackgroundEmpty()
