@@ -1,0 +1,77 @@
+#include <QtTest>
+
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+
+#include "device/zr2200.h"
+#include "diagram/vexo_graphicsview.h"
+#include "testsupport.h"
+
+// The device window on the shipped data, laid out at the window sizes of
+// small screens: what must stay readable and reachable.
+class TestWindowLayout : public QObject
+{
+    Q_OBJECT
+
+    template <typename T>
+    static T *child(QWidget &window, const char *name)
+    {
+        T *widget = window.findChild<T *>(QLatin1String(name));
+        if (!widget)
+            qWarning("no %s", name);
+        return widget;
+    }
+
+    static bool showAt(QWidget &window, const QSize &size)
+    {
+        window.resize(size);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        QTest::qWait(50); // the layouts settle on posted events
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(Vexo_Test::useShippedData());
+    }
+
+    void windowSizes_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1600 x 1000") << QSize(1600, 1000);
+        QTest::newRow("1280 x 760") << QSize(1280, 760);
+        QTest::newRow("1024 x 640") << QSize(1024, 640);
+    }
+
+    // The device group box keeps room for its title and both radio buttons
+    // however short the window is.
+    void devicePanelKeepsItsRows_data() { windowSizes_data(); }
+    void devicePanelKeepsItsRows()
+    {
+        QFETCH(QSize, size);
+        Vexo_Test::ScriptedUi user;
+        ZR2200 window;
+        QVERIFY(showAt(window, size));
+        auto *box = child<QGroupBox>(window, "groupBox_deviceNames");
+        QVERIFY(box);
+        QVERIFY(box->minimumHeight() == 35);
+        QVERIFY2(box->height() >= box->minimumSizeHint().height(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(box->height()).arg(box->minimumSizeHint().height())));
+        for (const char *name : {"radioButton_2200", "radioButton_2202"}) {
+            auto *radio = child<QRadioButton>(window, name);
+            QVERIFY(radio);
+            QVERIFY2(radio->isVisible(), name);
+            QVERIFY2(radio->height() >= radio->sizeHint().height(), name);
+            QVERIFY2(box->rect().contains(radio->geometry()), name);
+        }
+    }
+};
+
+QTEST_MAIN(TestWindowLayout)
+#include "tst_windowlayout.moc"
