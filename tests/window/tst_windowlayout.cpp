@@ -71,6 +71,42 @@ private slots:
             QVERIFY2(box->rect().contains(radio->geometry()), name);
         }
     }
+
+    // The diagram keeps unit scale and starts at its top-left corner, with
+    // the strip left of the chip drawing (sensor picture, caption, board
+    // setting button) in view.
+    void diagramStartsAtTheLeftStrip_data() { windowSizes_data(); }
+    void diagramStartsAtTheLeftStrip()
+    {
+        QFETCH(QSize, size);
+        Vexo_Test::ScriptedUi user;
+        ZR2200 window;
+        QVERIFY(showAt(window, size));
+        auto *view = child<Vexo_GraphicsView>(window, "graphicsView");
+        QVERIFY(view && view->scene());
+        QVERIFY(view->transform().isIdentity());
+        QCOMPARE(view->mapFromScene(QPointF(0, 0)), QPoint(0, 0));
+        const QRectF scene = view->sceneRect();
+        QVERIFY2(scene.left() <= 0 && scene.right() >= 1100, qPrintable(QStringLiteral("%1").arg(scene.width())));
+    }
+
+    // The central tab widget takes the width the left column does not need:
+    // in a 1600 pixel window the whole diagram fits at unit scale.
+    void extraWidthGoesToTheCentralTabs()
+    {
+        Vexo_Test::ScriptedUi user;
+        ZR2200 window;
+        QVERIFY(showAt(window, QSize(1600, 1000)));
+        auto *left = child<QWidget>(window, "frame_left");
+        auto *tabs = child<QTabWidget>(window, "tabWidget_centralWidget");
+        auto *view = child<Vexo_GraphicsView>(window, "graphicsView");
+        QVERIFY(left && tabs && view);
+        QVERIFY(left->width() >= 340);
+        QVERIFY2(tabs->width() > 2 * left->width(), qPrintable(QStringLiteral("%1 %2").arg(left->width()).arg(tabs->width())));
+        QVERIFY2(view->viewport()->width() >= view->sceneRect().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(view->viewport()->width()).arg(view->sceneRect().width())));
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    }
 };
 
 QTEST_MAIN(TestWindowLayout)
