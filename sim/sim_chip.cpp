@@ -8,7 +8,7 @@ namespace sim {
 
 // Address, reset value, read-only, protected by LOCK, name.
 const ChipRegisterInfo chipRegisterTable[] = {
-    {0x00, 0x00, true, false, "STATUS"},
+    {0x00, 0x01, true, false, "STATUS"},     // bit 0: ready (set once powered up)
     {0x01, 0x00, false, false, "LOCK"},      // bit 0: LOCK
     {0x10, 0x00, false, true, "TIACN"},      // bits 4:2 TIA_GAIN, bits 1:0 RLOAD
     {0x11, 0x00, false, true, "REFCN"},      // bit 7 REF_SOURCE, bits 6:5 INT_Z, bit 4 BIAS_SIGN, bits 3:0 BIAS

@@ -17,7 +17,7 @@ INSERT INTO "Register" ("Category", "Address", "Title", "Permission") VALUES ('C
 -- Bit fields; option lines are "code : label" with the code in binary.
 CREATE TABLE "Symbol" ("Address" TEXT, "Symbol" TEXT, "StartBit" TEXT, "StopBit" TEXT, "Options" TEXT, "Reset Value" TEXT, "Channel" TEXT, "Description" TEXT, "Tooltip" TEXT);
 INSERT INTO "Symbol" ("Address", "Symbol", "StartBit", "StopBit", "Options", "Reset Value", "Channel", "Description", "Tooltip") VALUES ('0x00', 'STATUS', '0', '0', '0 : Not ready
-1 : Ready', '0x0', '', 'Device status: 1 once the device accepts configuration', 'Read-only');
+1 : Ready', '0x1', '', 'Device status: 1 once the device accepts configuration', 'Read-only');
 INSERT INTO "Symbol" ("Address", "Symbol", "StartBit", "StopBit", "Options", "Reset Value", "Channel", "Description", "Tooltip") VALUES ('0x01', 'LOCK', '0', '0', '0 : Unlocked (0x10 and 0x11 writable)
 1 : Locked (0x10 and 0x11 read-only)', '0x0', '', 'Write protection of registers 0x10 and 0x11', 'Set to 0 before changing gain, load or reference');
 INSERT INTO "Symbol" ("Address", "Symbol", "StartBit", "StopBit", "Options", "Reset Value", "Channel", "Description", "Tooltip") VALUES ('0x10', 'TIA_GAIN', '2', '4', '000 : External resistance (R_EXT)

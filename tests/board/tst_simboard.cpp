@@ -69,7 +69,7 @@ private slots:
 
     void resetValues()
     {
-        QCOMPARE(chip(0x00), EbWord(0x00));
+        QCOMPARE(chip(0x00), EbWord(0x01)); // ready
         QCOMPARE(chip(0x01), EbWord(0x00));
         QCOMPARE(chip(0x10), EbWord(0x00));
         QCOMPARE(chip(0x11), EbWord(0x00));
@@ -96,11 +96,11 @@ private slots:
         QVERIFY(WriteI2C(1, 0x10, 0x1F));
         QCOMPARE(chip(0x10), EbWord(0x1F));
 
-        QVERIFY(WriteI2C(1, 0x00, 0xFF));
-        QCOMPARE(chip(0x00), EbWord(0x00));
+        QVERIFY(WriteI2C(1, 0x00, 0xFE));
+        QCOMPARE(chip(0x00), EbWord(0x01));
         // The control interface bypasses both.
-        sim.setChipRegister(0x00, 0x01);
-        QCOMPARE(sim.chipRegister(0x00), 0x01);
+        sim.setChipRegister(0x00, 0x00);
+        QCOMPARE(sim.chipRegister(0x00), 0x00);
     }
 
     void chipAnswersOnlyOnItsSite()

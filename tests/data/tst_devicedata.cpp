@@ -254,7 +254,8 @@ private slots:
         }
 
         // Fields of one register do not overlap; reset values compose to what
-        // the board reports after power-up (0x03 in 0x12, 0 elsewhere).
+        // the board reports after power-up (0x01, ready, in 0x00; 0x03 in
+        // 0x12; 0 elsewhere).
         QMap<QString, int> usedBits, reset;
         for (const Field &f : qAsConst(fields)) {
             QVERIFY2(permission.contains(f.address), qPrintable(f.name));
@@ -265,8 +266,9 @@ private slots:
             QVERIFY2(f.resetOk && f.resetValue < (1 << f.width()), qPrintable(f.name));
             reset[f.address] |= f.resetValue << f.startBit;
         }
+        QCOMPARE(reset.value("0x00"), 0x01);
         QCOMPARE(reset.value("0x12"), 0x03);
-        for (const char *a : {"0x00", "0x01", "0x10", "0x11"})
+        for (const char *a : {"0x01", "0x10", "0x11"})
             QCOMPARE(reset.value(a), 0);
     }
 
