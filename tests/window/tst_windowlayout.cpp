@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSplitter>
@@ -106,6 +108,37 @@ private slots:
         QVERIFY2(view->viewport()->width() >= view->sceneRect().width(),
                  qPrintable(QStringLiteral("%1 < %2").arg(view->viewport()->width()).arg(view->sceneRect().width())));
         QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    }
+
+    // The sensor table starts right at the top of its frame, fills the
+    // frame's width, and every column can be scrolled into view.
+    void sensorTableUsesItsFrame_data() { windowSizes_data(); }
+    void sensorTableUsesItsFrame()
+    {
+        QFETCH(QSize, size);
+        Vexo_Test::ScriptedUi user;
+        ZR2200 window;
+        auto *tabs = child<QTabWidget>(window, "tabWidget_centralWidget");
+        auto *types = child<QTableView>(window, "tableView_sensorType");
+        auto *sensors = child<QTableView>(window, "tableView_sensor");
+        auto *frame = child<QFrame>(window, "frame_sensor");
+        QVERIFY(tabs && types && sensors && frame);
+        tabs->setCurrentIndex(2);
+        QVERIFY(showAt(window, size));
+        QVERIFY(types->model() && types->model()->rowCount() > 1);
+        const QModelIndex co = types->model()->index(1, 0);
+        types->setCurrentIndex(co);
+        window.updateSensorModel(co);
+        QTest::qWait(50);
+        QVERIFY(sensors->model() && sensors->model()->columnCount() > 5);
+
+        const int margin = frame->layout()->contentsMargins().top();
+        QVERIFY2(sensors->y() <= frame->contentsRect().top() + margin + 2,
+                 qPrintable(QStringLiteral("table at %1 in its frame").arg(sensors->y())));
+        QHeaderView *header = sensors->horizontalHeader();
+        const int viewport = sensors->viewport()->width();
+        QVERIFY2(header->length() >= viewport, qPrintable(QStringLiteral("%1 < %2").arg(header->length()).arg(viewport)));
+        QCOMPARE(sensors->horizontalScrollBar()->maximum(), qMax(0, header->length() - viewport));
     }
 };
 
