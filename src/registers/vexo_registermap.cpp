@@ -164,6 +164,10 @@ void Vexo_RegisterMap::build()
                     QVBoxLayout *fieldLayout = new QVBoxLayout;
                     fieldLayout->addWidget(label);
                     fieldLayout->addWidget(field->editor());
+                    // Room between neighbouring fields, so labels stay
+                    // apart where an editor is narrower than its label.
+                    if (groupLayout->count() > 0)
+                        groupLayout->addSpacing(2 * groupBox->fontMetrics().averageCharWidth());
                     groupLayout->addLayout(fieldLayout);
                 }
             }

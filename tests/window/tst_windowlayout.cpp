@@ -1,6 +1,8 @@
 #include <QtTest>
 
+#include <QDockWidget>
 #include <QGroupBox>
+#include <QLabel>
 #include <QHeaderView>
 #include <QTableView>
 #include <QRadioButton>
@@ -10,6 +12,7 @@
 
 #include "device/zr2200.h"
 #include "diagram/vexo_graphicsview.h"
+#include "registers/vexo_registermap.h"
 #include "testsupport.h"
 
 // The device window on the shipped data, laid out at the window sizes of
@@ -139,6 +142,39 @@ private slots:
         const int viewport = sensors->viewport()->width();
         QVERIFY2(header->length() >= viewport, qPrintable(QStringLiteral("%1 < %2").arg(header->length()).arg(viewport)));
         QCOMPARE(sensors->horizontalScrollBar()->maximum(), qMax(0, header->length() - viewport));
+    }
+
+    // In the register map, neighbouring field labels of a register stay
+    // apart even where an editor is narrower than its label.
+    void registerLabelsStayApart()
+    {
+        Vexo_Test::ScriptedUi user;
+        ZR2200 window;
+        Vexo_RegisterMap *map = window.getRegisterMap();
+        auto *dock = child<QDockWidget>(window, "dockWidget_register");
+        QVERIFY(map && dock);
+        QVERIFY(showAt(window, QSize(1280, 760)));
+        dock->show();
+        dock->resize(1200, 400);
+        int pairs = 0;
+        for (int tab = 0; tab < map->count(); ++tab) {
+            map->setCurrentIndex(tab);
+            QTest::qWait(50);
+            const QList<QGroupBox *> boxes = map->widget(tab)->findChildren<QGroupBox *>();
+            for (QGroupBox *box : boxes) {
+                QList<QLabel *> labels = box->findChildren<QLabel *>();
+                std::sort(labels.begin(), labels.end(), [](QLabel *a, QLabel *b) { return a->x() < b->x(); });
+                for (int i = 1; i < labels.size(); ++i) {
+                    QLabel *left = labels.at(i - 1);
+                    const int textEnd = left->x() + left->fontMetrics().horizontalAdvance(left->text());
+                    const int gap = labels.at(i)->x() - textEnd;
+                    QVERIFY2(gap >= left->fontMetrics().averageCharWidth() * 2,
+                             qPrintable(QStringLiteral("%1 | %2: %3 pixels").arg(left->text(), labels.at(i)->text()).arg(gap)));
+                    ++pairs;
+                }
+            }
+        }
+        QVERIFY(pairs >= 5); // the shipped map has several fields per register
     }
 };
 
