@@ -25,6 +25,9 @@ public:
 
     QPushButton *tourButton() const { return takeTourButton; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     Ui::Dialog_FeatureTour ui;
     QPushButton *takeTourButton = nullptr;

@@ -12,6 +12,7 @@
 
 #include "device/zr2200.h"
 #include "diagram/vexo_graphicsview.h"
+#include "help/vexo_featuretour.h"
 #include "registers/vexo_registermap.h"
 #include "testsupport.h"
 
@@ -175,6 +176,24 @@ private slots:
             }
         }
         QVERIFY(pairs >= 5); // the shipped map has several fields per register
+    }
+
+    // The software overview shows its whole word-wrapped invitation.
+    void featureTourShowsItsWholeText()
+    {
+        Vexo_FeatureTour tour;
+        tour.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tour));
+        QTest::qWait(50);
+        auto *text = tour.findChild<QLabel *>(QStringLiteral("label_2"));
+        QVERIFY(text && text->wordWrap());
+        QVERIFY2(text->height() >= text->heightForWidth(text->width()),
+                 qPrintable(QStringLiteral("%1 < %2").arg(text->height()).arg(text->heightForWidth(text->width()))));
+        for (const char *name : {"checkBox", "buttonBox"}) {
+            auto *widget = tour.findChild<QWidget *>(QLatin1String(name));
+            QVERIFY2(widget && widget->height() >= widget->sizeHint().height(), name);
+            QVERIFY2(widget->y() >= text->geometry().bottom(), name);
+        }
     }
 };
 
