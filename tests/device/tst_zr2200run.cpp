@@ -196,10 +196,11 @@ void tst_ZR2200Run::sensorCheckRaisesAndRestoresBias()
     QCOMPARE(duringRun.size(), 2);
     // Raised once the first second (32 samples) has been taken, restored once
     // the second has: the write comes in between two sample reads, so it
-    // reaches the chip within a few samples of the second's end.
-    QVERIFY2(duringRun[0].samplesBefore >= 32 && duringRun[0].samplesBefore <= 36,
+    // reaches the chip during the second second and the third second
+    // (waiting for the block being read would put it a second later).
+    QVERIFY2(duringRun[0].samplesBefore >= 32 && duringRun[0].samplesBefore < 64,
              qPrintable(QString::number(duringRun[0].samplesBefore)));
-    QVERIFY2(duringRun[1].samplesBefore >= 64 && duringRun[1].samplesBefore <= 68,
+    QVERIFY2(duringRun[1].samplesBefore >= 64 && duringRun[1].samplesBefore < 96,
              qPrintable(QString::number(duringRun[1].samplesBefore)));
     QVERIFY(duringRun[1].samplesBefore >= duringRun[0].samplesBefore);
     QCOMPARE(duringRun[0].value & 0xF, 1);

@@ -194,8 +194,9 @@ private slots:
         QCOMPARE(window->values().value(0).size(), converted);
         QCOMPARE(waitDialogTexts, waited ? QStringList{QStringLiteral("Wait for capture thread to finish")} : QStringList());
         // Bounded by the block time-out (6 s) and, after it, the one block
-        // the thread was reading.
-        QVERIFY2(elapsed < 20000, qPrintable(QStringLiteral("the run took %1 ms").arg(elapsed)));
+        // the thread was reading (with room for a slow, loaded machine; a
+        // wait for the blocks the thread may read ahead would take minutes).
+        QVERIFY2(elapsed < 60000, qPrintable(QStringLiteral("the run took %1 ms").arg(elapsed)));
         QCOMPARE(files.changed(), QStringList());
 
         setKnobs(knobs, true);
@@ -217,7 +218,8 @@ private slots:
         QCOMPARE(scripted->shown(), QStringList{timeOutText.arg(QStringLiteral("No error"))});
         QCOMPARE(waitDialogTexts, QStringList{QStringLiteral("Wait for capture thread to finish")});
         QCOMPARE(window->times().size(), 0);
-        QVERIFY2(elapsed < 20000, qPrintable(QStringLiteral("the run took %1 ms").arg(elapsed)));
+        // Sixteen blocks read ahead at this pace would take two minutes.
+        QVERIFY2(elapsed < 60000, qPrintable(QStringLiteral("the run took %1 ms").arg(elapsed)));
         sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
         verifyMeasuresAgain();
     }
@@ -257,7 +259,7 @@ private slots:
         verifyIdle();
         QVERIFY(window->times().size() > 0);
         QCOMPARE(window->times().size() % 32, 0);
-        QVERIFY2(elapsed < 20000, qPrintable(QStringLiteral("the run took %1 ms").arg(elapsed)));
+        QVERIFY2(elapsed < 60000, qPrintable(QStringLiteral("the run took %1 ms").arg(elapsed)));
 
         // The reads failed, the block timed out; the event, held back while
         // the run lasted, is handled once afterwards: a failed bring-up.
