@@ -94,16 +94,32 @@ public:
     QString last;
 };
 
+// An element of a saved file as text that does not depend on the order of
+// attributes (which XML leaves open): each element with its attributes
+// sorted, children in document order.
+static QString canonical(const QDomElement &element, int depth = 0)
+{
+    QStringList attributes;
+    const QDomNamedNodeMap map = element.attributes();
+    for (int i = 0; i < map.count(); ++i) {
+        const QDomAttr attribute = map.item(i).toAttr();
+        attributes << attribute.name() + QStringLiteral("=\"") + attribute.value() + QLatin1Char('"');
+    }
+    attributes.sort();
+    QString text = QString(depth * 2, QLatin1Char(' ')) + element.tagName() + QLatin1Char(' ')
+                   + attributes.join(QLatin1Char(' ')) + QLatin1Char('\n');
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        text += canonical(child, depth + 1);
+    return text;
+}
+
 static QString element(const QString &file, const QString &name)
 {
     QDomDocument doc;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly) || !doc.setContent(&f))
         return QString();
-    QString text;
-    QTextStream out(&text);
-    doc.documentElement().firstChildElement(name).save(out, 0);
-    return text;
+    return canonical(doc.documentElement().firstChildElement(name));
 }
 
 class TestJourney : public QObject
