@@ -3,6 +3,10 @@
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
+#include <qwt_plot.h>
+#include <qwt_scale_widget.h>
+#include <qwt_text.h>
 #include <QHeaderView>
 #include <QTableView>
 #include <QRadioButton>
@@ -194,6 +198,44 @@ private slots:
             QVERIFY2(widget && widget->height() >= widget->sizeHint().height(), name);
             QVERIFY2(widget->y() >= text->geometry().bottom(), name);
         }
+    }
+
+    // On the measurement tab the plot keeps room for its vertical axis title
+    // (the tab scrolls instead), and the Run button keeps a button's size
+    // rather than taking the rest of its row.
+    void measurementTabKeepsThePlotReadable_data() { windowSizes_data(); }
+    void measurementTabKeepsThePlotReadable()
+    {
+        QFETCH(QSize, size);
+        Vexo_Test::ScriptedUi user;
+        ZR2200 window;
+        auto *tabs = child<QTabWidget>(window, "tabWidget_centralWidget");
+        auto *types = child<QTableView>(window, "tableView_sensorType");
+        QVERIFY(tabs && types && types->model());
+        const QString type = types->model()->index(0, 0).data().toString();
+        types->setCurrentIndex(types->model()->index(0, 0));
+        window.updateSensorModel(types->model()->index(0, 0));
+        auto *sensors = child<QTableView>(window, "tableView_sensor");
+        QVERIFY(sensors && sensors->model() && sensors->model()->rowCount() > 0);
+        QVERIFY(window.activateSensor(type, sensors->model()->index(0, 0).data().toString()));
+        tabs->setCurrentIndex(1);
+        QVERIFY(showAt(window, size));
+        window.convertSamples(0, 0); // titles the plot for the display mode, as a run does
+        QTest::qWait(50);
+        auto *plotFrame = child<QWidget>(window, "frame_plot");
+        QVERIFY(plotFrame);
+        auto *plot = plotFrame->findChild<QwtPlot *>();
+        QVERIFY(plot);
+        const QwtText title = plot->axisTitle(QwtPlot::yLeft);
+        QVERIFY(!title.text().isEmpty());
+        const int titleLength = QFontMetrics(title.font()).horizontalAdvance(title.text());
+        QVERIFY2(plot->axisWidget(QwtPlot::yLeft)->height() >= titleLength,
+                 qPrintable(QStringLiteral("axis %1 < title %2").arg(plot->axisWidget(QwtPlot::yLeft)->height()).arg(titleLength)));
+
+        auto *run = child<QPushButton>(window, "pushButton_run");
+        QVERIFY(run);
+        QVERIFY(run->width() >= 120);
+        QVERIFY2(run->width() <= 2 * qMax(120, run->sizeHint().width()), qPrintable(QString::number(run->width())));
     }
 };
 
