@@ -2,6 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabBar>
 #include <QSqlError>
 #include <QSqlTableModel>
 #include <QToolBar>
@@ -125,7 +131,31 @@ void Quorlin::setupRegisterMap(int interfaceType)
         old->deleteLater();
     ui.dockWidget_register->hide();
     ui.dockWidget_register->setFloating(true);
+    sizeRegisterDock();
     initDialog.setRegisterMap(registerMap);
+}
+
+// The floating register dock opens wide and tall enough for the largest
+// register tab, so the Read and Write buttons at the end of each register's
+// row are in view; it never grows beyond the screen.
+void Quorlin::sizeRegisterDock()
+{
+    QSize content;
+    for (int i = 0; i < registerMap->count(); ++i) {
+        auto *area = qobject_cast<QScrollArea *>(registerMap->widget(i));
+        if (area && area->widget())
+            content = content.expandedTo(area->widget()->sizeHint());
+    }
+    if (content.isEmpty())
+        return;
+    // Room for the scroll area's frame, the tab bar and the dock's title.
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8;
+    QSize size(content.width() + frame, content.height() + frame + registerMap->tabBar()->sizeHint().height()
+                                             + fontMetrics().height() + 8);
+    QDockWidget *dock = ui.dockWidget_register;
+    if (const QScreen *screen = dock->screen() ? dock->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    dock->resize(size.expandedTo(dock->size()));
 }
 
 void Quorlin::setHardwareState(bool present)

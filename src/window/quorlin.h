@@ -137,6 +137,8 @@ protected:
     // Creates the register map with its corner tool bar and puts it into the
     // register dock (hidden, floating) and the initialisation dialog.
     void setupRegisterMap(int interfaceType);
+    // Gives the floating register dock the size of its largest tab (within the screen).
+    void sizeRegisterDock();
     // Builds the block diagram scene and its fixed items.
     void setupDiagram();
     // Resets the measured-performance table to its rows with "N/A".

@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -236,6 +238,38 @@ private slots:
         QVERIFY(run);
         QVERIFY(run->width() >= 120);
         QVERIFY2(run->width() <= 2 * qMax(120, run->sizeHint().width()), qPrintable(QString::number(run->width())));
+    }
+
+    // The floating register dock opens wide enough for the widest register
+    // row with its Read and Write buttons, as far as the screen allows.
+    void registerDockOpensWideEnough()
+    {
+        Vexo_Test::ScriptedUi user;
+        ZR2200 window;
+        Vexo_RegisterMap *map = window.getRegisterMap();
+        auto *dock = child<QDockWidget>(window, "dockWidget_register");
+        QVERIFY(map && dock);
+        QVERIFY(showAt(window, QSize(1000, 700)));
+        dock->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dock));
+        QVERIFY(dock->isFloating());
+        int content = 0;
+        for (int tab = 0; tab < map->count(); ++tab) {
+            auto *area = qobject_cast<QScrollArea *>(map->widget(tab));
+            QVERIFY(area && area->widget());
+            content = qMax(content, area->widget()->sizeHint().width());
+        }
+        const int screen = dock->screen()->availableGeometry().width();
+        QVERIFY2(dock->width() >= qMin(content, int(screen * 0.9) - 40),
+                 qPrintable(QStringLiteral("dock %1, rows %2, screen %3").arg(dock->width()).arg(content).arg(screen)));
+        QVERIFY(dock->width() <= screen);
+        if (dock->width() > content + 20) {
+            for (int tab = 0; tab < map->count(); ++tab) {
+                map->setCurrentIndex(tab);
+                QTest::qWait(20);
+                QCOMPARE(qobject_cast<QScrollArea *>(map->widget(tab))->horizontalScrollBar()->maximum(), 0);
+            }
+        }
     }
 };
 
