@@ -127,6 +127,14 @@ void Quorlin::updateSensorModel(const QModelIndex &index)
     setViewModel(ui.tableView_sensor, sensorModels.value(type));
     ui.tableView_sensor->setColumnWidth(0, 100);
     ui.tableView_sensor->resizeColumnsToContents();
+    // Sizing to contents leaves the last column at its content width until
+    // the view is next resized; setting the stretch again lets it fill the
+    // rest of the table's width now.
+    QHeaderView *header = ui.tableView_sensor->horizontalHeader();
+    if (header->stretchLastSection()) {
+        header->setStretchLastSection(false);
+        header->setStretchLastSection(true);
+    }
 
     ui.pushButton_selectSensor->setEnabled(false);
     ui.pushButton_copySensor->setEnabled(false);

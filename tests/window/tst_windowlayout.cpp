@@ -122,7 +122,11 @@ private slots:
 
     // The sensor table starts right at the top of its frame, fills the
     // frame's width, and every column can be scrolled into view.
-    void sensorTableUsesItsFrame_data() { windowSizes_data(); }
+    void sensorTableUsesItsFrame_data()
+    {
+        windowSizes_data();
+        QTest::newRow("2400 x 1000") << QSize(2400, 1000); // all columns fit
+    }
     void sensorTableUsesItsFrame()
     {
         QFETCH(QSize, size);
