@@ -68,8 +68,8 @@ public:
     // A trivial conversion: a slow sine with a little ripple.
     void appendSamples(qint64 count)
     {
-        QVector<double> &volts = displayValues[0];
-        QVector<double> &codes = displayValues[1];
+        Vexo_Series &volts = displayValues[0];
+        Vexo_Series &codes = displayValues[1];
         for (qint64 i = 0; i < count; ++i, ++next) {
             const double t = double(next) / samplingFrequency;
             const int code = int(1000.0 * std::sin(t * 0.01) + (next % 7));

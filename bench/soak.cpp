@@ -88,8 +88,8 @@ public:
     qint64 stoppedAtNs = 0;
 
     Vexo_CaptureThread &thread() { return captureThread; }
-    const QVector<double> &times() const { return sampleTimes; }
-    const QMap<int, QVector<double>> &values() const { return displayValues; }
+    const Vexo_Series &times() const { return sampleTimes; }
+    const QMap<int, Vexo_Series> &values() const { return displayValues; }
     Ui::MainWindow_Quorlin &form() { return ui; }
 
     void convertSamples(qint64 first, qint64 count) override

@@ -12,6 +12,9 @@ void Quorlin::customEvent(QEvent *event)
         QMainWindow::customEvent(event);
         return;
     }
+    // A closing window has shut the board down, or is about to.
+    if (closing)
+        return;
     boardEventPending = true;
     if (initDialog.isVisible() && !boardEventRunning) {
         // Another run of the dialog (the one at start-up) is still going on:
@@ -27,12 +30,12 @@ void Quorlin::handlePendingBoardEvent()
 {
     // A measurement holds the event until it has ended (the board library is
     // not safe for two threads); a run in progress picks it up when it ends.
-    if (measuring || boardEventRunning || initDialog.isVisible())
+    if (runState() != RunState::Idle || closing || boardEventRunning || initDialog.isVisible())
         return;
     disconnect(&initDialog, &QDialog::finished, this, &Quorlin::handlePendingBoardEvent);
     boardEventRunning = true;
     // Events that arrive during a run lead to one more run afterwards.
-    while (boardEventPending && !measuring) {
+    while (boardEventPending && runState() == RunState::Idle && !closing) {
         boardEventPending = false;
         setHardwareState(Vexo_Ui::exec(&initDialog) == QDialog::Accepted);
     }

@@ -52,6 +52,15 @@ bool ensureLoaded(BoardLibrary &lib)
     return false;
 }
 
+bool boardLibraryLoaded()
+{
+    BoardLibrary *lib = boardLibrary();
+    if (!lib)
+        return false;
+    std::lock_guard<std::mutex> locker(lib->mutex);
+    return lib->library.isLoaded();
+}
+
 // Resolves a function for an operation; logs the import failure.
 template <typename Function>
 bool import(const char *name, Function &function)
@@ -470,6 +479,22 @@ bool SetDLLEventCallback(QObject *window)
         return false;
     }
     return true;
+}
+
+void ReleaseDLLEventCallback()
+{
+    if (EventReceiver *receiver = eventReceiver()) {
+        std::lock_guard<std::mutex> locker(receiver->mutex);
+        QObject::disconnect(receiver->destroyedConnection);
+        receiver->window = nullptr;
+    }
+    // Only a library that is in use is told; a missing one has nobody to call.
+    if (!boardLibraryLoaded())
+        return;
+    logLine(QStringLiteral("Release DLL Event Callback"));
+    EbBoardConfigureDllEventCallbackFn configure = nullptr;
+    if (import("EbBoardConfigureDllEventCallback", configure))
+        configure(nullptr);
 }
 
 int DllEventCallback(int code)

@@ -48,6 +48,8 @@ bool GetStreamData(int *buffer, EbWord size, EbWord &delivered);
 bool StopStreamRead();
 bool CaptureData(EbWord count, int *buffer, EbWord &word);
 bool SetDLLEventCallback(QObject *window);
+// Stops posting board events and tells the library to call nobody.
+void ReleaseDLLEventCallback();
 int DllEventCallback(int code);
 
 #endif

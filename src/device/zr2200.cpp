@@ -447,42 +447,17 @@ void ZR2200::openSensorDialog(int mode)
 
 void ZR2200::captureData()
 {
-    const double fs = getSamplingFrequency();
-    const int h = int(fs);
-    plotWindowSeconds = 10;
-    const qint64 total = qint64(ui.doubleSpinBox_sampleLimit->value() * fs);
-    const int timeout = int((h / fs + 5) * 1000);
-
-    captureThread.blockSize = h;
-    captureThread.blockLimit = ui.radioButton_runContinous->isChecked() ? 0 : int((total + h - 1) / h);
-    captureThread.start(QThread::TimeCriticalPriority);
-
-    qint64 n = 0;
+    const Vexo_RunParameters run = Vexo_RunParameters::secondBlocks(
+        getSamplingFrequency(), ui.radioButton_runContinous->isChecked(), ui.doubleSpinBox_sampleLimit->value());
+    const qint64 h = run.blockSize;
+    // With the sensor check ticked, the bias goes up a step after the first
+    // second and back after the second.
     bool raised = false;
-    for (;;) {
-        QCoreApplication::processEvents();
-        if (!ui.pushButton_run->isChecked() || (ui.radioButton_runLimit->isChecked() && n >= total))
-            break;
-        if (sensorCheckBox->isChecked() && (n == h || n == 2 * h)) {
-            if (!sensorCheckStep(n, h, raised))
-                break;
-        }
-        if (!captureThread.readySamples.tryAcquire(h, timeout)) {
-            afterCaptureError();
-            break;
-        }
-        convertSamples(n, h);
-        n += h;
-        updatePlotScale(true);
-        updateStatistics(true);
-        captureThread.freeRoom.release(h);
-    }
-
-    captureThread.stopRequested = true;
-    // A producer that ran ahead may be waiting for room: give it one block so
-    // it sees the request now instead of at the end of its own time-out.
-    captureThread.freeRoom.release(h);
-    captureThread.wait();
+    consumeBlocks(run, [this, h, &raised](qint64 n) {
+        if (!sensorCheckBox->isChecked() || (n != h && n != 2 * h))
+            return true;
+        return sensorCheckStep(n, h, raised);
+    });
 }
 
 bool ZR2200::sensorCheckStep(qint64 n, qint64 h, bool &raised)
@@ -554,37 +529,45 @@ void ZR2200::convertSamples(qint64 first, qint64 count)
         sampleTimes.clear();
         displayValues.clear();
         for (int n = 0; n < items; ++n)
-            displayValues.insert(n, QVector<double>());
+            displayValues.insert(n, Vexo_Series());
     }
     // The series that exist for this run; an item added later has none.
-    QVector<QVector<double> *> series(items, nullptr);
+    QVector<Vexo_Series *> series(items, nullptr);
     for (int n = 0; n < items; ++n) {
         auto it = displayValues.find(n);
         if (it != displayValues.end())
             series[n] = &it.value();
     }
 
+    // The block's raw words (and the ones the filter looks back on) are
+    // copied under the lock; the capture thread is not held up while they
+    // are converted.
     const bool filter = ui.checkBox_digitalFilter->isChecked();
+    const qint64 from = filter ? qMax<qint64>(first - (FilterLength - 1), 0) : first;
+    QVector<int> raw;
     {
         QMutexLocker lock(&captureThread.bufferLock);
-        const QVector<int> &raw = captureThread.samples;
-        const qint64 end = qMin<qint64>(first + count, raw.size());
-        for (qint64 i = first; i < end; ++i) {
-            int code = 0;
-            if (filter) {
-                if (i < FilterLength - 1)
-                    continue;
-                code = filteredCode(raw, int(i));
-            } else {
-                code = rawToCode(raw.at(int(i)));
-            }
-            for (int n = 0; n < items; ++n) {
-                double value = 0.0;
-                if (series[n] && displayValue(c, n, code, value))
-                    series[n]->append(value);
-            }
-            sampleTimes.append(double(i) / fs);
+        const QVector<int> &samples = captureThread.samples;
+        const qint64 end = qMin<qint64>(first + count, samples.size());
+        if (end > from)
+            raw = samples.mid(int(from), int(end - from));
+    }
+    for (int k = int(first - from); k < raw.size(); ++k) {
+        const qint64 i = from + k;
+        int code = 0;
+        if (filter) {
+            if (i < FilterLength - 1)
+                continue;
+            code = filteredCode(raw, k);
+        } else {
+            code = rawToCode(raw.at(k));
         }
+        for (int n = 0; n < items; ++n) {
+            double value = 0.0;
+            if (series[n] && displayValue(c, n, code, value))
+                series[n]->append(value);
+        }
+        sampleTimes.append(double(i) / fs);
     }
     showCurrentSeries();
 }

@@ -125,9 +125,9 @@ void Quorlin::updatePlotScale(bool scrolling)
 void Quorlin::updateStatistics(bool running)
 {
     QTableWidget *table = ui.tableWidget_measuredSystemPerformance;
-    static const QVector<double> none;
+    static const Vexo_Series none;
     const auto it = displayValues.constFind(ui.comboBox_display->currentIndex());
-    const QVector<double> &values = it == displayValues.constEnd() ? none : it.value();
+    const Vexo_Series &values = it == displayValues.constEnd() ? none : it.value();
     const int n = values.size();
     if (n <= 1) {
         for (int row = 0; row < measuredRows; ++row)

@@ -1,12 +1,16 @@
-// Measurement run control: locking the window around a run, the generic run
-// loop that consumes the capture thread's blocks, and the block time-out.
+// Measurement run control: the run state and what it locks, the one loop
+// that consumes the capture thread's blocks for every window, and the block
+// time-out.
 #include "window/quorlin.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "board/vexo_hardware.h"
 #include "measurement/vexo_qwtplotform.h"
@@ -14,23 +18,64 @@
 #include "registers/vexo_registermap.h"
 #include "window/vexo_ui.h"
 
-void Quorlin::toggleRun(bool checked)
+namespace {
+
+// The longest the GUI thread waits at a time during a run before it handles
+// events again.
+constexpr int sliceMs = 20;
+// How long a thread that is still reading may take to end before the waiting
+// dialog is shown.
+constexpr int waitDialogDelayMs = 100;
+// How long a closing window waits for the capture thread.
+constexpr int closingWaitMs = 1500;
+
+} // namespace
+
+void Quorlin::setRunState(RunState state)
 {
+    currentRunState = state;
+    updateControls();
+}
+
+void Quorlin::updateControls()
+{
+    const bool idle = currentRunState == RunState::Idle;
     const QList<QWidget *> locked = {ui.tab_virtualDevice, ui.tab_sensorDB, ui.tab_helpBar,
                                      ui.frame_customerInput, ui.frame_firstRow, ui.frame_secondRow,
                                      ui.toolBar, ui.frame_plot->toolBar()};
     for (QWidget *widget : locked)
-        widget->setEnabled(!checked);
+        widget->setEnabled(idle);
+    ui.pushButton_run->setText(currentRunState == RunState::Running ? tr("Stop") : tr("Run"));
+    // A run can always be stopped.
+    ui.pushButton_run->setEnabled(hardwarePresent || !idle);
+    // Everything that talks to the board or replaces the chip's
+    // configuration waits for the end of a run: the capture thread owns the
+    // board while it reads.
+    ui.action_readAllRegisters->setEnabled(hardwarePresent && idle);
+    ui.action_writeAllRegisters->setEnabled(hardwarePresent && idle);
+    ui.action_loadConfig->setEnabled(idle);
+    if (registerMap)
+        registerMap->setTransfersEnabled(idle);
+}
+
+void Quorlin::toggleRun(bool checked)
+{
     ui.tabWidget_left->setCurrentIndex(0);
-    ui.pushButton_run->setText(checked ? tr("Stop") : tr("Run"));
-    if (!checked)
+    if (!checked) {
+        if (currentRunState == RunState::Running)
+            setRunState(RunState::Stopping);
         return;
-    // A Stop and a new Run clicked while the loop was busy: the run that is
+    }
+    // A Stop and a new Run clicked before the loop looked: the run that is
     // still going on simply continues.
-    if (measuring)
+    if (currentRunState == RunState::Stopping) {
+        setRunState(RunState::Running);
+        return;
+    }
+    if (currentRunState != RunState::Idle)
         return;
 
-    measuring = true;
+    setRunState(RunState::Running);
     if (ui.groupBox_yScale->isChecked())
         updateYScaleRangeMap();
     QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -41,16 +86,19 @@ void Quorlin::toggleRun(bool checked)
     displayValues.clear();
     ui.frame_plot->setCurveSeries(&sampleTimes, &displayValues, ui.comboBox_display->currentIndex());
 
+    runEnd = RunEnd::Completed;
     captureData();
 
+    setRunState(RunState::Stopping);
     ui.pushButton_run->setChecked(false);
     updateStatistics(false);
     updatePlotScale(false);
     QApplication::restoreOverrideCursor();
-    measuring = false;
+    setRunState(RunState::Idle);
+    showRunProgress();
 
     // A board event held back during the run is handled now, once.
-    if (boardEventPending)
+    if (boardEventPending && !closing)
         handlePendingBoardEvent();
 }
 
@@ -58,58 +106,179 @@ void Quorlin::captureData()
 {
     if (!(samplingFrequency > 0.0))
         return;
+    consumeBlocks(Vexo_RunParameters::powerOfTwoBlocks(samplingFrequency, ui.radioButton_runContinous->isChecked(),
+                                                       ui.doubleSpinBox_sampleLimit->value()));
+}
 
-    const Vexo_RunParameters run = Vexo_RunParameters::compute(samplingFrequency, ui.radioButton_runContinous->isChecked(),
-                                                               ui.doubleSpinBox_sampleLimit->value());
+Quorlin::RunEnd Quorlin::consumeBlocks(const Vexo_RunParameters &run, const std::function<bool(qint64)> &beforeBlock)
+{
+    currentRun = run;
+    runConsumed = 0;
     plotWindowSeconds = run.plotWindowSeconds;
-    const qint64 total = run.totalSamples;
     const int block = run.blockSize;
-
     captureThread.blockSize = block;
     captureThread.blockLimit = run.blockLimit;
-    captureThread.start(QThread::HighestPriority);
+    runClock.start();
+    captureThread.start(run.priority);
+    showRunProgress();
 
-    qint64 consumed = 0;
+    RunEnd end = RunEnd::Completed;
     for (;;) {
         QCoreApplication::processEvents();
-        if (!ui.pushButton_run->isChecked() || (!run.continuous && consumed >= total)) {
-            captureThread.stopRequested = true;
+        if (currentRunState != RunState::Running) {
+            end = RunEnd::Stopped;
             break;
         }
-        if (!captureThread.readySamples.tryAcquire(block, run.timeoutMs)) {
-            afterCaptureError();
+        if (!run.continuous && runConsumed >= run.totalSamples)
+            break;
+        if (beforeBlock && !beforeBlock(runConsumed)) {
+            end = RunEnd::Stopped;
             break;
         }
-        const qint64 count = run.continuous ? block : qMin<qint64>(total - consumed, block);
-        convertSamples(consumed, count);
-        consumed += block;
-        qDebug("%s", qUtf8Printable(QStringLiteral("Total Captured %1 samples").arg(consumed)));
-        updatePlotScale(run.continuous);
-        updateStatistics(run.continuous);
+        const BlockWait wait = waitForBlock(block, run.timeoutMs);
+        if (wait == BlockWait::StopAsked) {
+            end = RunEnd::Stopped;
+            break;
+        }
+        if (wait != BlockWait::Arrived) {
+            end = RunEnd::TimedOut;
+            break;
+        }
+        const qint64 count = run.continuous ? block : qMin<qint64>(run.totalSamples - runConsumed, block);
+        convertSamples(runConsumed, count);
+        runConsumed += block;
+        qDebug("%s", qUtf8Printable(QStringLiteral("Total Captured %1 samples").arg(runConsumed)));
+        updatePlotScale(run.scrolling);
+        updateStatistics(run.scrolling);
         captureThread.freeRoom.release(block);
+        showRunProgress();
     }
-    captureThread.wait();
+
+    // The thread stops after the sample it is reading; a producer waiting
+    // for room sees the request at once.
+    captureThread.stopRequested = true;
+    if (end == RunEnd::TimedOut)
+        afterCaptureError();
+    else
+        finishCaptureThread(closing ? closingWaitMs : 0);
+    if (!captureThread.isRunning())
+        keepReadSamples(runConsumed, run.continuous ? -1 : run.totalSamples);
+    runEnd = end;
+    return end;
+}
+
+Quorlin::BlockWait Quorlin::waitForBlock(int block, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const qint64 left = timeoutMs - waited.elapsed();
+        if (captureThread.readySamples.tryAcquire(block, int(qBound<qint64>(0, left, sliceMs))))
+            return BlockWait::Arrived;
+        QCoreApplication::processEvents();
+        showRunProgress();
+        if (currentRunState != RunState::Running)
+            return BlockWait::StopAsked;
+        // A thread that has ended hands over nothing more.
+        if (captureThread.isFinished() && captureThread.readySamples.available() < block)
+            return BlockWait::ProducerEnded;
+        if (waited.elapsed() >= timeoutMs)
+            return BlockWait::TimedOut;
+    }
+}
+
+bool Quorlin::finishCaptureThread(int boundMs)
+{
+    captureThread.stopRequested = true;
+    if (captureThread.wait(sliceMs))
+        return true;
+
+    QElapsedTimer waited;
+    waited.start();
+    std::unique_ptr<QDialog> dialog;
+    bool cursor = false;
+    while (!captureThread.wait(sliceMs)) {
+        if (boundMs > 0 && waited.elapsed() >= boundMs)
+            break;
+        if (!dialog && waited.elapsed() >= waitDialogDelayMs && !closing) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            cursor = true;
+            dialog = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+            dialog->setObjectName(QStringLiteral("dialog_waitForCapture"));
+            auto *layout = new QVBoxLayout(dialog.get());
+            layout->addWidget(new QLabel(tr("Wait for capture thread to finish"), dialog.get()));
+            dialog->show();
+        }
+        // Keep the window (and the dialog) painted while the thread ends.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (dialog)
+        dialog->close();
+    if (cursor)
+        QApplication::restoreOverrideCursor();
+    return captureThread.isFinished();
 }
 
 void Quorlin::afterCaptureError()
 {
+    // The thread is stopped before the board is asked why: the board serves
+    // one side at a time.
+    finishCaptureThread(closing ? closingWaitMs : 0);
     Vexo_Ui::warning(this, tr("Warning"),
-                     tr("Wait too long for the data, capture will stop.\nPossible Reason: %1").arg(ReadLastError()));
-    if (!captureThread.isRunning())
-        return;
+                     tr("Wait too long for the data, capture will stop.\nPossible Reason: %1").arg(missingBlockReason()));
+}
 
-    // The run is over: a thread that is still reading (a slow board) ends
-    // after its current block instead of filling all the room it has ahead.
-    captureThread.stopRequested = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QDialog dialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    dialog.setObjectName(QStringLiteral("dialog_waitForCapture"));
-    QVBoxLayout *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(tr("Wait for capture thread to finish"), &dialog));
-    dialog.show();
-    // Keep the dialog painted while the thread ends by itself.
-    while (!captureThread.wait(50))
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    dialog.close();
-    QApplication::restoreOverrideCursor();
+QString Quorlin::missingBlockReason() const
+{
+    if (!boardClosed && !captureThread.isRunning()) {
+        const QString error = ReadLastError().trimmed();
+        if (!error.isEmpty() && error.compare(QLatin1String("No error"), Qt::CaseInsensitive) != 0)
+            return error;
+    }
+    const qint64 received = captureThread.samplesRead() - runConsumed;
+    return tr("The board sent only %1 of the %2 samples of a block within %3 s")
+        .arg(qMax<qint64>(received, 0))
+        .arg(currentRun.blockSize)
+        .arg(currentRun.timeoutMs / 1000.0);
+}
+
+void Quorlin::keepReadSamples(qint64 consumed, qint64 limit)
+{
+    qint64 available = 0;
+    {
+        QMutexLocker locker(&captureThread.bufferLock);
+        available = captureThread.samples.size();
+    }
+    if (limit >= 0)
+        available = qMin(available, limit);
+    if (available > consumed)
+        convertSamples(consumed, available - consumed);
+}
+
+void Quorlin::showRunProgress()
+{
+    if (!runStatusLabel) {
+        runStatusLabel = new QLabel(ui.statusbar);
+        runStatusLabel->setObjectName(QStringLiteral("label_runStatus"));
+        ui.statusbar->addPermanentWidget(runStatusLabel);
+    }
+    QProgressBar *bar = ui.progressBar_run;
+    if (currentRunState == RunState::Idle) {
+        bar->hide();
+        runStatusLabel->clear();
+        return;
+    }
+    const double rate = currentRun.samplingFrequency;
+    const int elapsed = int(runClock.elapsed() / 1000);
+    if (currentRun.continuous || !(rate > 0.0)) {
+        bar->hide();
+        runStatusLabel->setText(tr("Measuring: %1 s").arg(elapsed));
+        return;
+    }
+    const int total = int(currentRun.totalSamples / rate);
+    const int done = int(qMin<qint64>(captureThread.samplesRead(), currentRun.totalSamples) / rate);
+    bar->setMaximum(qMax(total, 1));
+    bar->setValue(qMin(done, qMax(total, 1)));
+    bar->show();
+    runStatusLabel->setText(tr("Measuring: %1 s of %2 s").arg(done).arg(total));
 }

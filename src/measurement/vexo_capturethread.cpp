@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QtDebug>
+#include <algorithm>
 #include <limits>
 
 #include "board/vexo_hardware.h"
@@ -50,12 +51,13 @@ void Vexo_CaptureThread::run()
     }
     readBuffer.fill(0, block);
     readCount = 0;
+    handedOver = 0;
 
     if (mode == StreamMode)
         StartStreamRead(EbWord(streamTotal), EbWord(streamBlock));
 
     while (!stopRequested) {
-        if (blockLimit > 0 && readCount >= qint64(blockLimit) * block)
+        if (blockLimit > 0 && handedOver >= qint64(blockLimit) * block)
             break;
         const RoomWait wait = waitForRoom(block);
         if (wait == StopWhileWaiting)
@@ -70,12 +72,13 @@ void Vexo_CaptureThread::run()
         const int n = readBlock();
         if (n == 0)
             stopRequested = true;
+        makeRoom(n);
         {
             QMutexLocker locker(&bufferLock);
             for (int i = 0; i < n; ++i)
                 samples.append(readBuffer.at(i));
         }
-        readCount += n;
+        handedOver += n;
         readySamples.release(n);
     }
 
@@ -108,7 +111,9 @@ int Vexo_CaptureThread::readBlock()
         QMutexLocker locker(&readLock);
         EbWord word = 0;
         const bool ok = CaptureData(EbWord(block), readBuffer.data(), word);
-        return ok && word != 0 ? block : 0;
+        const int n = ok && word != 0 ? block : 0;
+        readCount += n;
+        return n;
     }
     case StreamMode: {
         QMutexLocker locker(&readLock);
@@ -116,11 +121,15 @@ int Vexo_CaptureThread::readBlock()
         if (!GetStreamData(readBuffer.data(), EbWord(4 * block), delivered))
             return 0;
         // Never more than the buffer holds, whatever the library claims.
-        return int(qMin<EbWord>(delivered / 4, EbWord(block)));
+        const int n = int(qMin<EbWord>(delivered / 4, EbWord(block)));
+        readCount += n;
+        return n;
     }
     case SingleSampleMode: {
+        // A stop ends the block after the sample being read: what was read
+        // so far is handed over, so a Stop never waits for a whole block.
         int n = 0;
-        while (n < block) {
+        while (n < block && !stopRequested) {
             // A register transfer that waits for the lock goes first.
             while (registerAccessWaiting.load() > 0)
                 QThread::usleep(50);
@@ -129,10 +138,29 @@ int Vexo_CaptureThread::readBlock()
             if (!ReadSample(sample))
                 break;
             readBuffer[n++] = sample;
+            ++readCount;
         }
         return n;
     }
     default:
         return 0;
     }
+}
+
+void Vexo_CaptureThread::makeRoom(int n)
+{
+    if (samples.size() + n <= samples.capacity())
+        return;
+    // Only this thread changes samples, so it may read them without the
+    // lock while it copies them into larger storage; the consumer keeps
+    // reading the old storage meanwhile and waits only for the swap.
+    QVector<int> larger;
+    larger.reserve(qMax(2 * samples.capacity(), samples.size() + n));
+    larger.resize(samples.size());
+    std::copy(samples.constBegin(), samples.constEnd(), larger.begin());
+    {
+        QMutexLocker locker(&bufferLock);
+        samples.swap(larger);
+    }
+    // The old storage is released here, outside the lock.
 }

@@ -50,7 +50,8 @@ public:
     // How long the producer waits for free room before it gives up (ms).
     int freeRoomTimeout = 10000;
 
-    // Samples read in the current (or last) run.
+    // Samples read from the board in the current (or last) run, counted as
+    // they arrive (some may not be handed over yet).
     qint64 samplesRead() const { return readCount.load(); }
 
     // Holds readLock for a register transfer of the GUI thread during a run.
@@ -85,8 +86,11 @@ private:
     RoomWait waitForRoom(int block);
     // Reads one block into readBuffer; returns the number of samples obtained.
     int readBlock();
+    // Grows samples for n more without holding bufferLock while copying.
+    void makeRoom(int n);
 
     std::atomic<qint64> readCount{0};
+    qint64 handedOver = 0; // this thread's own count of samples appended
     std::atomic<int> registerAccessWaiting{0};
 };
 

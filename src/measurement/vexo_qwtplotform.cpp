@@ -117,6 +117,13 @@ Vexo_QwtPlotForm::Vexo_QwtPlotForm(QWidget *parent)
 
     zoomBaseOfCurve = QRectF(0.0, 0.0, 0.0, 0.0);
 
+    // The canvas is painted straight into the window: its own pixmap would
+    // be a second copy of every frame.
+    if (auto *canvas = qobject_cast<QwtPlotCanvas *>(plotWidget->canvas()))
+        canvas->setPaintAttribute(QwtPlotCanvas::BackingStore, false);
+    replotTimer.setSingleShot(true);
+    connect(&replotTimer, &QTimer::timeout, this, &Vexo_QwtPlotForm::replotNow);
+
     connect(action_home, &QAction::triggered, this, &Vexo_QwtPlotForm::goHome);
     connect(action_backward, &QAction::triggered, this, &Vexo_QwtPlotForm::goPreviousView);
     connect(action_forward, &QAction::triggered, this, &Vexo_QwtPlotForm::goNextView);
@@ -128,20 +135,12 @@ Vexo_QwtPlotForm::Vexo_QwtPlotForm(QWidget *parent)
 
 Vexo_QwtPlotForm::~Vexo_QwtPlotForm() = default;
 
-void Vexo_QwtPlotForm::setCurveSeries(const QVector<double> *times, const QMap<int, QVector<double>> *series, int key)
+void Vexo_QwtPlotForm::setCurveSeries(const Vexo_Series *times, const QMap<int, Vexo_Series> *series, int key)
 {
     const Vexo_SeriesView *view = curveView();
     if (view && view->refersTo(times, series, key))
         return;
     plotCurve->setData(new Vexo_SeriesView(times, series, key));
-}
-
-void Vexo_QwtPlotForm::setCurveSeries(const QVector<double> *times, const QVector<double> *values)
-{
-    const Vexo_SeriesView *view = curveView();
-    if (view && view->refersTo(times, values))
-        return;
-    plotCurve->setData(new Vexo_SeriesView(times, values));
 }
 
 void Vexo_QwtPlotForm::setCurveSamples(const QVector<QPointF> &points)
@@ -207,7 +206,29 @@ void Vexo_QwtPlotForm::setScales(double xMin, double xMax, double yMin, double y
 
 void Vexo_QwtPlotForm::takeScalesAsZoomBase()
 {
-    plotZoomer->setZoomBase(true);
+    // The zoomer reads the scales from the axes' divisions, which the plot
+    // recomputes here instead of in a replot of its own.
+    plotWidget->updateAxes();
+    plotZoomer->setZoomBase(false);
+    requestReplot();
+}
+
+void Vexo_QwtPlotForm::requestReplot()
+{
+    const int frameMs = 33;
+    if (!sinceReplot.isValid() || sinceReplot.elapsed() >= frameMs) {
+        replotNow();
+        return;
+    }
+    if (!replotTimer.isActive())
+        replotTimer.start(int(frameMs - sinceReplot.elapsed()));
+}
+
+void Vexo_QwtPlotForm::replotNow()
+{
+    replotTimer.stop();
+    sinceReplot.start();
+    plotWidget->replot();
 }
 
 void Vexo_QwtPlotForm::goHome()

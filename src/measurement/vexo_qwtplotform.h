@@ -7,14 +7,21 @@
 // curve/histogram switch, save as text or PNG).
 //
 // Giving the curve its data: setCurveSeries() makes the curve refer to the
-// window's vectors (nothing is copied, so appending to them stays cheap);
-// the caller keeps the vectors alive while the curve refers to them.
+// window's series (nothing is copied, so appending to them stays cheap);
+// the caller keeps the series alive while the curve refers to them.
+//
+// Replots are at most about 30 a second: a change of scales takes effect at
+// once (axes and zoom base), its painting follows within a frame.
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QMap>
 #include <QPointF>
 #include <QRectF>
+#include <QTimer>
 #include <QVector>
+
+#include "measurement/vexo_series.h"
 
 class QAction;
 class QFont;
@@ -53,9 +60,7 @@ public:
 
     // The curve shows (times[i], series[key][i]); the entry is looked up
     // again at every drawing, so the map may be cleared and refilled.
-    void setCurveSeries(const QVector<double> *times, const QMap<int, QVector<double>> *series, int key);
-    // The curve shows (times[i], values[i]).
-    void setCurveSeries(const QVector<double> *times, const QVector<double> *values);
+    void setCurveSeries(const Vexo_Series *times, const QMap<int, Vexo_Series> *series, int key);
     // The curve gets its own copy of the points.
     void setCurveSamples(const QVector<QPointF> &points);
     void clearCurve();
@@ -77,6 +82,8 @@ public:
     void setScales(double xMin, double xMax, double yMin, double yMax);
     // Makes the zoomer take the current scales as its zoom base (with a replot).
     void takeScalesAsZoomBase();
+    // Replots now, or once the last replot is a frame old.
+    void requestReplot();
 
 public slots:
     void goHome();
@@ -89,6 +96,7 @@ public slots:
 
 private:
     bool saveText(const QString &fileName);
+    void replotNow();
 
     QwtPlot *plotWidget = nullptr;
     QwtPlotZoomer *plotZoomer = nullptr;
@@ -105,6 +113,8 @@ private:
     QGridLayout *gridLayout = nullptr;
     QwtPlotGrid *plotGrid = nullptr;
     QRectF zoomBaseOfCurve;
+    QTimer replotTimer;
+    QElapsedTimer sinceReplot;
 };
 
 #endif

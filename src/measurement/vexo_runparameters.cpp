@@ -1,5 +1,15 @@
 #include "measurement/vexo_runparameters.h"
 
+namespace {
+
+// (B / fs + 5) s: a block's own time and five seconds to spare.
+int blockTimeoutMs(int blockSize, double samplingFrequency)
+{
+    return samplingFrequency > 0.0 ? int((blockSize / samplingFrequency + 5.0) * 1000.0) : 0;
+}
+
+} // namespace
+
 int Vexo_RunParameters::powerOfTwoAtLeast(double x)
 {
     int p = 1;
@@ -8,10 +18,13 @@ int Vexo_RunParameters::powerOfTwoAtLeast(double x)
     return p;
 }
 
-Vexo_RunParameters Vexo_RunParameters::compute(double samplingFrequency, bool continuous, double limitSeconds)
+Vexo_RunParameters Vexo_RunParameters::powerOfTwoBlocks(double samplingFrequency, bool continuous, double limitSeconds)
 {
     Vexo_RunParameters r;
+    r.samplingFrequency = samplingFrequency;
     r.continuous = continuous;
+    r.scrolling = continuous;
+    r.priority = QThread::HighestPriority;
     if (continuous) {
         r.totalSamples = qint64(3600.0 * samplingFrequency);
         r.plotWindowSeconds = 1.0;
@@ -23,6 +36,21 @@ Vexo_RunParameters Vexo_RunParameters::compute(double samplingFrequency, bool co
         r.blockSize = r.totalSamples > 0 ? powerOfTwoAtLeast(double(r.totalSamples)) : 0;
         r.blockLimit = 1;
     }
-    r.timeoutMs = samplingFrequency > 0.0 ? int((r.blockSize / samplingFrequency + 5.0) * 1000.0) : 0;
+    r.timeoutMs = blockTimeoutMs(r.blockSize, samplingFrequency);
+    return r;
+}
+
+Vexo_RunParameters Vexo_RunParameters::secondBlocks(double samplingFrequency, bool continuous, double limitSeconds)
+{
+    Vexo_RunParameters r;
+    r.samplingFrequency = samplingFrequency;
+    r.continuous = continuous;
+    r.scrolling = true;
+    r.priority = QThread::TimeCriticalPriority;
+    r.plotWindowSeconds = 10.0;
+    r.blockSize = int(samplingFrequency);
+    r.totalSamples = qint64(limitSeconds * samplingFrequency);
+    r.blockLimit = continuous || r.blockSize <= 0 ? 0 : int((r.totalSamples + r.blockSize - 1) / r.blockSize);
+    r.timeoutMs = blockTimeoutMs(r.blockSize, samplingFrequency);
     return r;
 }

@@ -3,20 +3,14 @@
 #include <algorithm>
 
 namespace {
-const QVector<double> &emptySeries()
+const Vexo_Series &emptySeries()
 {
-    static const QVector<double> empty;
+    static const Vexo_Series empty;
     return empty;
 }
 }
 
-Vexo_SeriesView::Vexo_SeriesView(const QVector<double> *times, const QVector<double> *values)
-    : times(times), values(values), xs(times), ys(values)
-{
-    resolve();
-}
-
-Vexo_SeriesView::Vexo_SeriesView(const QVector<double> *times, const QMap<int, QVector<double>> *series, int key)
+Vexo_SeriesView::Vexo_SeriesView(const Vexo_Series *times, const QMap<int, Vexo_Series> *series, int key)
     : times(times), series(series), key(key), xs(times), ys(nullptr)
 {
     resolve();
@@ -25,12 +19,8 @@ Vexo_SeriesView::Vexo_SeriesView(const QVector<double> *times, const QMap<int, Q
 void Vexo_SeriesView::resolve() const
 {
     xs = times ? times : &emptySeries();
-    if (series) {
-        const auto it = series->constFind(key);
-        ys = it == series->constEnd() ? &emptySeries() : &it.value();
-    } else {
-        ys = values ? values : &emptySeries();
-    }
+    const auto it = series ? series->constFind(key) : QMap<int, Vexo_Series>::const_iterator();
+    ys = series && it != series->constEnd() ? &it.value() : &emptySeries();
 }
 
 size_t Vexo_SeriesView::size() const
@@ -72,12 +62,7 @@ int Vexo_SeriesView::upperBound(double t) const
     return int(std::upper_bound(xs->constBegin(), xs->constBegin() + n, t) - xs->constBegin());
 }
 
-bool Vexo_SeriesView::refersTo(const QVector<double> *t, const QMap<int, QVector<double>> *s, int k) const
+bool Vexo_SeriesView::refersTo(const Vexo_Series *t, const QMap<int, Vexo_Series> *s, int k) const
 {
     return times == t && series == s && key == k;
-}
-
-bool Vexo_SeriesView::refersTo(const QVector<double> *t, const QVector<double> *v) const
-{
-    return times == t && !series && values == v;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-Vexo_Statistics::Figures Vexo_Statistics::compute(const QVector<double> &values, int first, int end)
+Vexo_Statistics::Figures Vexo_Statistics::compute(const Vexo_Series &values, int first, int end)
 {
     Figures f;
     const int count = end - first;
@@ -28,7 +28,7 @@ Vexo_Statistics::Figures Vexo_Statistics::compute(const QVector<double> &values,
     return f;
 }
 
-int Vexo_Statistics::windowStart(const QVector<double> &times, int n, double windowSeconds)
+int Vexo_Statistics::windowStart(const Vexo_Series &times, int n, double windowSeconds)
 {
     const int m = std::min(n, times.size());
     if (m <= 0)
@@ -40,7 +40,7 @@ int Vexo_Statistics::windowStart(const QVector<double> &times, int n, double win
     return firstNotBelow > 0 ? firstNotBelow - 1 : 0;
 }
 
-int Vexo_Statistics::windowStartBySearchingDown(const QVector<double> &times, int n, double windowSeconds)
+int Vexo_Statistics::windowStartBySearchingDown(const Vexo_Series &times, int n, double windowSeconds)
 {
     const int m = std::min(n, times.size());
     if (m <= 0)

@@ -4,7 +4,8 @@
 // The figures of the measured-performance table and the helpers around them.
 
 #include <QString>
-#include <QVector>
+
+#include "measurement/vexo_series.h"
 
 class Vexo_Statistics
 {
@@ -17,15 +18,15 @@ public:
 
     // Mean, peak-to-peak and RMS noise of values[first] .. values[end - 1]
     // (at least two values).
-    static Figures compute(const QVector<double> &values, int first, int end);
+    static Figures compute(const Vexo_Series &values, int first, int end);
 
     // First sample of the window over the last n samples while running: the
     // highest index whose time is below times[n - 1] - windowSeconds, or 0
     // when that difference is not above 0 or no index qualifies. The times
     // must be in non-decreasing order (binary search).
-    static int windowStart(const QVector<double> &times, int n, double windowSeconds);
+    static int windowStart(const Vexo_Series &times, int n, double windowSeconds);
     // The same, found by searching down from n - 1 (the defining rule).
-    static int windowStartBySearchingDown(const QVector<double> &times, int n, double windowSeconds);
+    static int windowStartBySearchingDown(const Vexo_Series &times, int n, double windowSeconds);
 
     // The text between the last "(" and the last ")", empty without either.
     static QString unitOf(const QString &displayText);

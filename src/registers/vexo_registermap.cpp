@@ -175,22 +175,20 @@ void Vexo_RegisterMap::build()
             if (groupBox) {
                 groupLayout->addItem(new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
                 QVBoxLayout *buttonLayout = new QVBoxLayout;
-                const bool writeOnly = permission.contains(QLatin1String("wo"));
-                const bool readOnly = permission.contains(QLatin1String("ro"));
-
-                QPushButton *readButton = new QPushButton(writeOnly ? tr("Write Only") : tr("Read"));
-                readButton->setEnabled(!writeOnly);
+                QPushButton *readButton = new QPushButton;
                 readButton->setObjectName(QStringLiteral("PushButton_Read_%1").arg(addressText));
                 connect(readButton, &QPushButton::clicked, this, &Vexo_RegisterMap::buttonClicked);
                 buttonsByAddress.insert(address, readButton);
                 buttonLayout->addWidget(readButton);
 
-                QPushButton *writeButton = new QPushButton(readOnly ? tr("Read Only") : tr("Write"));
-                writeButton->setEnabled(!readOnly);
+                QPushButton *writeButton = new QPushButton;
                 writeButton->setObjectName(QStringLiteral("PushButton_Write_%1").arg(addressText));
                 connect(writeButton, &QPushButton::clicked, this, &Vexo_RegisterMap::buttonClicked);
                 buttonsByAddress.insert(address, writeButton);
                 buttonLayout->addWidget(writeButton);
+
+                permissionsByAddress.insert(address, permission);
+                applyButtonRule(address);
 
                 groupLayout->addLayout(buttonLayout);
             }
@@ -275,16 +273,33 @@ void Vexo_RegisterMap::setRegisterPermission(EbWord address, const QString &perm
     const QList<Vexo_RegisterWidget *> fields = registerWidgets(address);
     for (Vexo_RegisterWidget *field : fields)
         field->setPermission(permission);
+    if (permissionsByAddress.contains(address))
+        permissionsByAddress.insert(address, permission);
+    applyButtonRule(address);
+}
+
+void Vexo_RegisterMap::setTransfersEnabled(bool enabled)
+{
+    transfersEnabled = enabled;
+    for (auto it = permissionsByAddress.constBegin(); it != permissionsByAddress.constEnd(); ++it)
+        applyButtonRule(it.key());
+}
+
+// A register's Read button is for registers that can be read, its Write
+// button for those that can be written; both wait while transfers are off.
+void Vexo_RegisterMap::applyButtonRule(EbWord address)
+{
+    const QString permission = permissionsByAddress.value(address);
+    const bool writeOnly = permission.contains(QLatin1String("wo"));
+    const bool readOnly = permission.contains(QLatin1String("ro"));
     const QList<QPushButton *> buttons = registerButtons(address);
     for (QPushButton *button : buttons) {
-        if (button->objectName().contains(QLatin1String("Read"), Qt::CaseInsensitive)) {
-            const bool writeOnly = permission.contains(QLatin1String("wo"));
+        if (button->objectName().startsWith(QLatin1String("PushButton_Read_"))) {
             button->setText(writeOnly ? tr("Write Only") : tr("Read"));
-            button->setEnabled(!writeOnly);
+            button->setEnabled(transfersEnabled && !writeOnly);
         } else {
-            const bool readOnly = permission.contains(QLatin1String("ro"));
             button->setText(readOnly ? tr("Read Only") : tr("Write"));
-            button->setEnabled(!readOnly);
+            button->setEnabled(transfersEnabled && !readOnly);
         }
     }
 }

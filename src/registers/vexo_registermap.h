@@ -47,6 +47,9 @@ public:
     // Puts the values into the writable fields; transfers nothing.
     void setRegisterValues(const QMap<EbWord, int> &values);
     void setRegisterPermission(EbWord address, const QString &permission);
+    // Turns the Read and Write buttons of every register off (during a
+    // measurement) or back on as far as each register's permission allows.
+    void setTransfersEnabled(bool enabled);
 
 public slots:
     void readAll();
@@ -63,12 +66,15 @@ private:
     bool transferRead(EbWord address, EbWord &value) const;
     bool transferWrite(EbWord address, EbWord value) const;
     void removeOverrideCursor();
+    void applyButtonRule(EbWord address);
 
     int registerWidth = 8;
     int interfaceType;
     QMultiMap<EbWord, Vexo_RegisterWidget *> widgetsByAddress;
     QMap<QString, Vexo_RegisterWidget *> widgetsByName;
     QMultiMap<EbWord, QPushButton *> buttonsByAddress;
+    QMap<EbWord, QString> permissionsByAddress; // of the registers that have buttons
+    bool transfersEnabled = true;
     bool cursorOverridden = false;
 };
 

@@ -46,6 +46,7 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
     ui.tab_measurement->setEnabled(false);
     samplingFrequency = 0.0;
     plotWindowSeconds = 1.0;
+    showRunProgress();
 
     setupSensorModels();
 
@@ -160,9 +161,8 @@ void Quorlin::sizeRegisterDock()
 
 void Quorlin::setHardwareState(bool present)
 {
-    ui.pushButton_run->setEnabled(present);
-    ui.action_writeAllRegisters->setEnabled(present);
-    ui.action_readAllRegisters->setEnabled(present);
+    hardwarePresent = present;
+    updateControls();
     if (present) {
         setWindowTitle(QStringLiteral("%1 v%2").arg(deviceName, initDialog.programVersionText()));
         samplingFrequency = getSamplingFrequency();
@@ -177,8 +177,24 @@ void Quorlin::setHardwareState(bool present)
 
 void Quorlin::closeEvent(QCloseEvent *event)
 {
-    if (ui.action_readAllRegisters->isEnabled())
-        CloseBoard();
+    // From here on board events are not answered: a bring-up after the
+    // board was shut down would leave it open.
+    closing = true;
+    ReleaseDLLEventCallback();
+    // A run still going on ends first (its loop ends as soon as this returns),
+    // so that no sample read follows the board's shut-down.
+    if (currentRunState != RunState::Idle) {
+        setRunState(RunState::Stopping);
+        finishCaptureThread(1500);
+    }
+    if (hardwarePresent && !boardClosed) {
+        if (captureThread.isRunning()) {
+            qWarning("The capture thread did not end; the board is left open");
+        } else {
+            CloseBoard();
+            boardClosed = true;
+        }
+    }
     saveSettings();
     saveCustomSensors();
     event->accept();

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QMainWindow>
@@ -18,14 +19,18 @@
 #include <QString>
 #include <QUrl>
 #include <QVector>
+#include <functional>
 
 #include "board/vexo_initdlldialog.h"
 #include "help/vexo_featuretour.h"
 #include "help/vexo_tutorialplayer.h"
 #include "measurement/vexo_capturethread.h"
+#include "measurement/vexo_runparameters.h"
+#include "measurement/vexo_series.h"
 #include "ui_quorlin.h"
 
 class QGraphicsSvgItem;
+class QLabel;
 class QSqlTableModel;
 class Vexo_GraphicsProxyWidget;
 class Vexo_GraphicsRegisterItem;
@@ -36,8 +41,17 @@ class Quorlin : public QMainWindow
     Q_OBJECT
 
 public:
+    // A measurement is idle, running, or stopping (asked to end, ending).
+    // The state has one setter; what the user may do follows from it.
+    enum class RunState { Idle, Running, Stopping };
+    // How a run ended.
+    enum class RunEnd { Completed, Stopped, TimedOut };
+
     Quorlin(const QString &deviceName, int interfaceType, QWidget *parent = nullptr);
     ~Quorlin() override;
+
+    RunState runState() const { return currentRunState; }
+    RunEnd lastRunEnd() const { return runEnd; }
 
     // Applies the result of a board initialisation run.
     void setHardwareState(bool present);
@@ -168,17 +182,36 @@ protected:
     QString schematicFile;
     QSqlTableModel *sensorTypeModel = nullptr;
     QMap<QString, QSqlTableModel *> sensorModels;
-    QVector<double> sampleTimes;
-    QMap<int, QVector<double>> displayValues;
+    Vexo_Series sampleTimes;
+    QMap<int, Vexo_Series> displayValues;
     QMultiMap<int, double> yScaleRangeMap;
     double samplingFrequency = 0.0;
     double plotWindowSeconds = 1.0;
     bool configurationLoading = false;
 
+    // The measurement loop of every window: starts the capture thread with
+    // the run's parameters and takes its blocks until the run is stopped,
+    // complete or a block does not come; beforeBlock (the device's sensor
+    // check) runs before each block with the samples taken so far and ends
+    // the run by returning false. The GUI thread waits in short slices and
+    // handles events in between. What the thread read after the last whole
+    // block is converted too. Returns how the run ended (also kept in
+    // lastRunEnd()). (src/measurement/quorlin_run.cpp)
+    RunEnd consumeBlocks(const Vexo_RunParameters &run, const std::function<bool(qint64)> &beforeBlock = {});
+    // The one setter of the run state.
+    void setRunState(RunState state);
+    // Enables what the run state and the hardware allow: the window is
+    // locked during a run; board actions and loading a configuration wait
+    // for the end of the run and need hardware where they talk to it.
+    void updateControls();
+
     // A board event that arrives while a measurement runs is held until the
     // run has ended (the board library is not safe for two threads).
     bool boardEventPending = false;
-    bool measuring = false;
+    // The window is closing: board events are ignored from then on and the
+    // board is closed once the capture thread has ended.
+    bool closing = false;
+    bool hardwarePresent = false;
     // True while activateSensor() runs, so that a rule field (such as the
     // operation mode) does not start a second activation inside it.
     bool sensorActivating = false;
@@ -189,6 +222,30 @@ public:
     // Runs the initialisation a board event asked for, once no measurement
     // and no other initialisation run is in progress (src/board/quorlin_boardevents.cpp).
     void handlePendingBoardEvent();
+
+private:
+    enum class BlockWait { Arrived, StopAsked, TimedOut, ProducerEnded };
+    // Waits for a block of samples up to the time-out, in short slices.
+    BlockWait waitForBlock(int block, int timeoutMs);
+    // Tells the capture thread to stop and waits for it, in short slices,
+    // with the waiting dialog after the first moments; false when it has not
+    // ended within boundMs (0: no bound).
+    bool finishCaptureThread(int boundMs);
+    // Converts the samples the thread read beyond the consumed ones, up to
+    // limit samples of the run (-1: all).
+    void keepReadSamples(qint64 consumed, qint64 limit);
+    // The reason a block did not come, for the time-out warning.
+    QString missingBlockReason() const;
+    // Progress bar and status bar text of the run.
+    void showRunProgress();
+
+    RunState currentRunState = RunState::Idle;
+    RunEnd runEnd = RunEnd::Completed;
+    Vexo_RunParameters currentRun;
+    qint64 runConsumed = 0;
+    QElapsedTimer runClock;
+    QLabel *runStatusLabel = nullptr;
+    bool boardClosed = false;
 };
 
 #endif

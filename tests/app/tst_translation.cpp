@@ -32,8 +32,8 @@ class Window : public ZR2200
 {
 public:
     Ui::MainWindow_Quorlin &form() { return ui; }
-    QVector<double> &times() { return sampleTimes; }
-    QMap<int, QVector<double>> &values() { return displayValues; }
+    Vexo_Series &times() { return sampleTimes; }
+    QMap<int, Vexo_Series> &values() { return displayValues; }
     Vexo_RegisterWidget *field(const char *name) { return getRegisterMap()->registerWidget(QLatin1String(name), 0, false); }
 
     QStringList displayItems() const

@@ -18,7 +18,7 @@ namespace {
 class Window : public ZR2200
 {
 public:
-    using Quorlin::measuring;
+    using Quorlin::setRunState;
 };
 
 // The Run button's own enabled state (its tab is disabled until a sensor is chosen).
@@ -146,13 +146,13 @@ private slots:
         startUp(window);
         QCOMPARE(runs, 1);
 
-        window.measuring = true;
+        window.setRunState(Quorlin::RunState::Running);
         QCoreApplication::postEvent(&window, new Vexo_EbDllCallbackEvent(1));
         QCoreApplication::postEvent(&window, new Vexo_EbDllCallbackEvent(2));
         QCoreApplication::sendPostedEvents(&window);
         QCOMPARE(runs, 1);
 
-        window.measuring = false;
+        window.setRunState(Quorlin::RunState::Idle);
         window.handlePendingBoardEvent();
         QCOMPARE(runs, 2);
         window.handlePendingBoardEvent();

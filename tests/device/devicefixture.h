@@ -106,8 +106,8 @@ public:
     using ZR2200::ZR2200;
     Ui::MainWindow_Quorlin &form() { return ui; }
     Vexo_CaptureThread &thread() { return captureThread; }
-    QVector<double> &times() { return sampleTimes; }
-    QMap<int, QVector<double>> &values() { return displayValues; }
+    Vexo_Series &times() { return sampleTimes; }
+    QMap<int, Vexo_Series> &values() { return displayValues; }
     QMultiMap<int, double> &rangeMap() { return yScaleRangeMap; }
     QMap<QString, QSqlTableModel *> &models() { return sensorModels; }
     QSqlTableModel *typeModel() { return sensorTypeModel; }

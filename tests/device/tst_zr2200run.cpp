@@ -153,7 +153,7 @@ void tst_ZR2200Run::measuredConcentration()
 
     run(3);
     QCOMPARE(scripted->shown(), QStringList());
-    const QVector<double> ppm = window->values().value(2);
+    const QVector<double> ppm = window->values().value(2).toVector();
     QCOMPARE(ppm.size(), 96);
     QCOMPARE(window->times().size(), 96);
     QCOMPARE(window->times().last(), 95 / 32.0);

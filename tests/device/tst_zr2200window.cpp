@@ -330,7 +330,7 @@ void tst_ZR2200Window::conversionVoltages()
     window->vref()->setValue(2.5);
     window->thread().samples = {0x0000, 0x8000, 0x4000, 0xFFFF, 0x1FFFF};
     window->convertSamples(0, 5);
-    const QVector<double> millivolts = window->values().value(0);
+    const QVector<double> millivolts = window->values().value(0).toVector();
     QCOMPARE(millivolts.size(), 5);
     QCOMPARE(millivolts.at(0), 2500.0);
     QCOMPARE(millivolts.at(1), 0.0);
@@ -466,7 +466,7 @@ void tst_ZR2200Window::rangeMapMatchesSamples()
     const QVector<int> codes{-12000, 9000};
     window->thread().samples = {codes[0] & 0xFFFF, codes[1] & 0xFFFF};
     window->convertSamples(0, 2);
-    const QMap<int, QVector<double>> converted = window->values();
+    const QMap<int, Vexo_Series> converted = window->values();
     window->form().doubleSpinBox_yScaleMin->setDecimals(12);
     window->form().doubleSpinBox_yScaleMax->setDecimals(12);
     window->form().doubleSpinBox_yScaleMin->setValue(converted.value(display).at(0));

@@ -25,7 +25,7 @@ public:
 
     using Quorlin::boardEventPending;
     using Quorlin::displayValues;
-    using Quorlin::measuring;
+    using Quorlin::setRunState;
     using Quorlin::plotWindowSeconds;
     using Quorlin::sampleTimes;
     using Quorlin::samplingFrequency;

@@ -176,9 +176,9 @@ private slots:
     {
         Vexo_Test::ScriptedUi user;
         Vexo_QwtPlotForm form;
-        const QVector<double> times = {0, 1.0 / 32, 2.0 / 32};
-        const QVector<double> values = {1, 2, 3};
-        form.setCurveSeries(&times, &values);
+        const Vexo_Series times = {0, 1.0 / 32, 2.0 / 32};
+        const QMap<int, Vexo_Series> series = {{0, {1, 2, 3}}};
+        form.setCurveSeries(&times, &series, 0);
         form.setLeftAxisTitle(QStringLiteral("Output Voltage (mV)"));
         user.fileNames.enqueue(QStringLiteral("run"));
         form.saveImageAction()->trigger();
@@ -280,15 +280,13 @@ private slots:
     void curveRefersToTheSeries()
     {
         Vexo_QwtPlotForm form;
-        QVector<double> times = {0, 1};
-        QMap<int, QVector<double>> series;
+        Vexo_Series times = {0, 1};
+        QMap<int, Vexo_Series> series;
         series[0] = {5, 6};
         form.setCurveSeries(&times, &series, 0);
         QCOMPARE(form.curvePointCount(), 2);
 
-        // No copy is held: appending does not detach, and the curve follows.
-        QVERIFY(times.isDetached());
-        QVERIFY(series[0].isDetached());
+        // No copy is held: the curve follows what is appended.
         times.append(2);
         series[0].append(7);
         QCOMPARE(form.curvePointCount(), 3);
@@ -311,12 +309,14 @@ private slots:
     {
         Vexo_QwtPlotForm form;
         form.resize(600, 400);
-        QVector<double> times, values;
+        Vexo_Series times;
+        QMap<int, Vexo_Series> series;
+        Vexo_Series &values = series[0];
         for (int i = 0; i < 100000; ++i) {
             times << i * 0.5;
             values << (i % 7);
         }
-        form.setCurveSeries(&times, &values);
+        form.setCurveSeries(&times, &series, 0);
         form.setScales(100, 200, 0, 7);
         form.plot()->canvas()->grab();
         // One point either side of [100, 200] s: indices 199 .. 401.

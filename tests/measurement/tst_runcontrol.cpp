@@ -76,8 +76,11 @@ private slots:
         sim.setOption("SAMPLE_RATE", "");
     }
 
+    // Both rules from one table: "power of two" is the generic window's,
+    // "seconds" the device window's.
     void runParameters_data()
     {
+        QTest::addColumn<QString>("rule");
         QTest::addColumn<double>("frequency");
         QTest::addColumn<bool>("continuous");
         QTest::addColumn<double>("limit");
@@ -86,17 +89,25 @@ private slots:
         QTest::addColumn<int>("block");
         QTest::addColumn<int>("blockLimit");
         QTest::addColumn<int>("timeout");
-        QTest::newRow("continuous at 32") << 32.0 << true << 5.0 << qint64(115200) << 1.0 << 32 << 0 << 6000;
-        QTest::newRow("1 s at 32") << 32.0 << false << 1.0 << qint64(32) << 1.0 << 32 << 1 << 6000;
-        QTest::newRow("100 s at 32") << 32.0 << false << 100.0 << qint64(3200) << 100.0 << 4096 << 1 << 133000;
-        QTest::newRow("0 s at 32") << 32.0 << false << 0.0 << qint64(0) << 0.0 << 0 << 1 << 5000;
-        QTest::newRow("continuous at 10 kHz") << 10000.0 << true << 1.0 << qint64(36000000) << 1.0 << 16384 << 0 << 6638;
-        QTest::newRow("continuous at 1") << 1.0 << true << 1.0 << qint64(3600) << 1.0 << 1 << 0 << 6000;
-        QTest::newRow("3 s at 33.3") << 33.3 << false << 3.0 << qint64(99) << 3.0 << 128 << 1 << 8843;
+        QTest::addColumn<bool>("scrolling");
+        const QString powerOfTwo = QStringLiteral("power of two"), seconds = QStringLiteral("seconds");
+        QTest::newRow("continuous at 32") << powerOfTwo << 32.0 << true << 5.0 << qint64(115200) << 1.0 << 32 << 0 << 6000 << true;
+        QTest::newRow("1 s at 32") << powerOfTwo << 32.0 << false << 1.0 << qint64(32) << 1.0 << 32 << 1 << 6000 << false;
+        QTest::newRow("100 s at 32") << powerOfTwo << 32.0 << false << 100.0 << qint64(3200) << 100.0 << 4096 << 1 << 133000 << false;
+        QTest::newRow("0 s at 32") << powerOfTwo << 32.0 << false << 0.0 << qint64(0) << 0.0 << 0 << 1 << 5000 << false;
+        QTest::newRow("continuous at 10 kHz") << powerOfTwo << 10000.0 << true << 1.0 << qint64(36000000) << 1.0 << 16384 << 0 << 6638 << true;
+        QTest::newRow("continuous at 1") << powerOfTwo << 1.0 << true << 1.0 << qint64(3600) << 1.0 << 1 << 0 << 6000 << true;
+        QTest::newRow("3 s at 33.3") << powerOfTwo << 33.3 << false << 3.0 << qint64(99) << 3.0 << 128 << 1 << 8843 << false;
+        QTest::newRow("device: continuous at 32") << seconds << 32.0 << true << 5.0 << qint64(160) << 10.0 << 32 << 0 << 6000 << true;
+        QTest::newRow("device: 3 s at 32") << seconds << 32.0 << false << 3.0 << qint64(96) << 10.0 << 32 << 3 << 6000 << true;
+        QTest::newRow("device: 100 s at 32") << seconds << 32.0 << false << 100.0 << qint64(3200) << 10.0 << 32 << 100 << 6000 << true;
+        QTest::newRow("device: 3 s at 33.3") << seconds << 33.3 << false << 3.0 << qint64(99) << 10.0 << 33 << 3 << 5990 << true;
+        QTest::newRow("device: 0 s at 32") << seconds << 32.0 << false << 0.0 << qint64(0) << 10.0 << 32 << 0 << 6000 << true;
     }
 
     void runParameters()
     {
+        QFETCH(QString, rule);
         QFETCH(double, frequency);
         QFETCH(bool, continuous);
         QFETCH(double, limit);
@@ -105,12 +116,18 @@ private slots:
         QFETCH(int, block);
         QFETCH(int, blockLimit);
         QFETCH(int, timeout);
-        const Vexo_RunParameters r = Vexo_RunParameters::compute(frequency, continuous, limit);
+        QFETCH(bool, scrolling);
+        const Vexo_RunParameters r = rule == QLatin1String("seconds")
+                                         ? Vexo_RunParameters::secondBlocks(frequency, continuous, limit)
+                                         : Vexo_RunParameters::powerOfTwoBlocks(frequency, continuous, limit);
         QCOMPARE(r.totalSamples, total);
         QCOMPARE(r.plotWindowSeconds, window);
         QCOMPARE(r.blockSize, block);
         QCOMPARE(r.blockLimit, blockLimit);
         QCOMPARE(r.timeoutMs, timeout);
+        QCOMPARE(r.continuous, continuous);
+        QCOMPARE(r.scrolling, scrolling);
+        QCOMPARE(r.samplingFrequency, frequency);
     }
 
     void limitedRun_data()
@@ -158,7 +175,7 @@ private slots:
         }
         QVERIFY(!w.form().pushButton_run->isChecked());
         QCOMPARE(w.form().pushButton_run->text(), QStringLiteral("Run"));
-        QVERIFY(!w.measuring);
+        QCOMPARE(w.runState(), Quorlin::RunState::Idle);
         QVERIFY(!QApplication::overrideCursor());
     }
 
@@ -176,7 +193,7 @@ private slots:
                 during = enabledStates(w);
                 QCOMPARE(w.form().pushButton_run->text(), QStringLiteral("Stop"));
                 QCOMPARE(w.form().tabWidget_left->currentIndex(), 0);
-                QVERIFY(w.measuring);
+                QCOMPARE(w.runState(), Quorlin::RunState::Running);
                 QVERIFY(QApplication::overrideCursor());
                 QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
             } else if (first == 32) {
@@ -199,9 +216,13 @@ private slots:
 
         QCOMPARE(during, allStates(w, false));
         QCOMPARE(producerAhead, qint64(18 * 32));
-        QCOMPARE(w.conversions.size(), 2);
+        // Two blocks taken, then the sixteen blocks the producer had read
+        // ahead are kept as well: nothing read from the board is dropped.
+        QCOMPARE(w.conversions.size(), 3);
         QCOMPARE(w.conversions.at(1).first, qint64(32));
         QCOMPARE(w.conversions.at(1).count, qint64(32));
+        QCOMPARE(w.conversions.at(2).first, qint64(64));
+        QCOMPARE(w.conversions.at(2).count, qint64(16 * 32));
         QVERIFY(w.thread().isFinished());
         QVERIFY(w.thread().stopRequested);
         // The producer was far ahead and waiting for room: the stop ended
@@ -212,11 +233,11 @@ private slots:
         QCOMPARE(enabledStates(w), allStates(w, true));
         QCOMPARE(w.form().pushButton_run->text(), QStringLiteral("Run"));
         QCOMPARE(w.plotWindowSeconds, 1.0);
-        QVERIFY(!w.measuring);
+        QCOMPARE(w.runState(), Quorlin::RunState::Idle);
         QVERIFY(!QApplication::overrideCursor());
         // Final figures over the whole run.
         QVERIFY(w.form().tableWidget_measuredSystemPerformance->item(0, 0)->text() != QLatin1String("N/A"));
-        QCOMPARE(w.plotForm()->curvePointCount(), 64);
+        QCOMPARE(w.plotForm()->curvePointCount(), 18 * 32);
     }
 
     void runButtonClickedAgainDuringARun()
@@ -234,9 +255,11 @@ private slots:
             }
         };
         startRun(w);
-        QCOMPARE(w.conversions.size(), 3);
+        // The third block, then what the producer had read ahead.
+        QCOMPARE(w.conversions.size(), 4);
         QCOMPARE(w.conversions.at(2).first, qint64(64));
         QCOMPARE(w.conversions.at(2).timesBefore, 64);
+        QCOMPARE(w.conversions.at(3).first, qint64(96));
         QCOMPARE(w.form().pushButton_run->text(), QStringLiteral("Run"));
         QCOMPARE(enabledStates(w), allStates(w, true));
     }
@@ -276,10 +299,14 @@ private slots:
     }
 
     // The board is too slow: the window gives up on the block while the
-    // thread still reads, and shows the waiting dialog until it ends.
+    // thread still reads, shows the waiting dialog until the thread has
+    // ended after its current sample, and keeps the samples of the
+    // unfinished block.
     void blockTimeOutWhileTheThreadStillReads()
     {
-        sim.setOption("SAMPLE_RATE", "4"); // a one-second block of 32 takes 8 s
+        // A sample every 1.43 s: four arrive within the block's 6 s, the
+        // fifth is a second away when the window gives up.
+        sim.setOption("SAMPLE_RATE", "0.7");
         Vexo_Test::ScriptedUi user;
         MeasurementWindow w;
         w.samplingFrequency = 32;
@@ -313,8 +340,16 @@ private slots:
         QVERIFY(threadRunningWhenSeen);
         QCOMPARE(cursor, Qt::WaitCursor);
         QVERIFY(w.thread().isFinished());
-        QCOMPARE(w.thread().samples.size(), 32); // it finished its block
-        QVERIFY(w.conversions.isEmpty());
+        const int read = w.thread().samples.size();
+        QVERIFY2(read > 0 && read < 32, qPrintable(QString::number(read)));
+        QCOMPARE(w.conversions.size(), 1);
+        QCOMPARE(w.conversions.first().first, qint64(0));
+        QCOMPARE(w.conversions.first().count, qint64(read));
+        QCOMPARE(w.sampleTimes.size(), read);
+        // The board had no error to give: the warning says what happened.
+        QCOMPARE(user.shown().filter(QStringLiteral("Wait too long")).first(),
+                 QStringLiteral("Warning|Wait too long for the data, capture will stop.\nPossible Reason: "
+                                "The board sent only %1 of the 32 samples of a block within 6 s").arg(read));
         for (QWidget *top : QApplication::topLevelWidgets()) {
             if (QDialog *dialog = qobject_cast<QDialog *>(top))
                 QVERIFY(!dialog->isVisible() || dialog->parent());

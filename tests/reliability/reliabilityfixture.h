@@ -34,10 +34,10 @@ public:
     using ZR2200::ZR2200;
     Ui::MainWindow_Quorlin &form() { return ui; }
     Vexo_CaptureThread &thread() { return captureThread; }
-    QVector<double> &times() { return sampleTimes; }
-    QMap<int, QVector<double>> &values() { return displayValues; }
+    Vexo_Series &times() { return sampleTimes; }
+    QMap<int, Vexo_Series> &values() { return displayValues; }
     QMap<QString, QSqlTableModel *> &models() { return sensorModels; }
-    bool isMeasuring() const { return measuring; }
+    bool isMeasuring() const { return runState() != RunState::Idle; }
 
     QAction *action(const char *name) { return findChild<QAction *>(QString::fromLatin1(name)); }
     bool hardwareActionsEnabled()

@@ -147,15 +147,22 @@ private slots:
         QTest::addColumn<bool>("changeGain"); // a field changed before the run, so the run writes it
         QTest::addColumn<bool>("sensorCheck");
         QTest::addColumn<QStringList>("boxes");
-        QTest::addColumn<int>("converted");
+        QTest::addColumn<int>("converted"); // -1: every sample read, at least one block
         QTest::addColumn<bool>("waited"); // the waiting dialog was shown
 
         // Sample 37 is the fifth of the second block: a short block is
         // handed over and the run goes on to its 96 samples.
         QTest::newRow("sample read fails inside a block")
             << Knobs{{"FAIL_SAMPLE_FROM", "37"}, {"FAIL_SAMPLE_COUNT", "1"}} << false << false << QStringList() << 96 << false;
-        // Sample 65 starts the third block: the thread ends, the window
-        // waits for the block's time-out.
+        // From sample 50 on the converter never answers again: the thread
+        // hands over the 17 samples of the second block it did read and
+        // ends; the window keeps them and reports the board's error without
+        // waiting out the block's time-out.
+        QTest::newRow("sample reads fail for good inside a block")
+            << Knobs{{"FAIL_SAMPLE_FROM", "50"}} << false << false
+            << QStringList{timeOutText.arg(QStringLiteral("Converter did not answer (simulated fault)"))} << 49 << false;
+        // Sample 65 starts the third block: the thread ends with nothing
+        // more to hand over.
         QTest::newRow("sample read fails at the start of a block")
             << Knobs{{"FAIL_SAMPLE_FROM", "65"}, {"FAIL_SAMPLE_COUNT", "1"}} << false << false
             << QStringList{timeOutText.arg(QStringLiteral("Converter did not answer (simulated fault)"))} << 64 << false;
@@ -166,7 +173,7 @@ private slots:
         // check's bias step after one second: it fails and the run ends.
         QTest::newRow("sensor check's bias write fails")
             << Knobs{{"FAULT_FUNCTION", "EbBoardWriteI2CDEVICE"}} << false << true
-            << QStringList{QStringLiteral("Error|Write to register 0x11 failed")} << 32 << false;
+            << QStringList{QStringLiteral("Error|Write to register 0x11 failed")} << -1 << false;
     }
 
     void faultDuringRun()
@@ -190,8 +197,14 @@ private slots:
         const qint64 elapsed = measure(3);
         verifyIdle();
         QCOMPARE(scripted->shown(), boxes);
-        QCOMPARE(window->times().size(), converted);
-        QCOMPARE(window->values().value(0).size(), converted);
+        // Everything the thread read within the run's 96 samples is kept.
+        const int read = qMin(window->thread().samples.size(), 96);
+        QCOMPARE(window->times().size(), read);
+        QCOMPARE(window->values().value(0).size(), read);
+        if (converted >= 0)
+            QCOMPARE(read, converted);
+        else
+            QVERIFY2(read >= 32, qPrintable(QString::number(read)));
         QCOMPARE(waitDialogTexts, waited ? QStringList{QStringLiteral("Wait for capture thread to finish")} : QStringList());
         // Bounded by the block time-out (6 s) and, after it, the one block
         // the thread was reading (with room for a slow, loaded machine; a
@@ -205,19 +218,24 @@ private slots:
         QCOMPARE(files.changed(), QStringList());
     }
 
-    // A board too slow for the block time-out in a continuous run: at four
-    // samples per second a block of 32 takes 7.75 s, longer than the 6 s the
-    // window waits for it. The thread is still reading when the window gives
-    // up; the window waits for it (with its waiting dialog) but not for the
-    // sixteen blocks the thread may read ahead.
+    // A board too slow for the block time-out in a continuous run: at 0.7
+    // samples per second a block of 32 takes 46 s, far longer than the 6 s
+    // the window waits for it. The thread is still reading when the window
+    // gives up; the window waits for it (with its waiting dialog) only until
+    // the sample being read has come, keeps the samples of the unfinished
+    // block, and says what happened since the board has no error to tell.
     void timeOutInContinuousRun()
     {
-        sim.setOption("SAMPLE_RATE", QStringLiteral("4"));
+        sim.setOption("SAMPLE_RATE", QStringLiteral("0.7"));
         const qint64 elapsed = measure(0);
         verifyIdle();
-        QCOMPARE(scripted->shown(), QStringList{timeOutText.arg(QStringLiteral("No error"))});
+        const int read = window->thread().samples.size();
+        QVERIFY2(read > 0 && read < 32, qPrintable(QString::number(read)));
+        QCOMPARE(scripted->shown(),
+                 QStringList{timeOutText.arg(
+                     QStringLiteral("The board sent only %1 of the 32 samples of a block within 6 s").arg(read))});
         QCOMPARE(waitDialogTexts, QStringList{QStringLiteral("Wait for capture thread to finish")});
-        QCOMPARE(window->times().size(), 0);
+        QCOMPARE(window->times().size(), read);
         // Sixteen blocks read ahead at this pace would take two minutes.
         QVERIFY2(elapsed < 60000, qPrintable(QStringLiteral("the run took %1 ms").arg(elapsed)));
         sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
@@ -258,7 +276,9 @@ private slots:
         const qint64 elapsed = measure(0);
         verifyIdle();
         QVERIFY(window->times().size() > 0);
-        QCOMPARE(window->times().size() % 32, 0);
+        // Every sample read before the board went away is kept, the
+        // unfinished block's too.
+        QCOMPARE(window->times().size(), window->thread().samples.size());
         QVERIFY2(elapsed < 60000, qPrintable(QStringLiteral("the run took %1 ms").arg(elapsed)));
 
         // The reads failed, the block timed out; the event, held back while

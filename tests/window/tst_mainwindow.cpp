@@ -30,7 +30,7 @@ public:
     }
     void applyBoardDefaults() override { calls << QStringLiteral("applyBoardDefaults"); }
     double currentSamplingFrequency() const { return samplingFrequency; }
-    void setMeasuring(bool on) { measuring = on; }
+    void setMeasuring(bool on) { setRunState(on ? RunState::Running : RunState::Idle); }
     bool eventPending() const { return boardEventPending; }
 };
 
