@@ -332,6 +332,14 @@
         <comment>stop condition: run for the number of seconds beside it</comment>
         <translation>Dauer</translation>
     </message>
+    <message>
+        <source>Progress of the limited run</source>
+        <translation>Fortschritt der begrenzten Messung</translation>
+    </message>
+    <message>
+        <source>%v of %m s</source>
+        <translation>%v von %m s</translation>
+    </message>
 </context>
 <context>
     <name>Quorlin</name>
@@ -563,6 +571,18 @@ Mögliche Ursache: %1</translation>
     <message>
         <source>show or hide the register map</source>
         <translation>Registertabelle ein- oder ausblenden</translation>
+    </message>
+    <message>
+        <source>The board sent only %1 of the %2 samples of a block within %3 s</source>
+        <translation>Die Platine hat innerhalb von %3 s nur %1 der %2 Messwerte eines Blocks geliefert</translation>
+    </message>
+    <message>
+        <source>Measuring: %1 s</source>
+        <translation>Messung: %1 s</translation>
+    </message>
+    <message>
+        <source>Measuring: %1 s of %2 s</source>
+        <translation>Messung: %1 s von %2 s</translation>
     </message>
 </context>
 <context>

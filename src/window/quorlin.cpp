@@ -180,13 +180,14 @@ void Quorlin::closeEvent(QCloseEvent *event)
     // From here on board events are not answered: a bring-up after the
     // board was shut down would leave it open.
     closing = true;
-    ReleaseDLLEventCallback();
     // A run still going on ends first (its loop ends as soon as this returns),
     // so that no sample read follows the board's shut-down.
     if (currentRunState != RunState::Idle) {
         setRunState(RunState::Stopping);
         finishCaptureThread(1500);
     }
+    if (!captureThread.isRunning())
+        ReleaseDLLEventCallback();
     if (hardwarePresent && !boardClosed) {
         if (captureThread.isRunning()) {
             qWarning("The capture thread did not end; the board is left open");

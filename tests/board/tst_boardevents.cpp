@@ -194,6 +194,31 @@ private slots:
         QCOMPARE(runs, 2);
         QCOMPARE(maxDepth, 1);
     }
+
+    // Closing tells the library to call nobody before the board is closed
+    // and shut down; an event that comes all the same (already posted, or
+    // fired by the library as the board goes) starts no bring-up.
+    void eventsAfterClosingAreIgnored()
+    {
+        Vexo_Test::ScriptedUi user;
+        user.dialogHandler = [this](QDialog *dialog) { return initialise(dialog); };
+        Window window;
+        startUp(window);
+        QCOMPARE(runs, 1);
+        sim.clearRecord();
+
+        QCoreApplication::postEvent(&window, new Vexo_EbDllCallbackEvent(1));
+        window.close();
+        const QStringList closingCalls{QStringLiteral("EbBoardConfigureDllEventCallback"), QStringLiteral("EbBoardClose 0"),
+                                       QStringLiteral("EbShutdown")};
+        QCOMPARE(sim.record(), closingCalls);
+        sim.setOption("EVENT_DELAY", QStringLiteral("0"));
+        QTest::qWait(200);
+        QCoreApplication::sendPostedEvents(&window);
+        sim.setOption("EVENT_DELAY", QString());
+        QCOMPARE(runs, 1);
+        QCOMPARE(sim.record(), closingCalls);
+    }
 };
 
 QTEST_MAIN(TestBoardEvents)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolBar>
 #include <QWidget>
 #include <memory>
@@ -238,6 +239,73 @@ private slots:
         // Final figures over the whole run.
         QVERIFY(w.form().tableWidget_measuredSystemPerformance->item(0, 0)->text() != QLatin1String("N/A"));
         QCOMPARE(w.plotForm()->curvePointCount(), 18 * 32);
+    }
+
+    // At the board's own pace a Stop in the middle of the second block ends
+    // the run at once: the thread stops after the sample it is reading, the
+    // loop takes no other block, and the samples of the unfinished block
+    // are kept.
+    void stopEndsTheRunWithinTheBlock()
+    {
+        sim.setOption("SAMPLE_RATE", "32");
+        Vexo_Test::ScriptedUi user;
+        MeasurementWindow w;
+        w.samplingFrequency = 32;
+        w.form().radioButton_runContinous->setChecked(true);
+        w.onConvert = [&](qint64 first, qint64) {
+            if (first == 0) // half a second into the second block
+                QTimer::singleShot(500, &w, [&w] { w.form().pushButton_run->setChecked(false); });
+        };
+        startRun(w);
+
+        QCOMPARE(w.conversions.size(), 2);
+        QCOMPARE(w.conversions.at(0).count, qint64(32));
+        QCOMPARE(w.conversions.at(1).first, qint64(32));
+        const qint64 partial = w.conversions.at(1).count;
+        QVERIFY2(partial > 0 && partial < 32, qPrintable(QString::number(partial)));
+        QCOMPARE(w.thread().samples.size(), int(32 + partial));
+        QCOMPARE(w.sampleTimes.size(), int(32 + partial));
+        QCOMPARE(log->linesContaining(QStringLiteral("Total Captured")), QStringList({"Total Captured 32 samples"}));
+        QCOMPARE(w.lastRunEnd(), Quorlin::RunEnd::Stopped);
+    }
+
+    // Register transfers, Read/Write All and loading a configuration talk
+    // to the board or replace its configuration: they wait for the end of
+    // the run; quitting does not.
+    void boardActionsWaitForTheEndOfARun()
+    {
+        Vexo_Test::ScriptedUi user;
+        MeasurementWindow w;
+        w.setHardwareState(true);
+        w.samplingFrequency = 32;
+        w.form().radioButton_runLimit->setChecked(true);
+        Ui::MainWindow_Quorlin &ui = w.form();
+        const QList<QAction *> actions = {ui.action_readAllRegisters, ui.action_writeAllRegisters, ui.action_loadConfig};
+        auto *read = w.findChild<QPushButton *>(QStringLiteral("PushButton_Read_0x10"));
+        auto *write = w.findChild<QPushButton *>(QStringLiteral("PushButton_Write_0x10"));
+        auto *status = w.findChild<QPushButton *>(QStringLiteral("PushButton_Write_0x00"));
+        QVERIFY(read && write && status);
+        QVERIFY(!status->isEnabled()); // the status register is read-only
+        auto states = [&]() {
+            QStringList s;
+            for (QAction *action : actions)
+                s << action->objectName() + (action->isEnabled() ? " on" : " off");
+            for (QPushButton *button : {read, write, status})
+                s << button->objectName() + (button->isEnabled() ? " on" : " off");
+            s << QStringLiteral("quit") + (ui.action_quit->isEnabled() ? " on" : " off");
+            return s;
+        };
+        const QStringList before = states();
+        QCOMPARE(before, QStringList({"action_readAllRegisters on", "action_writeAllRegisters on", "action_loadConfig on",
+                                      "PushButton_Read_0x10 on", "PushButton_Write_0x10 on",
+                                      "PushButton_Write_0x00 off", "quit on"}));
+        QStringList during;
+        w.onConvert = [&](qint64, qint64) { during = states(); };
+        startRun(w);
+        QCOMPARE(during, QStringList({"action_readAllRegisters off", "action_writeAllRegisters off", "action_loadConfig off",
+                                      "PushButton_Read_0x10 off", "PushButton_Write_0x10 off",
+                                      "PushButton_Write_0x00 off", "quit on"}));
+        QCOMPARE(states(), before);
     }
 
     void runButtonClickedAgainDuringARun()
