@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -129,8 +130,9 @@ public:
             captureThread.samples.append(rawWord(i));
     }
 
-    // One block as the run loop handles it, up to its painting.
-    void block()
+    // One block as the run loop handles it, up to its painting (kept out of
+    // line so that a profiler can tell it apart).
+    __attribute__((noinline)) void block()
     {
         const qint64 first = sampleTimes.size();
         appendRaw(32);
@@ -149,7 +151,7 @@ class Reference
 public:
     explicit Reference(const QSize &size) : image(size, QImage::Format_ARGB32_Premultiplied) {}
 
-    void draw(const Vexo_Series &times, const Vexo_Series &values, double windowSeconds)
+    __attribute__((noinline)) void draw(const Vexo_Series &times, const Vexo_Series &values, double windowSeconds)
     {
         const int n = qMin(times.size(), values.size());
         if (n == 0)
@@ -243,13 +245,14 @@ struct BlockFigures {
 };
 
 // Lets a replot that the window may have deferred happen outside the
-// timing: in a run, blocks come a second apart.
+// timing, and the replot rate limit pass: in a run, blocks come a second
+// apart.
 void settle()
 {
-    QElapsedTimer idle;
-    idle.start();
-    while (idle.elapsed() < 40)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    for (int i = 0; i < 2; ++i) {
+        QThread::msleep(40);
+        QCoreApplication::processEvents();
+    }
 }
 
 BlockFigures measureBlocks(BlockWindow &w, qint64 history, int blocks)
@@ -267,8 +270,11 @@ BlockFigures measureBlocks(BlockWindow &w, qint64 history, int blocks)
         timer.start();
         w.block();
         window << timer.nsecsElapsed() / 1e6;
-        if (w.form().frame_plot->curve()->lastDrawnLast() != w.converted() - 1)
+        if (w.form().frame_plot->curve()->lastDrawnLast() != w.converted() - 1) {
+            if (f.painted)
+                std::fprintf(stderr, "drawn up to %d of %d\n", w.form().frame_plot->curve()->lastDrawnLast(), w.converted());
             f.painted = false;
+        }
         timer.start();
         reference.draw(w.times(), w.values(0), w.window());
         ref << timer.nsecsElapsed() / 1e6;
@@ -396,7 +402,7 @@ QString ms(double value)
 
 int main(int argc, char *argv[])
 {
-    bool blocks = true, lateness = true;
+    bool blocks = true, lateness = true, profile = false;
     double continuousSeconds = 20, limitedSeconds = 100;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
@@ -404,6 +410,8 @@ int main(int argc, char *argv[])
             lateness = false;
         else if (arg == "--lateness-only")
             blocks = false;
+        else if (arg == "--profile") // a short run of the blocks alone, for a profiler
+            profile = true, lateness = false;
         else if (arg == "--continuous" && i + 1 < argc)
             continuousSeconds = std::atof(argv[++i]);
         else if (arg == "--limited" && i + 1 < argc)
@@ -455,7 +463,7 @@ int main(int argc, char *argv[])
             << " display modes, scaling, statistics, replot, painting) at 32 S/s with its 10 s window,\n"
                "beside the reference (min/max decimation of the same window drawn into a "
             << w.form().frame_plot->plot()->width() << "x" << w.form().frame_plot->plot()->height()
-            << " image with QPainter), medians over 200 blocks, best of three rounds:\n";
+            << " image with QPainter), medians over 100 blocks, best of three rounds:\n";
         out.flush();
         struct Case {
             const char *name;
@@ -464,9 +472,11 @@ int main(int argc, char *argv[])
         const Case cases[] = {{"after 1 min", 60 * 32}, {"after 24 h ", qint64(24) * 3600 * 32},
                               {"after 7 d  ", qint64(7) * 24 * 3600 * 32}};
         for (const Case &c : cases) {
+            if (profile && c.history > 60 * 32)
+                break;
             BlockFigures best;
             for (int round = 0; round < 3; ++round) {
-                const BlockFigures f = measureBlocks(w, c.history, 200);
+                const BlockFigures f = measureBlocks(w, c.history, 100);
                 if (round == 0 || f.windowMedianMs < best.windowMedianMs) {
                     const bool painted = best.painted && f.painted;
                     best = f;
