@@ -9,6 +9,8 @@
 #include <QToolBar>
 #include <QWidget>
 #include <memory>
+#include <qwt_plot.h>
+#include <qwt_scale_div.h>
 
 #include "board/vexo_ebdllcallbackevent.h"
 #include "logcapture.h"
@@ -180,6 +182,11 @@ private slots:
                 QVERIFY(QApplication::overrideCursor());
                 QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
             } else if (first == 32) {
+                // Values 0 to 63 in place of the board's: the last second's
+                // figures differ from the whole run's.
+                w.displayValues[0].clear();
+                for (int i = 0; i < 64; ++i)
+                    w.displayValues[0].append(i);
                 // The user's Stop, handled in the loop's event processing
                 // after the producer has used up its room (sixteen blocks
                 // ahead plus the two given back) and waits for more.
@@ -214,9 +221,21 @@ private slots:
         QCOMPARE(w.plotWindowSeconds, 1.0);
         QVERIFY(!w.measuring);
         QVERIFY(!QApplication::overrideCursor());
-        // Final figures over the whole run.
-        QVERIFY(w.form().tableWidget_measuredSystemPerformance->item(0, 0)->text() != QLatin1String("N/A"));
+        // Final figures over the whole run: mean 31.5, 63 from lowest to
+        // highest, sqrt(21840 / 63) rms (the last second's would be 47, 32
+        // and 9.66954).
+        QTableWidget *table = w.form().tableWidget_measuredSystemPerformance;
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("31.5 mV"));
+        QCOMPARE(table->item(1, 0)->text(), QStringLiteral("63 mVpp"));
+        QCOMPARE(table->item(2, 0)->text(), QStringLiteral("18.619 mV rms"));
+        // And the plot rescaled to the whole run: all 64 samples in time, ten
+        // times their spread in value, [5.5 x 0 - 4.5 x 63, 5.5 x 63].
         QCOMPARE(w.plotForm()->curvePointCount(), 64);
+        const QwtPlot *plot = w.plotForm()->plot();
+        QCOMPARE(plot->axisScaleDiv(QwtPlot::xBottom).lowerBound(), 0.0);
+        QCOMPARE(plot->axisScaleDiv(QwtPlot::xBottom).upperBound(), 63.0 / 32);
+        QCOMPARE(plot->axisScaleDiv(QwtPlot::yLeft).lowerBound(), -283.5);
+        QCOMPARE(plot->axisScaleDiv(QwtPlot::yLeft).upperBound(), 346.5);
     }
 
     void runButtonClickedAgainDuringARun()
