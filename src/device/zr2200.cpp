@@ -209,12 +209,11 @@ void ZR2200::updateOperationMode(int v)
 
     QComboBox *display = ui.comboBox_display;
     if (v == 3) {
-        if (currentSensorType.isEmpty() || currentPartNumber.isEmpty()) {
-            // no sensor to measure with
-        } else if (arriving) {
+        const bool sensorActive = !currentSensorType.isEmpty() && !currentPartNumber.isEmpty();
+        if (sensorActive && arriving) {
             // The sensor's quantities again, without configuring anything.
             updateDisplayModes();
-        } else if (!reactivating && !sensorActivating) {
+        } else if (sensorActive && !reactivating && !sensorActivating) {
             const QString type = currentSensorType;
             const QString part = currentPartNumber;
             activateSensor(type, part);

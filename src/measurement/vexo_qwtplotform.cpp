@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QIcon>
-#include <QPen>
 #include <QLocale>
+#include <QPen>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QSignalBlocker>
