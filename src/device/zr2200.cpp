@@ -7,6 +7,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSvgItem>
 #include <QMutexLocker>
+#include <QPair>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
@@ -52,15 +53,22 @@ QTableWidgetItem *cellOf(QTableWidget *table, int row)
     return item;
 }
 
-// Walks the items from the first and makes an item current whenever the
-// current one's first word differs from text: the first matching item ends
-// up current, the current one stays when it matches, the last when none does.
+// Makes the first item whose first word is text current (the current one
+// stays when it matches), the last item when none does. It goes there in one
+// step: passing the items in between would run their consequences, such as
+// the supply's limit on VRef_EXT.
 void selectByFirstWord(QComboBox *box, const QString &text, Qt::CaseSensitivity cs)
 {
+    if (box->count() == 0 || firstWord(box->currentText()).compare(text, cs) == 0)
+        return;
+    int index = box->count() - 1;
     for (int i = 0; i < box->count(); ++i) {
-        if (firstWord(box->currentText()).compare(text, cs) != 0)
-            box->setCurrentIndex(i);
+        if (firstWord(box->itemText(i)).compare(text, cs) == 0) {
+            index = i;
+            break;
+        }
     }
+    box->setCurrentIndex(index);
 }
 
 } // namespace
@@ -157,8 +165,10 @@ void ZR2200::connectRegisterFields(bool atConstruction)
     // database that could not be opened has been reported already.
     const bool warn = atConstruction;
     const auto changed = QOverload<int>::of(&Vexo_RegisterWidget::valueChanged);
-    if (Vexo_RegisterWidget *lock = registerMap->registerWidget(QStringLiteral("LOCK"), 0, warn))
+    if (Vexo_RegisterWidget *lock = registerMap->registerWidget(QStringLiteral("LOCK"), 0, warn)) {
         connect(lock, changed, this, &ZR2200::lockRegister);
+        registerMap->setLockField(lock, {TiaControl, ReferenceControl});
+    }
     if (atConstruction)
         bindDiagramItems();
     if (Vexo_RegisterWidget *mode = registerMap->registerWidget(QStringLiteral("OP_MODE"), 0, warn)) {
@@ -190,26 +200,20 @@ void ZR2200::updateOperationMode(int v)
     if (v == 1)
         Vexo_Ui::warning(this, tr("Warning"), tr("The eval-kit does not support this configuration"));
 
-    // The mode is a bound value, never part of the statement's text.
-    QSqlQuery query(QSqlDatabase::database());
-    query.prepare(QStringLiteral("SELECT * FROM ModeRule WHERE \"OP_MODE\" = ?"));
-    query.addBindValue(QString::number(v));
-    if (!query.exec()) {
-        qDebug("%s", qUtf8Printable(query.lastError().text()));
-    } else if (query.next()) {
-        const QSqlRecord record = query.record();
-        for (int column = 1; column < record.count(); ++column) {
-            Vexo_RegisterWidget *field = registerMap->registerWidget(record.fieldName(column), 0, false);
-            bool ok = false;
-            const int value = record.value(column).toInt(&ok);
-            if (field && ok)
-                field->setValue(value);
-        }
-    }
+    // A mode that arrives with whole registers, loaded from a file or read
+    // from the chip, comes with the other fields' values: neither the mode's
+    // rule nor the sensor's configuration may overwrite them.
+    const bool arriving = registerMap && registerMap->isApplyingRegisters();
+    if (!arriving)
+        applyModeRule(v);
 
     QComboBox *display = ui.comboBox_display;
     if (v == 3) {
-        if (!reactivating && !sensorActivating && !currentSensorType.isEmpty() && !currentPartNumber.isEmpty()) {
+        const bool sensorActive = !currentSensorType.isEmpty() && !currentPartNumber.isEmpty();
+        if (sensorActive && arriving) {
+            // The sensor's quantities again, without configuring anything.
+            updateDisplayModes();
+        } else if (sensorActive && !reactivating && !sensorActivating) {
             const QString type = currentSensorType;
             const QString part = currentPartNumber;
             activateSensor(type, part);
@@ -238,6 +242,28 @@ void ZR2200::updateOperationMode(int v)
 
     ui.groupBox_sensorCharacteristic->setEnabled(false);
     updatePerformanceEstimates();
+}
+
+void ZR2200::applyModeRule(int v)
+{
+    // The mode is a bound value, never part of the statement's text.
+    QSqlQuery query(QSqlDatabase::database());
+    query.prepare(QStringLiteral("SELECT * FROM ModeRule WHERE \"OP_MODE\" = ?"));
+    query.addBindValue(QString::number(v));
+    if (!query.exec()) {
+        qDebug("%s", qUtf8Printable(query.lastError().text()));
+        return;
+    }
+    if (!query.next())
+        return;
+    const QSqlRecord record = query.record();
+    for (int column = 1; column < record.count(); ++column) {
+        Vexo_RegisterWidget *field = registerMap->registerWidget(record.fieldName(column), 0, false);
+        bool ok = false;
+        const int value = record.value(column).toInt(&ok);
+        if (field && ok)
+            field->setValue(value);
+    }
 }
 
 void ZR2200::updateTIAGain(int v)
@@ -609,7 +635,7 @@ void ZR2200::updateDisplayModes()
 void ZR2200::updateYScaleRangeMap()
 {
     const Conversion c = readConversion();
-    const int d = ui.comboBox_display->currentIndex();
+    const int d = yScaleInputMode();
     yScaleRangeMap.clear();
     for (double bound : {ui.doubleSpinBox_yScaleMin->value(), ui.doubleSpinBox_yScaleMax->value()}) {
         double voltage = 0.0;
@@ -704,11 +730,22 @@ QDomElement ZR2200::getExternalSettingsElement(QDomDocument &doc)
 
 void ZR2200::loadExternalSettings(QDomElement element)
 {
-    externalUi.doubleSpinBox_vref->setValueFromText(element.attribute(QStringLiteral("vref_ext")));
-    externalUi.doubleSpinBox_cext->setValueFromText(element.attribute(QStringLiteral("c_ext")));
-    externalUi.doubleSpinBox_rext->setValueFromText(element.attribute(QStringLiteral("r_ext")));
-    selectByFirstWord(externalUi.comboBox_supply, element.attribute(QStringLiteral("supply")), Qt::CaseInsensitive);
-    selectByFirstWord(externalUi.comboBox_temp, element.attribute(QStringLiteral("ic_temp")), Qt::CaseInsensitive);
+    // The supply first: it limits VRef_EXT. What the file does not say keeps
+    // its current value.
+    const QString supply = QStringLiteral("supply");
+    const QString temperature = QStringLiteral("ic_temp");
+    if (element.hasAttribute(supply))
+        selectByFirstWord(externalUi.comboBox_supply, element.attribute(supply), Qt::CaseInsensitive);
+    if (element.hasAttribute(temperature))
+        selectByFirstWord(externalUi.comboBox_temp, element.attribute(temperature), Qt::CaseInsensitive);
+    const QList<QPair<QString, Vexo_CustomInputSpinBox *>> inputs = {
+        {QStringLiteral("vref_ext"), externalUi.doubleSpinBox_vref},
+        {QStringLiteral("c_ext"), externalUi.doubleSpinBox_cext},
+        {QStringLiteral("r_ext"), externalUi.doubleSpinBox_rext}};
+    for (const auto &input : inputs) {
+        if (element.hasAttribute(input.first))
+            input.second->setValueFromText(element.attribute(input.first));
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -73,6 +73,8 @@ private:
     // diagram items bound and OP_MODE's rules applied once; after a device
     // switch the caller does those itself.
     void connectRegisterFields(bool atConstruction);
+    // Gives the fields the values of the mode's row in ModeRule.
+    void applyModeRule(int v);
     // One step of the sensor check at sample count n of a run with blocks of
     // h samples; returns false when the run must stop.
     bool sensorCheckStep(qint64 n, qint64 h, bool &raised);

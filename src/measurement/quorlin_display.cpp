@@ -37,10 +37,82 @@ void Quorlin::setupMeasuredPerformanceTable()
         table->setItem(row, 0, new QTableWidgetItem(tr("N/A")));
 }
 
+void Quorlin::watchDisplayItems()
+{
+    QAbstractItemModel *items = ui.comboBox_display->model();
+    // An item whose text changes names another quantity from now on (the
+    // operation mode or the sensor type changed).
+    connect(items, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight, const QVector<int> &roles) {
+                if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole))
+                    return;
+                forgetDisplayItems(topLeft.row(), bottomRight.row());
+                const int current = ui.comboBox_display->currentIndex();
+                if (current >= topLeft.row() && current <= bottomRight.row())
+                    displayIndexChanged(current);
+            });
+    // Before the list moves its current index over the changed rows.
+    connect(items, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &, int first, int last) {
+                forgetDisplayItems(first, last);
+                moveDisplayKeys(last + 1, first - last - 1);
+            });
+    connect(items, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex &, int first, int last) { moveDisplayKeys(first, last - first + 1); });
+}
+
+void Quorlin::forgetDisplayItems(int first, int last)
+{
+    for (int row = first; row <= last; ++row)
+        displayValues.remove(row);
+    if (yScaleMode >= first && yScaleMode <= last)
+        yScaleMode = LostYScaleQuantity;
+}
+
+void Quorlin::moveDisplayKeys(int from, int by)
+{
+    QMap<int, Vexo_Series> moved;
+    for (auto it = displayValues.begin(); it != displayValues.end(); ++it)
+        moved.insert(it.key() >= from ? it.key() + by : it.key(), std::move(it.value()));
+    displayValues.swap(moved);
+    if (yScaleMode >= from)
+        yScaleMode += by;
+}
+
+int Quorlin::yScaleInputMode() const
+{
+    return yScaleMode >= 0 ? yScaleMode : ui.comboBox_display->currentIndex();
+}
+
+void Quorlin::carryYScaleRange(int displayMode)
+{
+    if (displayMode < 0 || displayMode == yScaleMode)
+        return;
+    const int from = yScaleMode;
+    if (from >= 0)
+        updateYScaleRangeMap(); // still from the quantity the inputs are in
+    else
+        yScaleRangeMap.clear();
+    yScaleMode = displayMode;
+    if (from == NoYScaleQuantity)
+        return;
+    if (from == LostYScaleQuantity) {
+        // Nothing to convert the range from any more; kept as it is it would
+        // be read in another unit.
+        ui.groupBox_yScale->setChecked(false);
+    }
+    updateYScaleInputs();
+}
+
 void Quorlin::displayIndexChanged(int displayMode)
 {
-    if (sampleTimes.isEmpty() || !displayValues.contains(displayMode))
+    carryYScaleRange(displayMode);
+    if (sampleTimes.isEmpty() || !displayValues.contains(displayMode)) {
+        // Nothing to show in this quantity: the plot stays as it was, the
+        // previous quantity's figures go.
+        updateStatistics(false);
         return;
+    }
     Vexo_QwtPlotForm *form = ui.frame_plot;
     form->setCurveSeries(&sampleTimes, &displayValues, displayMode);
     form->setLeftAxisTitle(ui.comboBox_display->currentText());

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QIcon>
+#include <QLocale>
 #include <QPen>
 #include <QPixmap>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QTextStream>
 #include <QToolBar>
@@ -160,6 +162,9 @@ int Vexo_QwtPlotForm::curvePointCount() const
 
 QPointF Vexo_QwtPlotForm::curvePoint(int i) const
 {
+    // A view looks its series up again when asked for its size: the
+    // window's map of series may have changed since the last look.
+    plotCurve->dataSize();
     return plotCurve->sample(i);
 }
 
@@ -265,14 +270,21 @@ void Vexo_QwtPlotForm::toggleHist(bool enabled)
     const int n = curvePointCount();
     if (enabled && n < 2) {
         Vexo_Ui::warning(this, tr("Warning"), tr("Too few data to calculate histogram"));
+        // The curve stays: so does the switch, and the next click tries again.
+        const QSignalBlocker blocker(action_hist);
+        action_hist->setChecked(false);
         return;
     }
 
+    const bool histogramShown = plotHistogram->isVisible();
     plotCurve->setVisible(!enabled);
     plotHistogram->setVisible(enabled);
     plotWidget->setAxisTitle(QwtPlot::xBottom, QwtText(enabled ? tr("Count") : tr("Time (Seconds)")));
 
     if (!enabled) {
+        // Only a histogram that was shown has kept the curve's zoom base.
+        if (!histogramShown)
+            return;
         const QRectF &r = zoomBaseOfCurve;
         plotWidget->setAxisScale(QwtPlot::xBottom, r.x(), r.x() + r.width());
         plotWidget->setAxisScale(QwtPlot::yLeft, r.y(), r.y() + r.height());
@@ -346,11 +358,14 @@ bool Vexo_QwtPlotForm::saveText(const QString &fileName)
     QTextStream out(&text);
     out << "Index\t" << leftAxisTitle() << '\t' << bottomAxisTitle() << '\n';
     out << QString(52, QLatin1Char('-')) << '\n';
+    // The shortest text that reads back as the same number: six digits
+    // would give neighbouring samples the same time after 10,000 s.
+    const auto exact = [](double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); };
     bool ok = true;
     const int n = curvePointCount();
     for (int i = 0; i < n && ok; ++i) {
         const QPointF p = curvePoint(i);
-        out << i << '\t' << p.y() << '\t' << p.x() << '\n';
+        out << i << '\t' << exact(p.y()) << '\t' << exact(p.x()) << '\n';
         if (text.size() > 65536) {
             out.flush();
             ok = file.write(text.toUtf8()) >= 0;

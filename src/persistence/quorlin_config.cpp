@@ -146,8 +146,10 @@ void Quorlin::loadConfigXml()
 
     FlagGuard loading(configurationLoading);
     loadExternalSettings(root.firstChildElement(QStringLiteral("external_settings")));
-    loadRegistersList(root.firstChildElement(QStringLiteral("registers_list")));
+    // The sensor before the registers: its rule's fields were applied before
+    // the file was saved, and the registers as saved may differ from them.
     loadSensorsList(root.firstChildElement(QStringLiteral("sensors_list")));
+    loadRegistersList(root.firstChildElement(QStringLiteral("registers_list")));
 }
 
 void Quorlin::loadRegistersList(QDomElement element)

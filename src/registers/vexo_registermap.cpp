@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QSqlDatabase>
@@ -97,6 +98,7 @@ void Vexo_RegisterMap::build()
             const EbWord address = parseAddress(addressText);
             const QString title = recordText(registerRecord, "Title") + QStringLiteral(" (") + addressText + QStringLiteral(")");
             const QString permission = recordText(registerRecord, "Permission");
+            databasePermissions.insert(address, permission);
             QGroupBox *groupBox = nullptr;
             QHBoxLayout *groupLayout = nullptr;
 
@@ -259,12 +261,39 @@ void Vexo_RegisterMap::getRegisterValues(QMap<EbWord, int> &values) const
 
 void Vexo_RegisterMap::setRegisterValues(const QMap<EbWord, int> &values)
 {
+    const QScopedValueRollback<bool> applying(applyingRegisters, true);
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        // A lock set by another register guards the chip, not the model: the
+        // protected registers take their values whatever order the lock and
+        // they come in.
+        if (!databaseWritable(it.key()))
+            continue;
         const QList<Vexo_RegisterWidget *> fields = registerWidgets(it.key());
-        for (Vexo_RegisterWidget *field : fields) {
-            if (field->isWritable())
-                field->setRegisterValue(it.value());
+        for (Vexo_RegisterWidget *field : fields)
+            field->setRegisterValue(it.value());
+    }
+}
+
+bool Vexo_RegisterMap::databaseWritable(EbWord address) const
+{
+    return !databasePermissions.value(address).contains(QLatin1String("ro"));
+}
+
+void Vexo_RegisterMap::setLockField(Vexo_RegisterWidget *field, const QList<EbWord> &protectedAddresses)
+{
+    lockField = nullptr;
+    lockedAddresses.clear();
+    for (auto it = widgetsByAddress.cbegin(); it != widgetsByAddress.cend(); ++it) {
+        if (field && it.value() == field) {
+            lockField = field;
+            lockAddress = it.key();
         }
+    }
+    if (!lockField)
+        return;
+    for (EbWord address : protectedAddresses) {
+        if (address != lockAddress && !lockedAddresses.contains(address))
+            lockedAddresses.append(address);
     }
 }
 
@@ -356,8 +385,11 @@ bool Vexo_RegisterMap::readRegister(EbWord address)
         Vexo_Ui::critical(this, tr("Error"), tr("Read from register 0x%1 failed").arg(address, 2, 16, QLatin1Char('0')));
         return false;
     }
-    for (Vexo_RegisterWidget *field : fields)
-        field->setRegisterValue(int(value));
+    {
+        const QScopedValueRollback<bool> applying(applyingRegisters, true);
+        for (Vexo_RegisterWidget *field : fields)
+            field->setRegisterValue(int(value));
+    }
     for (Vexo_RegisterWidget *field : fields)
         field->updateShadow();
     return true;
@@ -417,15 +449,58 @@ void Vexo_RegisterMap::writeAll(bool changedOnly)
 {
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     cursorOverridden = true;
-    const QList<EbWord> addresses = registerAddresses();
-    for (EbWord address : addresses) {
-        if (!writeRegister(address, changedOnly))
+    QList<EbWord> addresses = registerAddresses();
+    bool ok = true;
+    if (lockField) {
+        // The chip ignores the protected registers while it is locked. A lock
+        // to be set comes after their values (written with the lock lifted
+        // for them); a lock to be cleared comes before them.
+        if (lockField->value() != 0)
+            ok = writeUnderLock(changedOnly);
+        addresses.removeAll(lockAddress);
+        addresses.prepend(lockAddress);
+    }
+    for (EbWord address : qAsConst(addresses)) {
+        if (!ok)
             break;
+        ok = writeRegister(address, changedOnly);
     }
     if (cursorOverridden) {
         QApplication::restoreOverrideCursor();
         cursorOverridden = false;
     }
+}
+
+bool Vexo_RegisterMap::needsWrite(EbWord address, bool changedOnly) const
+{
+    const QList<Vexo_RegisterWidget *> fields = registerWidgets(address);
+    for (const Vexo_RegisterWidget *field : fields) {
+        if (field->needsWrite(changedOnly))
+            return true;
+    }
+    return false;
+}
+
+bool Vexo_RegisterMap::writeUnderLock(bool changedOnly)
+{
+    bool pending = false;
+    for (EbWord address : qAsConst(lockedAddresses))
+        pending = pending || (databaseWritable(address) && needsWrite(address, changedOnly));
+    if (!pending)
+        return true;
+    // As an engineer would by hand: unlock (on the chip only if it is
+    // locked now), write the protected registers, lock again. Clearing the
+    // field lets the device make the protected fields writable meanwhile.
+    const int locked = lockField->value();
+    lockField->setValue(0);
+    bool ok = writeRegister(lockAddress, true);
+    for (EbWord address : qAsConst(lockedAddresses)) {
+        if (!ok)
+            break;
+        ok = writeRegister(address, changedOnly);
+    }
+    lockField->setValue(locked);
+    return ok;
 }
 
 void Vexo_RegisterMap::writeAll()

@@ -44,12 +44,25 @@ public:
 
     // Sets values[address] to the register's value composed from the editors.
     void getRegisterValues(QMap<EbWord, int> &values) const;
-    // Puts the values into the writable fields; transfers nothing.
+    // Puts the values into the fields of registers that the database lets be
+    // written (a register only locked by another's value takes them too);
+    // transfers nothing.
     void setRegisterValues(const QMap<EbWord, int> &values);
     void setRegisterPermission(EbWord address, const QString &permission);
     // Turns the Read and Write buttons of every register off (during a
     // measurement) or back on as far as each register's permission allows.
     void setTransfersEnabled(bool enabled);
+
+    // The field whose value write-protects other registers on the chip (a
+    // lock bit: not 0 means locked) and the registers it protects. Writing
+    // all registers then gets the protected values to the chip while it still
+    // takes them, and sets the lock last.
+    void setLockField(Vexo_RegisterWidget *field, const QList<EbWord> &protectedAddresses);
+
+    // True while whole register values, from a file or read from the chip,
+    // are being put into the fields: what a field does on a change of its
+    // own must then not overwrite the others' values.
+    bool isApplyingRegisters() const { return applyingRegisters; }
 
 public slots:
     void readAll();
@@ -67,6 +80,11 @@ private:
     bool transferWrite(EbWord address, EbWord value) const;
     void removeOverrideCursor();
     void applyButtonRule(EbWord address);
+    // Whether a register with the database permission lets its fields be written.
+    bool databaseWritable(EbWord address) const;
+    bool needsWrite(EbWord address, bool changedOnly) const;
+    // The protected registers, with the lock lifted for them; false on a failed transfer.
+    bool writeUnderLock(bool changedOnly);
 
     int registerWidth = 8;
     int interfaceType;
@@ -75,6 +93,11 @@ private:
     QMultiMap<EbWord, QPushButton *> buttonsByAddress;
     QMap<EbWord, QString> permissionsByAddress; // of the registers that have buttons
     bool transfersEnabled = true;
+    QMap<EbWord, QString> databasePermissions;
+    Vexo_RegisterWidget *lockField = nullptr;
+    EbWord lockAddress = 0;
+    QList<EbWord> lockedAddresses;
+    bool applyingRegisters = false;
     bool cursorOverridden = false;
 };
 

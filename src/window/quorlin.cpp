@@ -71,6 +71,7 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
     // The board-setting button of the diagram is connected by setupDiagram().
     connect(ui.pushButton_run, &QPushButton::toggled, this, &Quorlin::toggleRun);
     connect(ui.comboBox_display, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &Quorlin::displayIndexChanged);
+    watchDisplayItems();
     connect(ui.radioButton_runLimit, &QRadioButton::toggled, ui.doubleSpinBox_sampleLimit, &QWidget::setEnabled);
     connect(ui.tableView_sensorType, &QTableView::clicked, this, &Quorlin::updateSensorModel);
     connect(ui.tableView_sensor, &QTableView::clicked, this, &Quorlin::updateSensorButtons);

@@ -78,6 +78,9 @@ public:
 
     // Measured statistics and display.
     void updateYScaleInputs();
+    // The display index whose quantity the fixed-range inputs are given in:
+    // the current one, except while they are being carried to another.
+    int yScaleInputMode() const;
 
     // Help bar.
     void setupHelpBar();
@@ -157,6 +160,15 @@ protected:
     void setupDiagram();
     // Resets the measured-performance table to its rows with "N/A".
     void setupMeasuredPerformanceTable();
+    // Follows changes of the display items' meaning (src/measurement/quorlin_display.cpp).
+    void watchDisplayItems();
+    // Drops what belongs to the display items first to last, whose quantity
+    // changed or which go away: their series and the fixed range given in them.
+    void forgetDisplayItems(int first, int last);
+    // Renumbers what belongs to the display items from index from on by by.
+    void moveDisplayKeys(int from, int by);
+    // Converts the fixed-range inputs into the quantity of displayMode.
+    void carryYScaleRange(int displayMode);
     // Address of a document; the defaults point at pages in docs/.
     QString documentAddress(const QString &key) const;
 
@@ -185,6 +197,11 @@ protected:
     Vexo_Series sampleTimes;
     QMap<int, Vexo_Series> displayValues;
     QMultiMap<int, double> yScaleRangeMap;
+    // See yScaleInputMode(); NoYScaleQuantity until the display list has an
+    // item, LostYScaleQuantity once the item the inputs were given in changed.
+    static constexpr int NoYScaleQuantity = -1;
+    static constexpr int LostYScaleQuantity = -2;
+    int yScaleMode = NoYScaleQuantity;
     double samplingFrequency = 0.0;
     double plotWindowSeconds = 1.0;
     bool configurationLoading = false;

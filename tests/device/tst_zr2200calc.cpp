@@ -166,6 +166,11 @@ void tst_ZR2200Calc::filteredCode_data()
     negative[3] = 0xFFF1; // -15 truncates towards zero: -1
     QTest::newRow("truncation towards zero") << negative << -1;
     QTest::newRow("rising") << QVector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10} << 5;
+    // The last ten sum to 2000 - 37 + 123 - 999 + 450 + 8 + 310 - 77 + 64 + 5
+    // = 1847; with the eleventh (-1200) it would be 647.
+    QTest::newRow("varying") << QVector<int>{-1200 & 0xFFFF, 5, 64, -77 & 0xFFFF, 310, 8, 450, -999 & 0xFFFF, 123,
+                                             -37 & 0xFFFF, 2000}
+                             << 184;
 }
 
 void tst_ZR2200Calc::filteredCode()

@@ -80,6 +80,7 @@ private slots:
     void measuredConcentration();
     void sensorCheckRaisesAndRestoresBias();
     void sensorCheckAtHighestBias();
+    void rangeMapRebuiltAtRunStart();
 };
 
 void tst_ZR2200Run::initTestCase()
@@ -240,6 +241,33 @@ void tst_ZR2200Run::sensorCheckAtHighestBias()
     QCOMPARE(bias->value(), highest);
     QCOMPARE(sim.chipRegister(0x11) & 0xF, highest);
     QCOMPARE(window->values().value(0).size(), 96);
+}
+
+// The fixed range typed after the sensor was chosen is converted into every
+// quantity when the run starts, with the board's VRef_EXT of 2.5 V.
+void tst_ZR2200Run::rangeMapRebuiltAtRunStart()
+{
+    sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
+    bringUp();
+    selectCO();
+    Ui::MainWindow_Quorlin &ui = window->form();
+    ui.groupBox_yScale->setChecked(true);
+    ui.doubleSpinBox_yScaleMin->setValue(400);
+    ui.doubleSpinBox_yScaleMax->setValue(700);
+    QVERIFY(window->rangeMap().isEmpty());
+
+    run(1);
+    // Newest first: the maximum's value, then the minimum's.
+    const QList<double> millivolts = window->rangeMap().values(0);
+    const QList<double> codes = window->rangeMap().values(1);
+    QCOMPARE(millivolts.size(), 2);
+    QVERIFY(std::fabs(millivolts.at(1) - 400) < 1e-9 && std::fabs(millivolts.at(0) - 700) < 1e-9);
+    // (0.4 - 2.5) x 32768 / 2.5 and (0.7 - 2.5) x 32768 / 2.5.
+    QCOMPARE(codes.size(), 2);
+    QVERIFY2(std::fabs(codes.at(1) + 27525.12) < 1e-6 && std::fabs(codes.at(0) + 23592.96) < 1e-6,
+             qPrintable(QStringLiteral("%1 %2").arg(codes.at(1)).arg(codes.at(0))));
+    QCOMPARE(window->rangeMap().values(2).size(), 2);
+    QCOMPARE(window->rangeMap().values(3).size(), 2);
 }
 
 QTEST_MAIN(tst_ZR2200Run)

@@ -16,6 +16,9 @@
 #include "measurement/vexo_qwtplotform.h"
 #include "testsupport.h"
 
+#include <qwt_plot.h>
+#include <qwt_scale_div.h>
+
 using DeviceFixture::Probe;
 
 class tst_ZR2200Window : public QObject
@@ -57,7 +60,11 @@ private slots:
     void rangeMapFromConcentration();
     void rangeMapMatchesSamples_data();
     void rangeMapMatchesSamples();
+    void fixedRangeFollowsTheDisplayQuantity();
+    void fixedRangeOfAQuantityThatWentAway();
+    void seriesStayWithTheirQuantity();
     void noiseFigures();
+    void externalResistorRefreshesNoise();
     void noiseNotAvailable();
     void supplyCurrentAndReferenceLimit();
     void externalSettingsSaved();
@@ -190,7 +197,13 @@ void tst_ZR2200Window::operationModeTemperatureTrimsDisplayList()
 {
     activate(QStringLiteral("CO"), QStringLiteral("CO-TIE"));
     QCOMPARE(window->displayItems().size(), 4);
+    // The concentration shown: the sensor's characteristics can be edited
+    // until the mode changes.
+    window->form().comboBox_display->setCurrentIndex(2);
+    QVERIFY(window->form().groupBox_sensorCharacteristic->isEnabled());
     window->field("OP_MODE")->setValue(7);
+    QCOMPARE(window->form().comboBox_display->currentIndex(), 2);
+    QVERIFY(!window->form().groupBox_sensorCharacteristic->isEnabled());
     QCOMPARE(window->displayItems(), (QStringList{QStringLiteral("Output Voltage (mV)"), QStringLiteral("Output Code "),
                                                   QStringLiteral("Temperature (\u00B0C)")}));
     window->field("OP_MODE")->setValue(0);
@@ -370,6 +383,18 @@ void tst_ZR2200Window::conversionFilter()
     window->thread().samples = single;
     window->convertSamples(0, 10);
     QCOMPARE(window->values().value(1), QVector<double>{0.0});
+
+    // Codes that vary: the sums of each ten, worked out by hand, are -103,
+    // 247, -502, -416, -1353, 1847 and 1809, divided by 10 towards zero.
+    const QVector<int> codes{100, -250, 37, 900, -1200, 5, 64, -77, 310, 8, 450, -999, 123, -37, 2000, -33};
+    QVector<int> raw;
+    for (int code : codes)
+        raw.append(code & 0xFFFF);
+    window->thread().samples = raw;
+    window->convertSamples(0, raw.size());
+    QCOMPARE(window->values().value(1), (QVector<double>{-10, 24, -50, -41, -135, 184, 180}));
+    QCOMPARE(window->times().first(), 9 / 32.0);
+    QCOMPARE(window->times().last(), 15 / 32.0);
 }
 
 void tst_ZR2200Window::conversionOxygenQuantities()
@@ -489,31 +514,155 @@ void tst_ZR2200Window::rangeMapMatchesSamples()
     }
 }
 
+namespace {
+
+bool near(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
+}
+
+QStringList measuredCells(Probe &w)
+{
+    QStringList cells;
+    for (int row = 0; row < 3; ++row)
+        cells << w.form().tableWidget_measuredSystemPerformance->item(row, 0)->text();
+    return cells;
+}
+
+} // namespace
+
+// A range of 400 to 700 mV in the gas cell's other quantities, with VRef_EXT
+// 2.5 V as reference (REF_SOURCE 1), the zero level 20 % of it (0.5 V), the
+// 10K gain and 2 nA/ppm: I = (V - 0.5 V) / 10 kOhm, c = I / 2 nA/ppm.
+void tst_ZR2200Window::fixedRangeFollowsTheDisplayQuantity()
+{
+    window->vref()->setValue(2.5);
+    activate(QStringLiteral("CO"), QStringLiteral("CO-TIE"));
+    window->field("TIA_GAIN")->setValue(2);
+    window->form().doubleSpinBox_sensitivity->setValue(2.0);
+    window->form().doubleSpinBox_offset->setValue(0.0);
+    QCOMPARE(window->fieldValue("INT_Z"), 0);
+    Ui::MainWindow_Quorlin &ui = window->form();
+    ui.groupBox_yScale->setChecked(true);
+    ui.doubleSpinBox_yScaleMin->setValue(400);
+    ui.doubleSpinBox_yScaleMax->setValue(700);
+
+    struct Step {
+        int display;
+        double low;
+        double high;
+        const char *unit;
+    };
+    // Codes: (0.4 - 2.5) x 32768 / 2.5 and (0.7 - 2.5) x 32768 / 2.5.
+    const QList<Step> steps{{2, -5000, 10000, "ppm"}, {3, -10000, 20000, "nA"},
+                            {1, -27525.12, -23592.96, ""}, {0, 400, 700, "mV"}};
+    for (const Step &step : steps) {
+        ui.comboBox_display->setCurrentIndex(step.display);
+        QVERIFY2(near(ui.doubleSpinBox_yScaleMin->value(), step.low) && near(ui.doubleSpinBox_yScaleMax->value(), step.high),
+                 qPrintable(QStringLiteral("display %1: %2 to %3").arg(step.display).arg(ui.doubleSpinBox_yScaleMin->value())
+                                .arg(ui.doubleSpinBox_yScaleMax->value())));
+        QCOMPARE(ui.doubleSpinBox_yScaleMax->suffix(), QLatin1String(step.unit));
+        QVERIFY(ui.groupBox_yScale->isChecked());
+    }
+
+    // With data the plot shows the carried range.
+    window->thread().samples = {0, 100, 200};
+    window->convertSamples(0, 3);
+    ui.comboBox_display->setCurrentIndex(2);
+    const QwtScaleDiv &axis = ui.frame_plot->plot()->axisScaleDiv(QwtPlot::yLeft);
+    QVERIFY2(near(axis.lowerBound(), -5000) && near(axis.upperBound(), 10000),
+             qPrintable(QStringLiteral("%1 to %2").arg(axis.lowerBound()).arg(axis.upperBound())));
+}
+
+// A range given as a current has nothing to be carried from once mode 7
+// removes the current: the fixed range is given up rather than read in °C.
+void tst_ZR2200Window::fixedRangeOfAQuantityThatWentAway()
+{
+    activate(QStringLiteral("CO"), QStringLiteral("CO-TIE"));
+    Ui::MainWindow_Quorlin &ui = window->form();
+    ui.comboBox_display->setCurrentIndex(3);
+    ui.groupBox_yScale->setChecked(true);
+    ui.doubleSpinBox_yScaleMin->setValue(-10);
+    ui.doubleSpinBox_yScaleMax->setValue(20);
+    window->field("OP_MODE")->setValue(7);
+    QCOMPARE(ui.comboBox_display->currentText(), QStringLiteral("Temperature (\u00B0C)"));
+    QVERIFY(!ui.groupBox_yScale->isChecked());
+    QCOMPARE(ui.doubleSpinBox_yScaleMax->suffix(), QStringLiteral("\u00B0C"));
+}
+
+// A run in mode 3 with the current shown, then mode 7: the current item goes
+// and item 2 becomes the temperature, which that run did not measure.
+void tst_ZR2200Window::seriesStayWithTheirQuantity()
+{
+    window->vref()->setValue(2.5);
+    activate(QStringLiteral("CO"), QStringLiteral("CO-TIE"));
+    Ui::MainWindow_Quorlin &ui = window->form();
+    ui.comboBox_display->setCurrentIndex(3);
+    window->thread().samples = {1000, 2000, 3000};
+    window->convertSamples(0, 3);
+    window->updateStatistics(false);
+    QVERIFY(measuredCells(*window).first().endsWith(QLatin1String(" nA")));
+    Vexo_QwtPlotForm *plot = ui.frame_plot;
+    QCOMPARE(plot->leftAxisTitle(), QStringLiteral("Current (nA)"));
+
+    window->field("OP_MODE")->setValue(7);
+    QCOMPARE(ui.comboBox_display->currentText(), QStringLiteral("Temperature (\u00B0C)"));
+    // The plot as it was, under its own title; no figures for the temperature.
+    QCOMPARE(plot->leftAxisTitle(), QStringLiteral("Current (nA)"));
+    QCOMPARE(measuredCells(*window), (QStringList{"N/A", "N/A", "N/A"}));
+
+    // A run in mode 7 gives the temperature its series: V = 2.5 + 1000 x
+    // 2.5 / 32768 V, T = 193.4568 - 123.45679012345678 x V.
+    window->convertSamples(0, 3);
+    QCOMPARE(plot->leftAxisTitle(), QStringLiteral("Temperature (\u00B0C)"));
+    QCOMPARE(plot->curvePointCount(), 3);
+    QVERIFY(near(plot->curvePoint(0).y(), 193.4568 - 123.45679012345678 * (2.5 + 1000 * 2.5 / 32768)));
+}
+
 void tst_ZR2200Window::noiseFigures()
 {
     activate(QStringLiteral("Oxygen"), QStringLiteral("OX-T"));
-    // Load 20 ohm + sensor 980 ohm = 1000 ohm with C = 1 uF.
+    // Load 20 ohm + sensor 980 ohm = 1000 ohm with C = 1 uF; the 10K gain.
     window->field("RLOAD")->setValue(0);
+    window->field("TIA_GAIN")->setValue(2);
+    // By hand, with e = 5.151515e-7 x sqrt(0.1) = 1.629051e-7 V/sqrt(Hz):
+    // row 1 = 1000 x sqrt(0.215) x e x 10000 / sqrt(1e-6 x 1000^3) = 0.0238866,
+    // row 4 = 1000 x e x sqrt(20000 x 10000 / 1000) = 0.0728534, rows 2 and 5
+    // 6.6 times those; row 3 = 1 / (6.28 x 1e-6 x 1000).
     QCOMPARE(window->estimate(0), QStringLiteral("162.905 nV/\u221AHz"));
+    QCOMPARE(window->estimate(1), QStringLiteral("0.0238866 mVrms"));
+    QCOMPARE(window->estimate(2), QStringLiteral("0.157652 mVpp"));
     QCOMPARE(window->estimate(3), QStringLiteral("159.236 Hz"));
-    const QVector<double> figures = ZR2200Calc::noiseFigures(1e-6, 1000.0, window->getFeedbackResistorValue());
-    QCOMPARE(window->estimate(1), QStringLiteral("%1 mVrms").arg(QString::number(figures[1], 'g', 6)));
-    QCOMPARE(window->estimate(2), QStringLiteral("%1 mVpp").arg(QString::number(figures[2], 'g', 6)));
-    QCOMPARE(window->estimate(4), QStringLiteral("%1 mVrms").arg(QString::number(figures[4], 'g', 6)));
-    QCOMPARE(window->estimate(5), QStringLiteral("%1 mVpp").arg(QString::number(figures[5], 'g', 6)));
+    QCOMPARE(window->estimate(4), QStringLiteral("0.0728534 mVrms"));
+    QCOMPARE(window->estimate(5), QStringLiteral("0.480833 mVpp"));
     QCOMPARE(window->estimate(6), QStringLiteral("12.5 uA"));
 
     // The external resistor of 47 kOhm is the feedback resistance at code 0.
     window->rext()->setValue(47.0);
     window->field("TIA_GAIN")->setValue(0);
-    const QVector<double> external = ZR2200Calc::noiseFigures(1e-6, 1000.0, 47000.0);
-    QCOMPARE(window->estimate(1), QStringLiteral("%1 mVrms").arg(QString::number(external[1], 'g', 6)));
+    QCOMPARE(window->estimate(1), QStringLiteral("0.112267 mVrms"));
+    QCOMPARE(window->estimate(4), QStringLiteral("0.157942 mVrms"));
 
     // Away from mode 3 the figures go, the current stays.
     window->field("OP_MODE")->setValue(0);
     for (int row = 0; row < 6; ++row)
         QCOMPARE(window->estimate(row), QStringLiteral("N/A"));
     QCOMPARE(window->estimate(6), QStringLiteral("1.5 uA"));
+}
+
+void tst_ZR2200Window::externalResistorRefreshesNoise()
+{
+    activate(QStringLiteral("Oxygen"), QStringLiteral("OX-T"));
+    window->field("RLOAD")->setValue(0);
+    window->field("TIA_GAIN")->setValue(0);
+    window->rext()->setValue(47.0);
+    QCOMPARE(window->estimate(1), QStringLiteral("0.112267 mVrms"));
+    // Only R_EXT changes: 1 kOhm gives a 47th of the sensor noise and the
+    // second output noise times sqrt(1/47).
+    window->rext()->setValue(1.0);
+    QCOMPARE(window->estimate(1), QStringLiteral("0.00238866 mVrms"));
+    QCOMPARE(window->estimate(4), QStringLiteral("0.0230383 mVrms"));
+    QCOMPARE(window->estimate(5), QStringLiteral("0.152053 mVpp"));
 }
 
 void tst_ZR2200Window::noiseNotAvailable()
@@ -573,46 +722,45 @@ void tst_ZR2200Window::externalSettingsSaved()
 
 void tst_ZR2200Window::externalSettingsLoaded_data()
 {
-    QTest::addColumn<QString>("rext");
-    QTest::addColumn<QString>("supply");
-    QTest::addColumn<QString>("temp");
-    QTest::addColumn<double>("rextValue");
-    QTest::addColumn<QString>("supplyItem");
-    QTest::addColumn<QString>("tempItem");
-    QTest::newRow("2.2k") << "2.2k" << "3.3" << "-40" << 2.2 << "3.3 V" << "-40 \u00B0C";
-    QTest::newRow("2200") << "2200" << "4.1" << "85" << 2.2 << "4.1 V" << "85 \u00B0C";
-    QTest::newRow("220 limited") << "220" << "3.6" << "25" << 0.5 << "5.0 V" << "25 \u00B0C";
-    QTest::newRow("missing") << QString() << QString() << QString() << 0.5 << "5.0 V" << "-40 \u00B0C";
+    // Attributes of the element; the supply before loading; then the panel
+    // after: supply, VRef_EXT, C_EXT, R_EXT, temperature.
+    QTest::addColumn<QStringList>("attributes");
+    QTest::addColumn<QString>("supplyBefore");
+    QTest::addColumn<QStringList>("panel");
+    const QStringList all{"vref_ext=2.5", "c_ext=1n", "ic_temp=-40"};
+    QTest::newRow("2.2k") << (all + QStringList{"r_ext=2.2k", "supply=3.3"}) << "5.0 V"
+                          << QStringList{"3.3 V", "2.5", "1000", "2.2", "-40 \u00B0C"};
+    QTest::newRow("2200") << QStringList{"vref_ext=2.5", "c_ext=1n", "r_ext=2200", "supply=4.1", "ic_temp=85"} << "5.0 V"
+                          << QStringList{"4.1 V", "2.5", "1000", "2.2", "85 \u00B0C"};
+    QTest::newRow("220 limited, unknown supply") << QStringList{"r_ext=220", "supply=3.6"} << "5.0 V"
+                                                 << QStringList{"5.0 V", "3", "0", "0.5", "25 \u00B0C"};
+    // The supply is chosen before VRef_EXT, which it limits, and directly:
+    // on the way from 3.3 V to 5.0 V the 3.0 V item would have cut it to 3.
+    QTest::newRow("VRef above the supply before") << QStringList{"vref_ext=4.5", "supply=5.0"} << "3.3 V"
+                                                  << QStringList{"5.0 V", "4.5", "0", "1", "25 \u00B0C"};
+    // What the element does not say keeps its value.
+    QTest::newRow("nothing") << QStringList() << "3.3 V" << QStringList{"3.3 V", "3", "0", "1", "25 \u00B0C"};
+    QTest::newRow("only R_EXT") << QStringList{"r_ext=4.7k"} << "4.1 V" << QStringList{"4.1 V", "3", "0", "4.7", "25 \u00B0C"};
 }
 
 void tst_ZR2200Window::externalSettingsLoaded()
 {
-    QFETCH(QString, rext);
-    QFETCH(QString, supply);
-    QFETCH(QString, temp);
-    QFETCH(double, rextValue);
-    QFETCH(QString, supplyItem);
-    QFETCH(QString, tempItem);
+    QFETCH(QStringList, attributes);
+    QFETCH(QString, supplyBefore);
+    QFETCH(QStringList, panel);
+    window->supply()->setCurrentIndex(window->supply()->findText(supplyBefore));
+    window->vref()->setValue(3.0);
     QDomDocument doc;
     QDomElement element = doc.createElement(QStringLiteral("external_settings"));
-    if (!rext.isNull()) {
-        element.setAttribute(QStringLiteral("vref_ext"), QStringLiteral("2.5"));
-        element.setAttribute(QStringLiteral("c_ext"), QStringLiteral("1n"));
-        element.setAttribute(QStringLiteral("r_ext"), rext);
-        element.setAttribute(QStringLiteral("supply"), supply);
-        element.setAttribute(QStringLiteral("ic_temp"), temp);
-    }
+    for (const QString &attribute : attributes)
+        element.setAttribute(attribute.section(QLatin1Char('='), 0, 0), attribute.section(QLatin1Char('='), 1));
     window->loadExternalSettings(element);
-    QCOMPARE(window->rext()->value(), rextValue);
-    QCOMPARE(window->supply()->currentText(), supplyItem);
-    QCOMPARE(window->temperature()->currentText(), tempItem);
-    if (rext.isNull()) {
-        QCOMPARE(window->vref()->value(), 0.1);
-        QCOMPARE(window->panel<Vexo_CustomInputSpinBox>("doubleSpinBox_cext")->value(), 0.0);
-    } else {
-        QCOMPARE(window->vref()->value(), 2.5);
-        QCOMPARE(window->panel<Vexo_CustomInputSpinBox>("doubleSpinBox_cext")->value(), 1000.0);
-    }
+    // A file without the element changes nothing either.
+    window->loadExternalSettings(QDomElement());
+    const QStringList after{window->supply()->currentText(), QString::number(window->vref()->value()),
+                            QString::number(window->panel<Vexo_CustomInputSpinBox>("doubleSpinBox_cext")->value()),
+                            QString::number(window->rext()->value()), window->temperature()->currentText()};
+    QCOMPARE(after, panel);
     QCOMPARE(scripted->shown(), QStringList());
 }
 

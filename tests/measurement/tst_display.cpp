@@ -264,11 +264,31 @@ private slots:
         QVERIFY2(near(scales(w), {0, 2.0 / 32, 5.5 * 10 - 4.5 * 30, 5.5 * 30 - 4.5 * 10}),
                  qPrintable(text(scales(w))));
 
-        // A mode without values leaves the plot as it was.
+        // A mode without values leaves the plot as it was; the figures of
+        // the code and their unit go.
         w.form().comboBox_display->addItem(QStringLiteral("Current (nA)"));
         w.form().comboBox_display->setCurrentIndex(2);
         QCOMPARE(w.plotForm()->curvePoint(2), QPointF(2.0 / 32, 30));
         QCOMPARE(w.plotForm()->leftAxisTitle(), QStringLiteral("Output Code "));
+        QCOMPARE(cells(w), QStringList({"N/A", "N/A", "N/A"}));
+    }
+
+    // An item renamed to another quantity no longer has the series it had.
+    void renamedItemLosesItsSeries()
+    {
+        Vexo_Test::ScriptedUi user;
+        MeasurementWindow w;
+        w.form().comboBox_display->addItem(QStringLiteral("Concentration (ppm)"));
+        w.setSeries(everyThirtySecond(3), {1, 2, 3}, 0);
+        w.displayValues[2] = {7, 8, 9};
+        w.form().comboBox_display->setCurrentIndex(2);
+        QCOMPARE(cells(w), QStringList({"8 ppm", "2 ppmpp", "1 ppm rms"}));
+        w.form().comboBox_display->setItemText(2, QStringLiteral("Temperature (\u00B0C)"));
+        QCOMPARE(cells(w), QStringList({"N/A", "N/A", "N/A"}));
+        w.form().comboBox_display->setCurrentIndex(0);
+        w.form().comboBox_display->setCurrentIndex(2);
+        QCOMPARE(w.plotForm()->leftAxisTitle(), QStringLiteral("Output Voltage (mV)"));
+        QCOMPARE(cells(w), QStringList({"N/A", "N/A", "N/A"}));
     }
 
     void displayIndexChangedRecomputesAShownHistogram()

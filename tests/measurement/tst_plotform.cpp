@@ -138,6 +138,7 @@ private slots:
         QTest::addColumn<QVector<double>>("values");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("curveVisible");
+        // Too few points: the curve stays, and so does the switch (unchecked).
         QTest::newRow("no data") << QVector<double>() << "Too few data to calculate histogram" << true;
         QTest::newRow("one point") << QVector<double>{4} << "Too few data to calculate histogram" << true;
         QTest::newRow("all equal") << QVector<double>{5, 5, 5} << "All the data are the same" << false;
@@ -154,22 +155,41 @@ private slots:
         form.histAction()->setChecked(true);
         QCOMPARE(user.shown(), QStringList({"Warning|" + text}));
         QCOMPARE(user.messages.first().icon, QMessageBox::Warning);
-        QVERIFY(form.histAction()->isChecked());
+        QCOMPARE(form.histAction()->isChecked(), !curveVisible);
         QCOMPARE(form.curve()->isVisible(), curveVisible);
         QCOMPARE(form.histogram()->isVisible(), !curveVisible);
         QCOMPARE(int(form.histogram()->dataSize()), 0);
     }
 
-    void histogramOffBeforeOnGivesZeroBase()
+    // Switching off a histogram that is not shown leaves the curve's scales.
+    void histogramOffBeforeOnKeepsTheScales()
     {
         Vexo_QwtPlotForm form;
         form.setCurveSamples(points({1, 2, 3}));
         form.setScales(0, 2, 0, 5);
         form.toggleHist(false);
-        QCOMPARE(form.zoomer()->zoomBase(), QRectF(0, 0, 0, 0));
-        QCOMPARE(form.plot()->axisScaleDiv(QwtPlot::xBottom).lowerBound(), 0.0);
-        QCOMPARE(form.plot()->axisScaleDiv(QwtPlot::xBottom).upperBound(), 0.0);
-        QCOMPARE(form.plot()->axisScaleDiv(QwtPlot::yLeft).upperBound(), 0.0);
+        QVERIFY2(sameRect(form.zoomer()->zoomBase(), QRectF(0, 0, 2, 5)), qPrintable(rectText(form.zoomer()->zoomBase())));
+        QCOMPARE(form.plot()->axisScaleDiv(QwtPlot::xBottom).upperBound(), 2.0);
+        QCOMPARE(form.plot()->axisScaleDiv(QwtPlot::yLeft).upperBound(), 5.0);
+        QVERIFY(form.curve()->isVisible());
+    }
+
+    // A second click after "Too few data" asks again instead of collapsing
+    // the axes to [0, 0].
+    void histogramClickedAgainAfterTooFewData()
+    {
+        Vexo_Test::ScriptedUi user;
+        Vexo_QwtPlotForm form;
+        form.setCurveSamples(points({4}));
+        form.setScales(0, 2, 3, 5);
+        form.histAction()->trigger();
+        form.histAction()->trigger();
+        const QString warning = QStringLiteral("Warning|Too few data to calculate histogram");
+        QCOMPARE(user.shown(), QStringList({warning, warning}));
+        QVERIFY(!form.histAction()->isChecked());
+        QVERIFY2(sameRect(form.zoomer()->zoomBase(), QRectF(0, 3, 2, 2)), qPrintable(rectText(form.zoomer()->zoomBase())));
+        QCOMPARE(form.plot()->axisScaleDiv(QwtPlot::yLeft).lowerBound(), 3.0);
+        QCOMPARE(form.plot()->axisScaleDiv(QwtPlot::yLeft).upperBound(), 5.0);
     }
 
     void saveText()
@@ -199,6 +219,33 @@ private slots:
                                     "2\t3\t0.0625\n";
         QCOMPARE(file.readAll(), expected);
         QVERIFY(user.messages.isEmpty());
+    }
+
+    // Every number is written so that it reads back as the same number.
+    void saveTextIsExact_data()
+    {
+        QTest::addColumn<double>("time");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("after 10000 s") << 10000.03125 << 2500.0 << "0\t2500\t10000.03125";
+        QTest::newRow("a day") << 86400.0 + 31.0 / 32 << -1.0 << "0\t-1\t86400.96875";
+        QTest::newRow("one code in mV") << 1.0 / 32 << 2500.0 + 2500.0 / 32768 << "0\t2500.0762939453125\t0.03125";
+        QTest::newRow("small") << 0.0 << 1.25e-7 << "0\t1.25e-07\t0";
+    }
+    void saveTextIsExact()
+    {
+        QFETCH(double, time);
+        QFETCH(double, value);
+        QFETCH(QString, line);
+        Vexo_Test::ScriptedUi user;
+        Vexo_QwtPlotForm form;
+        form.setCurveSamples({QPointF(time, value), QPointF(time + 1.0 / 32, value)});
+        user.fileNames.enqueue(QStringLiteral("exact.txt"));
+        form.save();
+        const QStringList lines = Vexo_Test::readFile(QStringLiteral("exact.txt")).split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(2), line);
+        // The next sample, 1/32 s later, keeps a time of its own.
+        QCOMPARE(lines.value(3).section(QLatin1Char('\t'), 2).toDouble(), time + 1.0 / 32);
     }
 
     void saveTextWhileHistogramShownNamesCount()

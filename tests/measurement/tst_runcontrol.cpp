@@ -10,6 +10,8 @@
 #include <QToolBar>
 #include <QWidget>
 #include <memory>
+#include <qwt_plot.h>
+#include <qwt_scale_div.h>
 
 #include "board/vexo_ebdllcallbackevent.h"
 #include "logcapture.h"
@@ -197,6 +199,13 @@ private slots:
                 QCOMPARE(w.runState(), Quorlin::RunState::Running);
                 QVERIFY(QApplication::overrideCursor());
                 QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+            } else if (first == 64) {
+                // Values 0 to 575 in place of the board's once the run has
+                // all its samples: the last second's figures differ from the
+                // whole run's.
+                w.displayValues[0].clear();
+                for (int i = 0; i < 18 * 32; ++i)
+                    w.displayValues[0].append(i);
             } else if (first == 32) {
                 // The user's Stop, handled in the loop's event processing
                 // after the producer has used up its room (sixteen blocks
@@ -236,9 +245,21 @@ private slots:
         QCOMPARE(w.plotWindowSeconds, 1.0);
         QCOMPARE(w.runState(), Quorlin::RunState::Idle);
         QVERIFY(!QApplication::overrideCursor());
-        // Final figures over the whole run.
-        QVERIFY(w.form().tableWidget_measuredSystemPerformance->item(0, 0)->text() != QLatin1String("N/A"));
+        // Final figures over the whole run of 576 values 0 to 575: mean
+        // 287.5, 575 from lowest to highest, sqrt(576 x 577 / 12) rms (the
+        // last second's would be 559.5, 32 and 9.66954).
+        QTableWidget *table = w.form().tableWidget_measuredSystemPerformance;
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("287.5 mV"));
+        QCOMPARE(table->item(1, 0)->text(), QStringLiteral("575 mVpp"));
+        QCOMPARE(table->item(2, 0)->text(), QStringLiteral("166.421 mV rms"));
+        // And the plot rescaled to the whole run: all 576 samples in time,
+        // ten times their spread in value, [5.5 x 0 - 4.5 x 575, 5.5 x 575].
         QCOMPARE(w.plotForm()->curvePointCount(), 18 * 32);
+        const QwtPlot *plot = w.plotForm()->plot();
+        QCOMPARE(plot->axisScaleDiv(QwtPlot::xBottom).lowerBound(), 0.0);
+        QCOMPARE(plot->axisScaleDiv(QwtPlot::xBottom).upperBound(), 575.0 / 32);
+        QCOMPARE(plot->axisScaleDiv(QwtPlot::yLeft).lowerBound(), -2587.5);
+        QCOMPARE(plot->axisScaleDiv(QwtPlot::yLeft).upperBound(), 3162.5);
     }
 
     // At the board's own pace a Stop in the middle of the second block ends

@@ -159,7 +159,9 @@ private slots:
         QCOMPARE(window.lastDirectory.absolutePath(), QDir::current().absoluteFilePath(QStringLiteral("configs")));
     }
 
-    void ruleFieldsWinOverTheFile()
+    // The file was saved after the rule had been applied; what the user
+    // changed since is in the file and must come back.
+    void fileRegistersWinOverTheRule()
     {
         Vexo_Test::ScriptedUi user;
         Window window;
@@ -172,10 +174,23 @@ private slots:
         user.fileNames.enqueue(file);
         window.loadConfigXml();
         QCOMPARE(window.activeSensorType(), QStringLiteral("Gas"));
+        QCOMPARE(window.field(QStringLiteral("GAIN")), 1);
+        QCOMPARE(window.field(QStringLiteral("BIAS")), 0);
+        QCOMPARE(window.field(QStringLiteral("RLOAD")), 2);
+        QCOMPARE(window.field(QStringLiteral("ZERO")), 2);
+    }
+
+    // Without registers in the file the rule's values stand.
+    void ruleFieldsWithoutRegistersInTheFile()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        const QString file = writeText(QStringLiteral("norules.xml"),
+                                       config(ValidRoot, "<sensors_list><sensor type=\"Gas\" part_number=\"CO-1\"/></sensors_list>"));
+        user.fileNames.enqueue(file);
+        window.loadConfigXml();
         QCOMPARE(window.field(QStringLiteral("GAIN")), 5);
         QCOMPARE(window.field(QStringLiteral("BIAS")), 3);
-        QCOMPARE(window.field(QStringLiteral("RLOAD")), 2); // not in the rule: the file's value
-        QCOMPARE(window.field(QStringLiteral("ZERO")), 2);
     }
 
     void registerValueForms()
@@ -274,7 +289,7 @@ private slots:
         user.fileNames.enqueue(file);
         window.loadConfigXml();
         QCOMPARE(user.shown(), QStringList({"Warning|Failed to load sensor"}));
-        QCOMPARE(window.field(QStringLiteral("RLOAD")), 1); // registers were applied before
+        QCOMPARE(window.field(QStringLiteral("RLOAD")), 1); // the registers are applied all the same
     }
 
     void customSensorTravelsWithTheFile()

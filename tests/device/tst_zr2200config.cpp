@@ -1,0 +1,239 @@
+// Configurations and register reads on the shipped device data and the
+// simulated board: what a file or the chip brings comes back exactly, on the
+// panel, in the register map and on the chip.
+
+#include <QtTest>
+#include <memory>
+
+#include "../board/boardtest.h"
+#include "devicefixture.h"
+#include "testsupport.h"
+
+using DeviceFixture::Probe;
+
+namespace {
+
+const QList<EbWord> ChipRegisters = {0x01, 0x10, 0x11, 0x12};
+
+struct Panel {
+    QString supply;
+    double vref;
+    double cext;
+    double rext;
+    QString temperature;
+};
+
+} // namespace
+
+class tst_ZR2200Config : public QObject
+{
+    Q_OBJECT
+
+private:
+    BoardSim sim;
+    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
+    std::unique_ptr<Probe> window;
+
+    void bringUp()
+    {
+        QCOMPARE(runInitialisation(window->initializationDialog()), int(QDialog::Accepted));
+        window->setHardwareState(true);
+    }
+    Vexo_CustomInputSpinBox *cext() { return window->panel<Vexo_CustomInputSpinBox>("doubleSpinBox_cext"); }
+    void setPanel(const Panel &panel)
+    {
+        window->supply()->setCurrentIndex(window->supply()->findText(panel.supply));
+        window->vref()->setValue(panel.vref);
+        cext()->setValue(panel.cext);
+        window->rext()->setValue(panel.rext);
+        window->temperature()->setCurrentIndex(window->temperature()->findText(panel.temperature));
+    }
+    QStringList panelTexts()
+    {
+        return {window->supply()->currentText(), QString::number(window->vref()->value()),
+                QString::number(cext()->value()), QString::number(window->rext()->value()),
+                window->temperature()->currentText()};
+    }
+    static QStringList texts(const Panel &panel)
+    {
+        return {panel.supply, QString::number(panel.vref), QString::number(panel.cext), QString::number(panel.rext),
+                panel.temperature};
+    }
+    QMap<EbWord, int> mapValues()
+    {
+        QMap<EbWord, int> values;
+        window->getRegisterMap()->getRegisterValues(values);
+        values.remove(0x00); // the status register is the chip's own
+        return values;
+    }
+    QMap<EbWord, int> chipValues()
+    {
+        QMap<EbWord, int> values;
+        for (EbWord address : ChipRegisters)
+            values.insert(address, sim.chipRegister(int(address)));
+        return values;
+    }
+    void writeAll() { window->form().action_writeAllRegisters->trigger(); }
+    void select(const char *type, const char *part)
+    {
+        QVERIFY(window->activateSensor(QLatin1String(type), QLatin1String(part)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(sim.load());
+        QVERIFY(Vexo_Test::useShippedData());
+    }
+    void init()
+    {
+        sim.reset();
+        for (const char *name : {"SAMPLE_RATE", "DUT_NAME"})
+            sim.setOption(name, QString());
+        scripted = std::make_unique<Vexo_Test::ScriptedUi>();
+        window = std::make_unique<Probe>();
+        bringUp();
+    }
+    void cleanup()
+    {
+        window.reset();
+        scripted.reset();
+    }
+
+    void savedStateComesBack_data();
+    void savedStateComesBack();
+    void modeThreeArrivingKeepsWhatCame_data();
+    void modeThreeArrivingKeepsWhatCame();
+};
+
+void tst_ZR2200Config::savedStateComesBack_data()
+{
+    QTest::addColumn<bool>("lockedBefore");
+    QTest::newRow("loaded unlocked") << false;
+    QTest::newRow("loaded locked") << true;
+}
+
+// Saved with supply 5.0 V, VRef 4.5 V, a carbon monoxide cell, fields set by
+// hand and LOCK set; loaded after the panel, the sensor, the registers and
+// the chip have all been changed.
+void tst_ZR2200Config::savedStateComesBack()
+{
+    QFETCH(bool, lockedBefore);
+    const Panel saved{QStringLiteral("5.0 V"), 4.5, 220.0, 12.34, QStringLiteral("85 \u00B0C")};
+    setPanel(saved);
+    QCOMPARE(panelTexts(), texts(saved));
+    select("CO", "BGW-C500");
+    // By hand after the sensor's configuration: external feedback resistor,
+    // largest load, 50 % zero level, a negative bias and the shorting FET.
+    const QList<QPair<const char *, int>> byHand = {{"TIA_GAIN", 0}, {"RLOAD", 3}, {"INT_Z", 1},
+                                                   {"BIAS", 5}, {"BIAS_SIGN", 1}, {"FET_SHORT", 1}};
+    for (const auto &field : byHand)
+        window->field(field.first)->setValue(field.second);
+    writeAll();
+    window->field("LOCK")->setValue(1);
+    writeAll();
+    const QMap<EbWord, int> savedRegisters = mapValues();
+    QCOMPARE(savedRegisters.value(0x01), 1);
+    QCOMPARE(savedRegisters.value(0x10), 0x03);
+    QCOMPARE(savedRegisters.value(0x11), 0x80 | (1 << 5) | (1 << 4) | 5);
+    QCOMPARE(savedRegisters.value(0x12), 0x83);
+    QCOMPARE(chipValues(), savedRegisters);
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("saved.xml"));
+    scripted->fileNames.enqueue(file);
+    window->form().action_saveConfig->trigger();
+    QVERIFY(QFileInfo::exists(file));
+
+    // Everything else: another panel, an oxygen cell, operation mode 0, and
+    // the chip locked or unlocked with those values.
+    window->field("LOCK")->setValue(0);
+    writeAll();
+    setPanel({QStringLiteral("3.3 V"), 2.0, 0.0, 1.0, QStringLiteral("25 \u00B0C")});
+    select("Oxygen", "OLC-G25");
+    window->field("OP_MODE")->setValue(0);
+    writeAll();
+    if (lockedBefore) {
+        window->field("LOCK")->setValue(1);
+        writeAll();
+    }
+    QCOMPARE(sim.chipRegister(0x01), lockedBefore ? 1 : 0);
+    QVERIFY(mapValues().value(0x10) != savedRegisters.value(0x10));
+    QVERIFY(chipValues().value(0x11) != savedRegisters.value(0x11));
+    QVERIFY(panelTexts() != texts(saved));
+    scripted->clear();
+
+    scripted->fileNames.enqueue(file);
+    window->form().action_loadConfig->trigger();
+    QCOMPARE(panelTexts(), texts(saved));
+    QCOMPARE(window->activeSensorType(), QStringLiteral("CO"));
+    QCOMPARE(window->activePartNumber(), QStringLiteral("BGW-C500"));
+    QCOMPARE(mapValues(), savedRegisters);
+    // The loaded sensor's board message only; no other sensor was activated.
+    QCOMPARE(scripted->shown(),
+             QStringList{QStringLiteral("Board configuration may be required ...|Please OPEN 2-wire jumper pins on the "
+                                        "Evaluation Board\nto properly configure it for CO  type sensor!\n")});
+    QVERIFY(!window->field("TIA_GAIN")->isWritable()); // locked again
+    QCOMPARE(window->displayItems().size(), 4);
+
+    writeAll();
+    QCOMPARE(chipValues(), savedRegisters);
+    QCOMPARE(mapValues(), savedRegisters);
+    QCOMPARE(panelTexts(), texts(saved));
+}
+
+void tst_ZR2200Config::modeThreeArrivingKeepsWhatCame_data()
+{
+    QTest::addColumn<bool>("fromFile");
+    QTest::newRow("Read All") << false;
+    QTest::newRow("configuration without sensor") << true;
+}
+
+// The oxygen cell is active and the chip in mode 0; registers that bring
+// mode 3 along with other values arrive from the chip or from a file.
+void tst_ZR2200Config::modeThreeArrivingKeepsWhatCame()
+{
+    QFETCH(bool, fromFile);
+    select("Oxygen", "OLC-G25");
+    window->field("OP_MODE")->setValue(0);
+    writeAll();
+    QCOMPARE(window->displayItems().size(), 2);
+    scripted->clear();
+
+    // Gain 35K with the 100 ohm load; internal reference, 50 % zero level,
+    // 10 % bias; shorting FET on in mode 3.
+    const QMap<EbWord, int> arriving = {{0x01, 0x00}, {0x10, (5 << 2) | 3}, {0x11, (1 << 5) | 6}, {0x12, 0x83}};
+    if (fromFile) {
+        QString registers;
+        for (auto it = arriving.cbegin(); it != arriving.cend(); ++it)
+            registers += QStringLiteral("<register address=\"0x%1\" value=\"0x%2\"/>").arg(it.key(), 2, 16, QLatin1Char('0')).arg(it.value(), 2, 16, QLatin1Char('0'));
+        const QString file = QDir::current().absoluteFilePath(QStringLiteral("mode3.xml"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Quorlin_config version=\"2.0.3.0\" "
+                                 "device_name=\"ZR2200\"><sensors_list/><registers_list>%1</registers_list></Quorlin_config>\n")
+                      .arg(registers)
+                      .toUtf8());
+        out.close();
+        scripted->fileNames.enqueue(file);
+        window->form().action_loadConfig->trigger();
+    } else {
+        for (auto it = arriving.cbegin(); it != arriving.cend(); ++it)
+            sim.setChipRegister(int(it.key()), it.value());
+        window->form().action_readAllRegisters->trigger();
+    }
+
+    QCOMPARE(mapValues(), arriving);
+    QCOMPARE(window->fieldValue("FET_SHORT"), 1);
+    QCOMPARE(scripted->shown(), QStringList()); // no board message of a sensor activated again
+    QCOMPARE(window->activeSensorType(), QStringLiteral("Oxygen"));
+    // Mode 3 offers the active sensor's quantities again.
+    QCOMPARE(window->displayItems().mid(2), (QStringList{QStringLiteral("Oxygen (%)"), QStringLiteral("Current (uA)")}));
+    if (!fromFile) {
+        // The map holds what the chip holds: a changed-only write has nothing to move.
+        sim.clearRecord();
+        window->getRegisterMap()->writeAll(true);
+        QCOMPARE(sim.record(QStringLiteral("EbBoardWriteI2CDEVICE")), QStringList());
+    }
+}
+
+QTEST_MAIN(tst_ZR2200Config)
+#include "tst_zr2200config.moc"
