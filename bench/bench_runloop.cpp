@@ -151,7 +151,9 @@ class Reference
 public:
     explicit Reference(const QSize &size) : image(size, QImage::Format_ARGB32_Premultiplied) {}
 
-    __attribute__((noinline)) void draw(const Vexo_Series &times, const Vexo_Series &values, double windowSeconds)
+    // With labels false only the canvas: white, grid and curve.
+    __attribute__((noinline)) void draw(const Vexo_Series &times, const Vexo_Series &values, double windowSeconds,
+                                        bool labels = true)
     {
         const int n = qMin(times.size(), values.size());
         if (n == 0)
@@ -182,14 +184,16 @@ public:
             p.drawLine(canvas.left(), y, canvas.right(), y);
         }
         p.setPen(Qt::black);
-        for (int k = 0; k <= 10; ++k) {
+        for (int k = 0; k <= 10 && labels; ++k) {
             const int x = canvas.left() + k * canvas.width() / 10;
             const int y = canvas.top() + k * canvas.height() / 10;
             p.drawText(x - 20, canvas.bottom() + 16, QString::number(left + k * windowSeconds / 10, 'g', 4));
             p.drawText(4, y + 4, QString::number(yMax - k * (yMax - yMin) / 10, 'g', 5));
         }
-        p.drawText(canvas.center().x() - 40, image.height() - 8, QStringLiteral("Time (Seconds)"));
-        p.drawText(4, canvas.top() - 2, QStringLiteral("Output Voltage (mV)"));
+        if (labels) {
+            p.drawText(canvas.center().x() - 40, image.height() - 8, QStringLiteral("Time (Seconds)"));
+            p.drawText(4, canvas.top() - 2, QStringLiteral("Output Voltage (mV)"));
+        }
 
         points.clear();
         int column = -1;
@@ -240,6 +244,7 @@ struct BlockFigures {
     double windowMaxMs = 0;     // its longest block
     double growthBlockMs = 0;   // the block at which the series outgrow their capacity
     double referenceMedianMs = 0;
+    double canvasReferenceMedianMs = 0; // the reference without tick labels and titles
     int visiblePoints = 0;
     bool painted = true;
 };
@@ -263,7 +268,7 @@ BlockFigures measureBlocks(BlockWindow &w, qint64 history, int blocks)
     for (int i = 0; i < 5; ++i) // warm up
         w.block();
 
-    QVector<double> window, ref;
+    QVector<double> window, ref, canvasRef;
     QElapsedTimer timer;
     for (int i = 0; i < blocks; ++i) {
         settle();
@@ -278,10 +283,14 @@ BlockFigures measureBlocks(BlockWindow &w, qint64 history, int blocks)
         timer.start();
         reference.draw(w.times(), w.values(0), w.window());
         ref << timer.nsecsElapsed() / 1e6;
+        timer.start();
+        reference.draw(w.times(), w.values(0), w.window(), false);
+        canvasRef << timer.nsecsElapsed() / 1e6;
     }
     f.windowMedianMs = median(window);
     f.windowMaxMs = *std::max_element(window.begin(), window.end());
     f.referenceMedianMs = median(ref);
+    f.canvasReferenceMedianMs = median(canvasRef);
     const int first = int(std::lower_bound(w.times().constBegin(), w.times().constEnd(),
                                            w.times().last() - w.window()) - w.times().constBegin());
     f.visiblePoints = w.converted() - first;
@@ -484,13 +493,18 @@ int main(int argc, char *argv[])
                 }
                 if (round > 0) {
                     best.referenceMedianMs = std::min(best.referenceMedianMs, f.referenceMedianMs);
+                    best.canvasReferenceMedianMs = std::min(best.canvasReferenceMedianMs, f.canvasReferenceMedianMs);
                     best.windowMaxMs = std::max(best.windowMaxMs, f.windowMaxMs);
                     best.growthBlockMs = std::max(best.growthBlockMs, f.growthBlockMs);
                 }
             }
             const double ratio = best.referenceMedianMs > 0 ? best.windowMedianMs / best.referenceMedianMs : 0;
+            const double canvasRatio =
+                best.canvasReferenceMedianMs > 0 ? best.windowMedianMs / best.canvasReferenceMedianMs : 0;
             out << "  " << c.name << ": window " << ms(best.windowMedianMs) << ", reference "
                 << ms(best.referenceMedianMs) << ", ratio " << QString::number(ratio, 'f', 2)
+                << " (canvas alone " << ms(best.canvasReferenceMedianMs) << ", ratio "
+                << QString::number(canvasRatio, 'f', 2) << ")"
                 << "; longest block " << ms(best.windowMaxMs) << ", block that grows the series "
                 << ms(best.growthBlockMs) << "; " << best.visiblePoints << " samples visible"
                 << (best.painted ? "" : "; NOT PAINTED EVERY BLOCK") << "\n";

@@ -85,6 +85,7 @@ void Quorlin::toggleRun(bool checked)
     sampleTimes.clear();
     displayValues.clear();
     ui.frame_plot->setCurveSeries(&sampleTimes, &displayValues, ui.comboBox_display->currentIndex());
+    ui.frame_plot->resetAxisExtents();
 
     runEnd = RunEnd::Completed;
     captureData();

@@ -4,7 +4,10 @@
 // The plot's curve. When its data is a Vexo_SeriesView (ordered times) it
 // draws only the points that the time axis shows, plus one on either side
 // so that the line runs to the canvas edges; the look-up is a binary search,
-// so drawing costs the same however long the run has been.
+// so drawing costs the same however long the run has been. Drawn as lines,
+// it puts at most one pair of points into each pixel column, the lowest and
+// the highest of the samples that fall into it (in their order), which is
+// the picture all of them would give.
 
 #include <qwt_plot_curve.h>
 
@@ -16,14 +19,21 @@ public:
     // Index range [first, last] of the last drawing (-1, -1 before any).
     int lastDrawnFirst() const { return drawnFirst; }
     int lastDrawnLast() const { return drawnLast; }
+    // Points of the polyline of the last drawing by columns.
+    int lastDrawnVertices() const { return drawnVertices; }
 
 protected:
     void drawSeries(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                     const QRectF &canvasRect, int from, int to) const override;
 
 private:
+    // The samples from .. to as lines with a min/max pair per pixel column.
+    void drawColumns(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+                     const QRectF &canvasRect, int from, int to) const;
+
     mutable int drawnFirst = -1;
     mutable int drawnLast = -1;
+    mutable int drawnVertices = 0;
 };
 
 #endif

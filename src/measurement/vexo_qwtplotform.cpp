@@ -22,6 +22,7 @@
 #include <qwt_samples.h>
 #include <qwt_text.h>
 
+#include "measurement/vexo_plot.h"
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_seriesview.h"
 #include "window/vexo_ui.h"
@@ -53,7 +54,7 @@ QAction *makeAction(QObject *parent, const char *name, const QString &iconPath)
 Vexo_QwtPlotForm::Vexo_QwtPlotForm(QWidget *parent)
     : QFrame(parent)
 {
-    plotWidget = new QwtPlot(this);
+    plotWidget = new Vexo_Plot(this);
     plotWidget->setObjectName(QStringLiteral("plot"));
     plotWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     plotWidget->setFrameShape(QFrame::StyledPanel);
@@ -178,6 +179,11 @@ QRectF Vexo_QwtPlotForm::curveBounds() const
 const Vexo_SeriesView *Vexo_QwtPlotForm::curveView() const
 {
     return dynamic_cast<const Vexo_SeriesView *>(plotCurve->data());
+}
+
+void Vexo_QwtPlotForm::resetAxisExtents()
+{
+    plotWidget->resetExtents();
 }
 
 void Vexo_QwtPlotForm::setLeftAxisTitle(const QString &text)

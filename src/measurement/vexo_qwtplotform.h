@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QVector>
 
+#include "measurement/vexo_plot.h"
 #include "measurement/vexo_series.h"
 
 class QAction;
@@ -28,6 +29,7 @@ class QFont;
 class QGridLayout;
 class QToolBar;
 class QwtPlot;
+
 class QwtPlotGrid;
 class QwtPlotHistogram;
 class QwtPlotZoomer;
@@ -72,6 +74,9 @@ public:
     // The curve's data when it refers to series (nullptr otherwise).
     const Vexo_SeriesView *curveView() const;
 
+    // Lets the axes' label room shrink to what the current labels need (it
+    // only grows while a run scrolls, so that the canvas keeps its place).
+    void resetAxisExtents();
     // Left axis title in the default font or in the given one.
     void setLeftAxisTitle(const QString &text);
     void setLeftAxisTitle(const QString &text, const QFont &font);
@@ -98,7 +103,7 @@ private:
     bool saveText(const QString &fileName);
     void replotNow();
 
-    QwtPlot *plotWidget = nullptr;
+    Vexo_Plot *plotWidget = nullptr;
     QwtPlotZoomer *plotZoomer = nullptr;
     QToolBar *bar = nullptr;
     Vexo_PlotCurve *plotCurve = nullptr;

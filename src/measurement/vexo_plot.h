@@ -1,0 +1,65 @@
+#ifndef VEXO_PLOT_H
+#define VEXO_PLOT_H
+
+// The measurement plot widget. A run moves the axes' scales on every block,
+// and Qwt answers every change of scale with a new layout of the whole plot
+// (the extent of every tick label measured again). Here the axes keep their
+// label extent (it only grows while the labels do) and the plot is laid out
+// again only when something that places its parts has changed: its size, an
+// axis title, a label extent or the room the end labels need.
+
+#include <QFont>
+#include <QHash>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <QVector>
+#include <qwt_plot.h>
+#include <qwt_scale_draw.h>
+
+// A scale draw that remembers the size of each label text, so that the
+// extent of an axis costs a look-up per tick instead of a text layout, and
+// whose extent does not shrink until reset (labels of changing width do not
+// move the canvas back and forth).
+class Vexo_ScaleDraw : public QwtScaleDraw
+{
+public:
+    double extent(const QFont &font) const override;
+    // Lets the extent shrink to what the current labels need.
+    void resetExtent() { reserved = 0.0; }
+
+protected:
+    // Qwt's own label drawing, with the label's size from the cache.
+    void drawLabel(QPainter *painter, double value) const override;
+
+private:
+    QSizeF labelTextSize(const QFont &font, double value) const;
+
+    mutable double reserved = 0.0;
+    mutable QFont sizesFont;
+    mutable QHash<QString, QSizeF> sizes;
+};
+
+class Vexo_Plot : public QwtPlot
+{
+public:
+    explicit Vexo_Plot(QWidget *parent = nullptr);
+
+    Vexo_ScaleDraw *scaleDraw(int axisId) const;
+    // Lets every axis' extent shrink to its current labels (a new run, a new
+    // quantity).
+    void resetExtents();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    // What the layout depends on, besides the widget's size.
+    QVector<double> layoutInputs() const;
+
+    QVector<double> laidOutInputs;
+    QSize laidOutSize;
+    QVector<QString> laidOutTitles;
+};
+
+#endif
