@@ -39,7 +39,7 @@ constexpr int BoundItemKinds = 0x1000E;
 
 double cellNumber(const QSqlRecord &record, const QString &column, bool *ok = nullptr)
 {
-    return record.value(column).toString().toDouble(ok);
+    return parsePlainNumber(record.value(column).toString(), ok);
 }
 
 QTableWidgetItem *cellOf(QTableWidget *table, int row)

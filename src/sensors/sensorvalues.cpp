@@ -1,6 +1,7 @@
 #include "sensors/sensorvalues.h"
 
 #include <QStringList>
+#include <cmath>
 
 double siPrefixMultiplier(const QString &unit)
 {
@@ -27,6 +28,16 @@ double siPrefixMultiplier(const QString &unit)
     return 1.0;
 }
 
+double parsePlainNumber(const QString &text, bool *ok)
+{
+    bool parsed = false;
+    const double value = text.toDouble(&parsed);
+    const bool finite = parsed && std::isfinite(value);
+    if (ok)
+        *ok = finite;
+    return finite ? value : 0.0;
+}
+
 double parseScaledNumber(const QString &text, bool *ok)
 {
     QString compact;
@@ -37,7 +48,7 @@ double parseScaledNumber(const QString &text, bool *ok)
     }
 
     bool plain = false;
-    const double number = compact.toDouble(&plain);
+    const double number = parsePlainNumber(compact, &plain);
     if (plain) {
         if (ok)
             *ok = true;
@@ -60,7 +71,7 @@ double parseScaledNumber(const QString &text, bool *ok)
     }
 
     bool front = false;
-    const double value = compact.left(lastDigit + 1).toDouble(&front);
+    const double value = parsePlainNumber(compact.left(lastDigit + 1), &front);
     if (ok)
         *ok = front;
     return front ? value * multiplier : 0.0;
