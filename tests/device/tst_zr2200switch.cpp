@@ -54,6 +54,7 @@ private slots:
     void oxygenLoadOnlyOnZR2200();
     void customSensorsSurviveTheSwitch();
     void missingDatabase();
+    void helpBarOfTheDeviceInUse();
 };
 
 void tst_ZR2200Switch::init()
@@ -223,6 +224,36 @@ void tst_ZR2200Switch::missingDatabase()
     QVERIFY(!window->getRegisterMap()->registerAddresses().isEmpty());
     QVERIFY(window->field("LOCK"));
     QCOMPARE(manufacturer(window->typeModel()), QStringLiteral("ZR2200"));
+}
+
+// The ZR2200 database has help steps, the ZR2202 one has none: after the
+// switch the help bar is empty, and back on the ZR2200 it has its steps.
+void tst_ZR2200Switch::helpBarOfTheDeviceInUse()
+{
+    window.reset();
+    const QString steps = QStringLiteral(
+        "CREATE TABLE \"HelpBar\" (\"Step\" TEXT, \"Description\" TEXT, \"Symbol\" TEXT);\n"
+        "INSERT INTO \"HelpBar\" VALUES ('Choose a sensor', 'first step', '');\n"
+        "INSERT INTO \"HelpBar\" VALUES ('Gain', 'the gain', 'TIA_GAIN');\n");
+    QCOMPARE(Vexo_Test::buildDatabase(QStringLiteral("db_zr2200.sqlite"), DeviceFixture::sql(QStringLiteral("ZR2200"), steps)),
+             QString());
+    window = std::make_unique<Probe>();
+    QTableWidget *table = window->form().tableWidget_helpBar;
+    QCOMPARE(table->rowCount(), 2);
+    table->setCurrentCell(1, 0);
+    QCOMPARE(window->form().textBrowser_helpBar->toPlainText(), QStringLiteral("the gain"));
+
+    choose2202();
+    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(window->form().textBrowser_helpBar->toPlainText(), QString());
+    window->performanceTabIndexChanged(1); // nothing to show, nothing to fail
+    QCOMPARE(window->form().textBrowser_helpBar->toPlainText(), QString());
+
+    choose2200();
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(1, 0)->text(), QStringLiteral("Gain"));
+    table->setCurrentCell(0, 0);
+    QCOMPARE(window->form().textBrowser_helpBar->toPlainText(), QStringLiteral("first step"));
 }
 
 QTEST_MAIN(tst_ZR2200Switch)
