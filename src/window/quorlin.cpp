@@ -163,14 +163,20 @@ void Quorlin::setHardwareState(bool present)
     ui.pushButton_run->setEnabled(present);
     ui.action_writeAllRegisters->setEnabled(present);
     ui.action_readAllRegisters->setEnabled(present);
-    if (present) {
-        setWindowTitle(QStringLiteral("%1 v%2").arg(deviceName, initDialog.programVersionText()));
+    hardwarePresent = present;
+    updateWindowTitle();
+    if (present)
         samplingFrequency = getSamplingFrequency();
-    } else {
-        setWindowTitle(QStringLiteral("%1 v%2 : %3").arg(deviceName, initDialog.programVersionText(), tr("No Hardware")));
-    }
     hardwareStateChanged(present);
     applyBoardDefaults();
+}
+
+void Quorlin::updateWindowTitle()
+{
+    if (hardwarePresent)
+        setWindowTitle(QStringLiteral("%1 v%2").arg(deviceName, initDialog.programVersionText()));
+    else
+        setWindowTitle(QStringLiteral("%1 v%2 : %3").arg(deviceName, initDialog.programVersionText(), tr("No Hardware")));
 }
 
 // customEvent (board events) is in src/board/quorlin_boardevents.cpp.

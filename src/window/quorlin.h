@@ -141,6 +141,9 @@ protected:
     void sizeRegisterDock();
     // Builds the block diagram scene and its fixed items.
     void setupDiagram();
+    // "<device> v<version>", with " : No Hardware" while no board is present:
+    // the device in use and the state the last initialisation left.
+    void updateWindowTitle();
     // Resets the measured-performance table to its rows with "N/A".
     void setupMeasuredPerformanceTable();
     // Address of a document; the defaults point at pages in docs/.
@@ -174,6 +177,8 @@ protected:
     double samplingFrequency = 0.0;
     double plotWindowSeconds = 1.0;
     bool configurationLoading = false;
+    // The result of the last initialisation run applied (setHardwareState).
+    bool hardwarePresent = false;
 
     // A board event that arrives while a measurement runs is held until the
     // run has ended (the board library is not safe for two threads).
