@@ -219,6 +219,10 @@ struct Board {
     static constexpr long long diagLimit = 8LL * 1024 * 1024;
     long long diagWritten = 0;
     bool diagOpenedOnce = false;
+    // Bytes written to each diagnostic file of this session, so a file named
+    // again (the program names one per device and may switch back) goes on
+    // where it stopped instead of starting over.
+    std::map<std::string, long long> diagSizes;
     std::deque<std::string> record;
     std::string recordText;
     std::map<std::string, std::string> optionTexts;
@@ -285,6 +289,7 @@ struct Board {
             if (diagFile) {
                 const int written = std::fprintf(diagFile, "%s\n", line);
                 diagWritten += written > 0 ? written : 0;
+                diagSizes[diagPath] = diagWritten;
                 if (diagWritten >= diagLimit) {
                     std::fprintf(diagFile, "diagnostic output stops here (size limit reached)\n");
                     std::fclose(diagFile);
@@ -735,8 +740,19 @@ int impl_EbDebugModuleSetOutputFilename(const char *path)
     }
     s.diagPath = path;
     s.diagRetry = Clock::time_point();
-    s.diagWritten = 0;
-    s.diagOpenedOnce = false;
+    const auto known = s.diagSizes.find(s.diagPath);
+    s.diagOpenedOnce = known != s.diagSizes.end();
+    s.diagWritten = s.diagOpenedOnce ? known->second : 0;
+    // The program names its diagnostic file after the device it drives
+    // ("diag_ZR2202.txt"), and names it again when it switches to the other
+    // variant: the only word a board library hears about which chip the
+    // program expects. The simulated board carries that variant.
+    std::string name = s.diagPath.substr(s.diagPath.find_last_of("/\\") + 1);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    if (name.find("ZR2202") != std::string::npos)
+        s.chip.setVariant(sim::Variant::ZR2202);
+    else if (name.find("ZR2200") != std::string::npos)
+        s.chip.setVariant(sim::Variant::ZR2200);
     return 1;
 }
 
@@ -1152,6 +1168,7 @@ extern "C" SIM_EXPORT void SimControl_Reset(void)
         Lock lock(s.mutex);
         s.clearFaults();
         s.powerOn();
+        s.chip.setVariant(sim::Variant::ZR2200);
         s.record.clear();
     }
     scheduler().cancel();

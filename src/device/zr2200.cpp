@@ -764,6 +764,9 @@ void ZR2200::changeVirtualDevice(bool checked)
 
     deviceName = name;
     updateWindowTitle();
+    // Like the settings and custom sensor files, the board library's
+    // diagnostic file is the device's own from now on.
+    nameBoardDiagnosticFile();
     openDatabase();
 
     delete registerMap;

@@ -49,7 +49,7 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
 
     setupSensorModels();
 
-    SetEbDLLLogFilename((QDir::homePath() + QStringLiteral("/.Quorlin/diag_%1.txt").arg(deviceName)).toLocal8Bit());
+    nameBoardDiagnosticFile();
     SetDLLEventCallback(this);
 
     connect(ui.action_saveConfig, &QAction::triggered, this, &Quorlin::saveConfigXml);
@@ -176,6 +176,11 @@ void Quorlin::setHardwareState(bool present)
         samplingFrequency = getSamplingFrequency();
     hardwareStateChanged(present);
     applyBoardDefaults();
+}
+
+void Quorlin::nameBoardDiagnosticFile()
+{
+    SetEbDLLLogFilename((QDir::homePath() + QStringLiteral("/.Quorlin/diag_%1.txt").arg(deviceName)).toLocal8Bit());
 }
 
 void Quorlin::updateWindowTitle()

@@ -141,6 +141,9 @@ protected:
     void sizeRegisterDock();
     // Builds the block diagram scene and its fixed items.
     void setupDiagram();
+    // Names the board library's diagnostic file after the device in use
+    // (~/.Quorlin/diag_<device>.txt); it only configures the library.
+    void nameBoardDiagnosticFile();
     // "<device> v<version>", with " : No Hardware" while no board is present:
     // the device in use and the state the last initialisation left.
     void updateWindowTitle();
