@@ -188,6 +188,7 @@ struct Board {
     long long conversions = 0; // conversions started since the sample fault was set
     bool rawSample = false;
     uint8_t rawLow = 0, rawHigh = 0, rawExtra = 0;
+    bool captureEmpty = false; // a capture read succeeds with an out word of 0 and no samples
     long long eventDelay = -1; // set by the EVENT_DELAY knob, consumed by the scheduler
     bool eventRequested = false;
 
@@ -333,12 +334,13 @@ struct Board {
         failSampleCount = 0;
         conversions = 0;
         rawSample = false;
+        captureEmpty = false;
         missingFunctions.store(0);
         eventDelay = -1;
         eventRequested = false;
         for (const char *name : {"NO_BOARD", "NO_DUT", "NO_CAPTURE_CONFIG", "STUCK_BUSY", "FAULT_FUNCTION", "FAULT_FROM",
-                                 "FAULT_COUNT", "FAIL_SAMPLE_FROM", "FAIL_SAMPLE_COUNT", "RAW_SAMPLE", "MISSING",
-                                 "EVENT_DELAY"})
+                                 "FAULT_COUNT", "FAIL_SAMPLE_FROM", "FAIL_SAMPLE_COUNT", "RAW_SAMPLE", "CAPTURE_EMPTY",
+                                 "MISSING", "EVENT_DELAY"})
             optionTexts.erase(name);
     }
 
@@ -648,6 +650,7 @@ const OptionDef optionDefs[] = {
              s.rawExtra = uint8_t(toInt(bytes[2], 0));
          }
      }},
+    {"CAPTURE_EMPTY", "0", [](Board &s, const std::string &t) { s.captureEmpty = toBool(t); }},
     {"EVENT_CODE", "1", [](Board &s, const std::string &t) { s.eventCode = int(toInt(t, 1)); }},
     {"EVENT_DELAY", "", [](Board &s, const std::string &t) {
          s.eventDelay = trimmed(t).empty() ? -1 : std::max(0LL, toInt(t, 0));
@@ -1102,6 +1105,8 @@ int impl_EbBoardReadCaptureData(int index, int dut, EbWord *buffer, EbWord count
         return s.fail("No capture was started");
     if (count > s.captureCount)
         return s.fail("The capture holds %u samples, %u were asked for", s.captureCount, count);
+    if (s.captureEmpty)
+        return 1; // success, and the out word says that nothing was captured
     for (EbWord n = 0; n < count; ++n) {
         uint8_t low = 0, high = 0, extra = 0;
         s.nextSample(lock, low, high, extra);

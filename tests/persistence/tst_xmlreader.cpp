@@ -86,6 +86,22 @@ private slots:
         QCOMPARE(doc.documentElement().tagName(), QStringLiteral("kept")); // untouched on failure
     }
 
+    // The limit itself is allowed: a file of exactly that many bytes parses,
+    // from memory and from a device.
+    void fileOfExactlyTheLimitParses()
+    {
+        QByteArray data = "<r>" + QByteArray(int(Vexo_Xml::MaxFileSize) - 7, ' ') + "</r>";
+        QCOMPARE(qint64(data.size()), Vexo_Xml::MaxFileSize);
+        QDomDocument doc;
+        QVERIFY(Vexo_Xml::parse(data, doc));
+        QCOMPARE(doc.documentElement().tagName(), QStringLiteral("r"));
+        QBuffer buffer(&data);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QDomDocument fromDevice;
+        QVERIFY(Vexo_Xml::parse(&buffer, fromDevice));
+        QCOMPARE(fromDevice.documentElement().tagName(), QStringLiteral("r"));
+    }
+
     void deviceIsReadOnlyUpToTheLimit()
     {
         QByteArray data = "<r>" + QByteArray(Vexo_Xml::MaxFileSize, ' ') + "</r>";
