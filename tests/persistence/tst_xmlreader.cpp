@@ -3,6 +3,7 @@
 #include <QBuffer>
 
 #include "persistence/vexo_xml.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -111,6 +112,22 @@ private slots:
         Vexo_Xml::ParseError error;
         QVERIFY(!Vexo_Xml::parse(&buffer, doc, &error));
         QCOMPARE(buffer.pos(), qint64(Vexo_Xml::MaxFileSize + 1));
+    }
+
+    // A save whose file cannot be put in place at the end (a directory in
+    // the way) reports the failure and leaves what is there as it was.
+    void saveReportsAFailedCommit()
+    {
+        const QString name = QDir::current().absoluteFilePath(QStringLiteral("blocked.xml"));
+        const QString inTheWay = Vexo_Test::makeUncommittable(name);
+        QVERIFY(!inTheWay.isEmpty());
+        const QStringList before = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        QDomDocument doc;
+        doc.appendChild(doc.createElement(QStringLiteral("root")));
+        QVERIFY(!Vexo_Xml::save(name, doc));
+        QVERIFY(QFileInfo(inTheWay).isDir());
+        QCOMPARE(QDir(inTheWay).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"content"}));
+        QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System), before);
     }
 
     void saveWritesDeclarationAndIndentationAtomically()

@@ -409,6 +409,21 @@ private slots:
         QVERIFY(!QFile::exists(name));
     }
 
+    // The file cannot be put in place at the end (a directory in the way):
+    // the export says so and leaves what is there as it was.
+    void exportThatCannotBeCommitted()
+    {
+        Vexo_Test::ScriptedUi user;
+        const QString name = QDir::currentPath() + QStringLiteral("/blocked.csv");
+        const QString inTheWay = Vexo_Test::makeUncommittable(name);
+        QVERIFY(!inTheWay.isEmpty());
+        user.fileNames.enqueue(name);
+        map->saveRegister();
+        QCOMPARE(user.shown(), QStringList({"Error|File " + name + " can not be opened for write"}));
+        QVERIFY(QFileInfo(inTheWay).isDir());
+        QCOMPARE(QDir(inTheWay).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"content"}));
+    }
+
     void exportWithoutRegisters()
     {
         QCOMPARE(RegisterFixture::open(QStringLiteral("empty.sqlite"), RegisterFixture::schema()), QString());
