@@ -71,10 +71,12 @@ double parseScaledNumber(const QString &text, bool *ok)
     }
 
     bool front = false;
-    const double value = parsePlainNumber(compact.left(lastDigit + 1), &front);
+    const double value = parsePlainNumber(compact.left(lastDigit + 1), &front) * multiplier;
+    // A prefix can carry a number beyond the range of a double ("1e300G").
+    const bool finite = front && std::isfinite(value);
     if (ok)
-        *ok = front;
-    return front ? value * multiplier : 0.0;
+        *ok = finite;
+    return finite ? value : 0.0;
 }
 
 bool parseRange(const QString &text, double &middle, double &low, double &high)
@@ -95,7 +97,7 @@ bool parseRange(const QString &text, double &middle, double &low, double &high)
             qSwap(a, b);
         low = a;
         high = b;
-        middle = (a + b) / 2.0;
+        middle = a / 2.0 + b / 2.0; // the sum of two large ends would overflow
         return lowOk && highOk;
     }
     return false;

@@ -47,6 +47,7 @@ private slots:
         QTest::newRow("minus inf") << "-inf" << 1.0 << false;
         QTest::newRow("beyond a double") << "1e999" << 0.0 << false;
         QTest::newRow("beyond a double with prefix") << "1e999m" << 0.0 << false;
+        QTest::newRow("beyond a double by its prefix") << "1e300G" << 0.0 << false;
     }
 
     void scaledNumber()
@@ -101,6 +102,7 @@ private slots:
         QTest::newRow("one end without digits") << "x to 4" << false << 2.5 << 1.0 << 4.0;
         QTest::newRow("one end not a number") << "1x2 to 4" << false << 2.0 << 0.0 << 4.0;
         QTest::newRow("one end infinite") << "inf to 5" << false << 3.0 << 1.0 << 5.0;
+        QTest::newRow("largest ends") << "-1.7e308 to 1.7e308" << true << 0.0 << -1.7e308 << 1.7e308;
         QTest::newRow("dash is no range") << "1 - 2" << false << -7.0 << -7.0 << -7.0;
         QTest::newRow("two parts") << "5 uA" << false << -7.0 << -7.0 << -7.0;
         QTest::newRow("empty") << "" << false << -7.0 << -7.0 << -7.0;
