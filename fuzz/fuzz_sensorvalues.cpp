@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     bool ok = true;
     const double number = parseScaledNumber(text, &ok);
+    check(std::isfinite(number), "a number is not finite", text);
     if (!ok) {
         // Either the number part was no number (0) or there was no digit at
         // all (the suffix's multiplier alone).
@@ -62,8 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     bool again = false;
     const double repeat = parseScaledNumber(text, &again);
-    check(again == ok && (repeat == number || (std::isnan(repeat) && std::isnan(number))),
-          "parsing is not repeatable", text);
+    check(again == ok && repeat == number, "parsing is not repeatable", text);
 
     double middle = -7.0;
     double low = -7.0;
@@ -71,17 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const bool range = parseRange(text, middle, low, high);
     const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.size() == 3 && parts.at(1).compare(QLatin1String("to"), Qt::CaseInsensitive) == 0) {
-        if (!std::isnan(low) && !std::isnan(high))
-            check(low <= high, "a range has its ends in the wrong order", text);
-        if (std::isfinite(low) && std::isfinite(high) && std::isfinite(middle))
-            check(std::fabs(middle - (low + high) / 2.0) <= 1e-9 * std::fmax(1.0, std::fabs(middle)),
-                  "a range's middle is not its mean", text);
+        check(std::isfinite(low) && std::isfinite(high) && std::isfinite(middle), "a range is not finite", text);
+        check(low <= high, "a range has its ends in the wrong order", text);
+        check(std::fabs(middle - (low / 2.0 + high / 2.0)) <= 1e-9 * std::fmax(1.0, std::fabs(middle)),
+              "a range's middle is not its mean", text);
     } else if (parts.size() == 1) {
         bool single = false;
         const double value = parseScaledNumber(parts.at(0), &single);
         check(range == single, "a single number's range flag differs from its own", text);
-        check((middle == value && low == value && high == value) || std::isnan(value),
-              "a single number does not fill the three values", text);
+        check(middle == value && low == value && high == value, "a single number does not fill the three values", text);
     } else {
         check(!range && middle == -7.0 && low == -7.0 && high == -7.0, "a text of another shape was taken as a range", text);
     }

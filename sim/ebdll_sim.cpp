@@ -188,6 +188,7 @@ struct Board {
     long long conversions = 0; // conversions started since the sample fault was set
     bool rawSample = false;
     uint8_t rawLow = 0, rawHigh = 0, rawExtra = 0;
+    bool captureEmpty = false; // a capture read succeeds with an out word of 0 and no samples
     long long eventDelay = -1; // set by the EVENT_DELAY knob, consumed by the scheduler
     bool eventRequested = false;
 
@@ -219,6 +220,10 @@ struct Board {
     static constexpr long long diagLimit = 8LL * 1024 * 1024;
     long long diagWritten = 0;
     bool diagOpenedOnce = false;
+    // Bytes written to each diagnostic file of this session, so a file named
+    // again (the program names one per device and may switch back) goes on
+    // where it stopped instead of starting over.
+    std::map<std::string, long long> diagSizes;
     std::deque<std::string> record;
     std::string recordText;
     std::map<std::string, std::string> optionTexts;
@@ -285,6 +290,7 @@ struct Board {
             if (diagFile) {
                 const int written = std::fprintf(diagFile, "%s\n", line);
                 diagWritten += written > 0 ? written : 0;
+                diagSizes[diagPath] = diagWritten;
                 if (diagWritten >= diagLimit) {
                     std::fprintf(diagFile, "diagnostic output stops here (size limit reached)\n");
                     std::fclose(diagFile);
@@ -328,12 +334,13 @@ struct Board {
         failSampleCount = 0;
         conversions = 0;
         rawSample = false;
+        captureEmpty = false;
         missingFunctions.store(0);
         eventDelay = -1;
         eventRequested = false;
         for (const char *name : {"NO_BOARD", "NO_DUT", "NO_CAPTURE_CONFIG", "STUCK_BUSY", "FAULT_FUNCTION", "FAULT_FROM",
-                                 "FAULT_COUNT", "FAIL_SAMPLE_FROM", "FAIL_SAMPLE_COUNT", "RAW_SAMPLE", "MISSING",
-                                 "EVENT_DELAY"})
+                                 "FAULT_COUNT", "FAIL_SAMPLE_FROM", "FAIL_SAMPLE_COUNT", "RAW_SAMPLE", "CAPTURE_EMPTY",
+                                 "MISSING", "EVENT_DELAY"})
             optionTexts.erase(name);
     }
 
@@ -643,6 +650,7 @@ const OptionDef optionDefs[] = {
              s.rawExtra = uint8_t(toInt(bytes[2], 0));
          }
      }},
+    {"CAPTURE_EMPTY", "0", [](Board &s, const std::string &t) { s.captureEmpty = toBool(t); }},
     {"EVENT_CODE", "1", [](Board &s, const std::string &t) { s.eventCode = int(toInt(t, 1)); }},
     {"EVENT_DELAY", "", [](Board &s, const std::string &t) {
          s.eventDelay = trimmed(t).empty() ? -1 : std::max(0LL, toInt(t, 0));
@@ -735,8 +743,19 @@ int impl_EbDebugModuleSetOutputFilename(const char *path)
     }
     s.diagPath = path;
     s.diagRetry = Clock::time_point();
-    s.diagWritten = 0;
-    s.diagOpenedOnce = false;
+    const auto known = s.diagSizes.find(s.diagPath);
+    s.diagOpenedOnce = known != s.diagSizes.end();
+    s.diagWritten = s.diagOpenedOnce ? known->second : 0;
+    // The program names its diagnostic file after the device it drives
+    // ("diag_ZR2202.txt"), and names it again when it switches to the other
+    // variant: the only word a board library hears about which chip the
+    // program expects. The simulated board carries that variant.
+    std::string name = s.diagPath.substr(s.diagPath.find_last_of("/\\") + 1);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    if (name.find("ZR2202") != std::string::npos)
+        s.chip.setVariant(sim::Variant::ZR2202);
+    else if (name.find("ZR2200") != std::string::npos)
+        s.chip.setVariant(sim::Variant::ZR2200);
     return 1;
 }
 
@@ -1086,6 +1105,8 @@ int impl_EbBoardReadCaptureData(int index, int dut, EbWord *buffer, EbWord count
         return s.fail("No capture was started");
     if (count > s.captureCount)
         return s.fail("The capture holds %u samples, %u were asked for", s.captureCount, count);
+    if (s.captureEmpty)
+        return 1; // success, and the out word says that nothing was captured
     for (EbWord n = 0; n < count; ++n) {
         uint8_t low = 0, high = 0, extra = 0;
         s.nextSample(lock, low, high, extra);
@@ -1152,6 +1173,7 @@ extern "C" SIM_EXPORT void SimControl_Reset(void)
         Lock lock(s.mutex);
         s.clearFaults();
         s.powerOn();
+        s.chip.setVariant(sim::Variant::ZR2200);
         s.record.clear();
     }
     scheduler().cancel();

@@ -12,8 +12,9 @@ extern "C" {
 #endif
 
 /* Board, controller and chip back to power-on state (chip registers at their
- * reset values), faults cleared, record cleared, event callback kept. The
- * model knobs (sample rate, sensor, ...) keep their values. */
+ * reset values, the chip a ZR2200 until a diagnostic file names another
+ * variant), faults cleared, record cleared, event callback kept. The model
+ * knobs (sample rate, sensor, ...) keep their values. */
 void SimControl_Reset(void);
 
 /* The record: every board-library call received since the last clear, one

@@ -80,7 +80,10 @@ double Chip::zeroLevel(const AnalogKnobs &knobs) const
 
 double Chip::feedbackResistance(const AnalogKnobs &knobs) const
 {
-    static const double internal[8] = {0.0, 2750.0, 3500.0, 7000.0, 14000.0, 35000.0, 120000.0, 350000.0};
+    // Ohms per TIA_GAIN code; code 0 is the external resistor.
+    static const double zr2200[8] = {0.0, 2750.0, 3500.0, 7000.0, 14000.0, 35000.0, 120000.0, 350000.0};
+    static const double zr2202[8] = {0.0, 1000.0, 2000.0, 3500.0, 7000.0, 14000.0, 35000.0, 120000.0};
+    const double *internal = chipVariant == Variant::ZR2202 ? zr2202 : zr2200;
     const int code = (registers[0x10] >> 2) & 0x7;
     return code == 0 ? knobs.rExt : internal[code];
 }

@@ -26,6 +26,10 @@ extern const int chipRegisterCount;
 
 enum class SensorKind { Gas, Oxygen, None };
 
+// The two variants of the chip differ in the steps of their transimpedance
+// gain (TIA_GAIN codes 1 to 7).
+enum class Variant { ZR2200, ZR2202 };
+
 // The knobs of the analog model (all in base units).
 struct AnalogKnobs {
     SensorKind sensor = SensorKind::Gas;
@@ -46,7 +50,11 @@ class Chip
 public:
     Chip();
 
+    // Back to the power-on state; the variant stays what it is.
     void reset();
+
+    Variant variant() const { return chipVariant; }
+    void setVariant(Variant v) { chipVariant = v; }
 
     // Bus access: returns false for writes the chip ignores (read-only,
     // locked). Addresses outside the table are plain storage (reset 0).
@@ -66,6 +74,7 @@ public:
     double biasVoltage(const AnalogKnobs &knobs) const;
 
 private:
+    Variant chipVariant = Variant::ZR2200;
     uint8_t registers[256];
     // Bias step transient of the sensor: start time and size.
     double lastBias = 0.0;

@@ -48,7 +48,13 @@ void messageHandler(QtMsgType type, const QMessageLogContext &, const QString &m
         case QtFatalMsg:
             out << " FATAL : " << message << "\n";
             break;
+        case QtInfoMsg:
+            out << " INFO : " << message << "\n";
+            break;
         default:
+            // A type this program does not know yet still ends its line, so
+            // the next message does not run into it.
+            out << " MESSAGE : " << message << "\n";
             break;
         }
         out.flush();

@@ -58,6 +58,7 @@ void Vexo_InitDLLDialog::setProgramVersion(int a, int b, int c, int d)
     programVersion.part[1] = b;
     programVersion.part[2] = c;
     programVersion.part[3] = d;
+    programVersionSet = true;
 }
 
 QString Vexo_InitDLLDialog::recordText(const VersionRecord &record) const
@@ -65,7 +66,11 @@ QString Vexo_InitDLLDialog::recordText(const VersionRecord &record) const
     return initialised ? record.text() : tr("N/A");
 }
 
-QString Vexo_InitDLLDialog::programVersionText() const { return recordText(programVersion); }
+QString Vexo_InitDLLDialog::programVersionText() const
+{
+    return programVersionSet ? programVersion.text() : tr("N/A");
+}
+
 QString Vexo_InitDLLDialog::libraryVersionText() const { return recordText(libraryVersion); }
 QString Vexo_InitDLLDialog::firmwareVersionText() const { return recordText(firmwareVersion); }
 QString Vexo_InitDLLDialog::fpgaVersionText() const { return recordText(fpgaVersion); }

@@ -45,8 +45,12 @@ public:
     // True after the last run succeeded.
     bool isInitialised() const { return initialised; }
 
-    // Version texts: the record's text after a successful run, "N/A" otherwise.
+    // The program's own version does not depend on the board: its text once
+    // set, "N/A" before.
+    bool hasProgramVersion() const { return programVersionSet; }
     QString programVersionText() const;
+    // Versions of the hardware: the record's text after a successful run,
+    // "N/A" otherwise.
     QString libraryVersionText() const;
     QString firmwareVersionText() const;
     QString fpgaVersionText() const;
@@ -89,6 +93,7 @@ private:
     QStringList stepNames;
     QTimer stepTimer;
     VersionRecord programVersion;
+    bool programVersionSet = false;
     VersionRecord libraryVersion;
     VersionRecord firmwareVersion;
     VersionRecord fpgaVersion;

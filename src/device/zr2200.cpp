@@ -40,7 +40,7 @@ constexpr int BoundItemKinds = 0x1000E;
 
 double cellNumber(const QSqlRecord &record, const QString &column, bool *ok = nullptr)
 {
-    return record.value(column).toString().toDouble(ok);
+    return parsePlainNumber(record.value(column).toString(), ok);
 }
 
 QTableWidgetItem *cellOf(QTableWidget *table, int row)
@@ -783,6 +783,10 @@ void ZR2200::changeVirtualDevice(bool checked)
     closeDatabase();
 
     deviceName = name;
+    updateWindowTitle();
+    // Like the settings and custom sensor files, the board library's
+    // diagnostic file is the device's own from now on.
+    nameBoardDiagnosticFile();
     openDatabase();
 
     delete registerMap;
@@ -802,15 +806,13 @@ void ZR2200::changeVirtualDevice(bool checked)
     boardSettingProxy = nullptr;
     backgroundItem = nullptr;
     delete oldScene;
+    // The new diagram is shown as at start: at the view's scale (the user's
+    // zoom), from its top-left corner with the sensor strip. Fitting it
+    // into the view would stretch it out of proportion and leave it unlike
+    // the diagram of the same device before the switch.
     setupDiagram();
     placeDiagramPictures();
     bindDiagramItems();
-    if (QGraphicsScene *scene = ui.graphicsView->scene()) {
-        const QRectF bounds = scene->sceneRect();
-        const QRectF view(200, 0, bounds.width() + 200, bounds.height() + 200);
-        scene->update(view);
-        ui.graphicsView->fitInView(view, Qt::IgnoreAspectRatio);
-    }
 
     ui.tab_measurement->setEnabled(false);
     samplingFrequency = 0.0;

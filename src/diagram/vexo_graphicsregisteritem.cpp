@@ -26,6 +26,9 @@ Vexo_GraphicsRegisterItem::Vexo_GraphicsRegisterItem(const QRectF &rect, QGraphi
     // A missing picture gives an empty pixmap, which simply draws nothing.
     pointerItem = new QGraphicsPixmapItem(QPixmap(QStringLiteral(":/icon/images/mouse_arrow.png")), this);
     pointerItem->setPos(rect.center());
+    // The arrow only points: a click on it goes to what lies beneath (the
+    // view skips items that take no mouse button).
+    pointerItem->setAcceptedMouseButtons(Qt::NoButton);
     pointerItem->hide();
 }
 

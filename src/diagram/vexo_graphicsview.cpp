@@ -75,7 +75,16 @@ void Vexo_GraphicsView::mouseReleaseEvent(QMouseEvent *event)
     setCursor(Qt::ArrowCursor);
     if (!registerMap)
         return;
-    QGraphicsItem *item = itemAt(event->pos());
+    // The topmost item that takes clicks: a guide's arrow over a block lets
+    // the click through to the block.
+    QGraphicsItem *item = nullptr;
+    const QList<QGraphicsItem *> hit = items(event->pos());
+    for (QGraphicsItem *candidate : hit) {
+        if (candidate->acceptedMouseButtons() != Qt::NoButton) {
+            item = candidate;
+            break;
+        }
+    }
     if (!item || item->type() != Vexo_GraphicsRegisterItem::Block)
         return;
     auto *block = dynamic_cast<Vexo_GraphicsRegisterItem *>(item);

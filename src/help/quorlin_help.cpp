@@ -113,6 +113,16 @@ void Quorlin::showAbout()
 
 void Quorlin::setupHelpBar()
 {
+    // The current step is left first, while its model still exists, so its
+    // marks on the diagram are hidden; then the steps of the previous
+    // database go. A database without help steps leaves the help bar empty
+    // rather than showing another device's steps over no model.
+    QTableWidget *table = ui.tableWidget_helpBar;
+    table->setRowCount(0);
+    ui.textBrowser_helpBar->clear();
+    delete helpBarModel;
+    helpBarModel = nullptr;
+
     auto *model = new QSqlTableModel(nullptr, QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false));
     model->setTable(QStringLiteral("HelpBar"));
     if (!model->select()) {
@@ -122,12 +132,8 @@ void Quorlin::setupHelpBar()
     }
     while (model->canFetchMore())
         model->fetchMore();
-
-    QSqlTableModel *old = helpBarModel;
     helpBarModel = model;
-    delete old;
 
-    QTableWidget *table = ui.tableWidget_helpBar;
     if (table->columnCount() < 1)
         table->setColumnCount(1);
     table->setRowCount(model->rowCount());

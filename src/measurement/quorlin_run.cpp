@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <memory>
@@ -170,14 +171,17 @@ Quorlin::RunEnd Quorlin::consumeBlocks(const Vexo_RunParameters &run, const std:
 
 Quorlin::BlockWait Quorlin::waitForBlock(int block, int timeoutMs)
 {
+    // The wait is the event loop's own: it returns as soon as an event comes
+    // (input, a timer, a repaint) or the capture thread hands samples over,
+    // and at the latest after a slice, when the stop and the time-out are
+    // looked at again.
+    QTimer slice;
+    slice.start(sliceMs);
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        const qint64 left = timeoutMs - waited.elapsed();
-        if (captureThread.readySamples.tryAcquire(block, int(qBound<qint64>(0, left, sliceMs))))
+        if (captureThread.readySamples.tryAcquire(block))
             return BlockWait::Arrived;
-        QCoreApplication::processEvents();
-        showRunProgress();
         if (currentRunState != RunState::Running)
             return BlockWait::StopAsked;
         // A thread that has ended hands over nothing more.
@@ -185,6 +189,8 @@ Quorlin::BlockWait Quorlin::waitForBlock(int block, int timeoutMs)
             return BlockWait::ProducerEnded;
         if (waited.elapsed() >= timeoutMs)
             return BlockWait::TimedOut;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        showRunProgress();
     }
 }
 

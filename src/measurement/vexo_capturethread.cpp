@@ -1,5 +1,6 @@
 #include "measurement/vexo_capturethread.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QtDebug>
@@ -24,6 +25,9 @@ Vexo_CaptureThread::~Vexo_CaptureThread()
 void Vexo_CaptureThread::start(QThread::Priority priority)
 {
     if (!isRunning()) {
+        // The consumer is the thread that starts the run; its event loop is
+        // woken whenever samples are handed over.
+        consumerDispatcher = QAbstractEventDispatcher::instance();
         // Cleared here rather than in run(): a stop asked for right after
         // start() (before the thread is scheduled) must not be lost.
         stopRequested = false;
@@ -80,6 +84,8 @@ void Vexo_CaptureThread::run()
         }
         handedOver += n;
         readySamples.release(n);
+        if (QAbstractEventDispatcher *dispatcher = consumerDispatcher.load())
+            dispatcher->wakeUp();
     }
 
     if (mode == StreamMode)

@@ -18,6 +18,8 @@
 #include <QVector>
 #include <atomic>
 
+class QAbstractEventDispatcher;
+
 class Vexo_CaptureThread : public QThread
 {
 public:
@@ -90,6 +92,9 @@ private:
     void makeRoom(int n);
 
     std::atomic<qint64> readCount{0};
+    // The event loop of the thread that started the run, woken at each
+    // hand-over (a consumer may wait in it rather than on the semaphore).
+    std::atomic<QAbstractEventDispatcher *> consumerDispatcher{nullptr};
     qint64 handedOver = 0; // this thread's own count of samples appended
     std::atomic<int> registerAccessWaiting{0};
 };

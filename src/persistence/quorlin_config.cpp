@@ -63,7 +63,7 @@ void Quorlin::saveConfigXml()
     QDomElement root = doc.createElement(QStringLiteral("Quorlin_config"));
     // The same text in every language ("N/A" is shown translated).
     root.setAttribute(QStringLiteral("version"),
-                      initDialog.isInitialised() ? initDialog.programVersionText() : QStringLiteral("N/A"));
+                      initDialog.hasProgramVersion() ? initDialog.programVersionText() : QStringLiteral("N/A"));
     root.setAttribute(QStringLiteral("device_name"), deviceName);
     doc.appendChild(root);
     root.appendChild(getExternalSettingsElement(doc));

@@ -1,5 +1,7 @@
 #include "registers/vexo_registercombobox.h"
 
+#include <algorithm>
+
 Vexo_RegisterComboBox::Vexo_RegisterComboBox(QWidget *parent)
     : QComboBox(parent)
 {
@@ -9,6 +11,11 @@ int Vexo_RegisterComboBox::codeOfLine(const QString &line)
 {
     const int colon = line.indexOf(QLatin1Char(':'));
     const QString code = (colon < 0 ? line : line.left(colon)).trimmed();
+    // Binary digits only: the toolkit's conversion also takes a sign, and a
+    // code of -1 would spread over every other field of the register.
+    const auto binaryDigit = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('1'); };
+    if (code.isEmpty() || !std::all_of(code.cbegin(), code.cend(), binaryDigit))
+        return 0;
     bool ok = false;
     const int v = code.toInt(&ok, 2);
     return ok ? v : 0;

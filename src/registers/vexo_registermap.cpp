@@ -45,6 +45,23 @@ EbWord parseAddress(const QString &text)
     return ok ? v : 0;
 }
 
+// The column of a channel table whose header is the field name, or -1.
+int channelColumn(const QTableWidget *table, const QString &name)
+{
+    for (int c = 0; c < table->columnCount(); ++c) {
+        const QTableWidgetItem *header = table->horizontalHeaderItem(c);
+        if (header && header->text() == name)
+            return c;
+    }
+    return -1;
+}
+
+bool channelCellTaken(const QTableWidget *table, int channel, const QString &name)
+{
+    const int column = channelColumn(table, name);
+    return column >= 0 && channel >= 0 && channel < table->rowCount() && table->cellWidget(channel, column);
+}
+
 } // namespace
 
 Vexo_RegisterMap::Vexo_RegisterMap(int interfaceType, QWidget *parent)
@@ -112,8 +129,19 @@ void Vexo_RegisterMap::build()
 
             while (symbolQuery.next()) {
                 const QSqlRecord record = symbolQuery.record();
-                Vexo_RegisterWidget *field = new Vexo_RegisterWidget(recordText(record, "Options"));
                 const QString name = recordText(record, "Symbol").simplified();
+                bool isChannel = false;
+                const int channel = recordText(record, "Channel").simplified().toInt(&isChannel, 10);
+                // A cell holds one editor: a second field with the same name
+                // and channel in this category would take the cell over and
+                // delete the first field's editor, leaving that field without
+                // a value. The first one stays; the second is not built.
+                if (isChannel && channelTable && channelCellTaken(channelTable, channel, name)) {
+                    qWarning("Register field %s of channel %d at %s is defined twice in category %s; the second is ignored",
+                             qUtf8Printable(name), channel, qUtf8Printable(addressText), qUtf8Printable(category));
+                    continue;
+                }
+                Vexo_RegisterWidget *field = new Vexo_RegisterWidget(recordText(record, "Options"));
                 const QString startText = recordText(record, "StartBit");
                 const QString stopText = recordText(record, "StopBit");
                 const QString description = recordText(record, "Description");
@@ -125,8 +153,6 @@ void Vexo_RegisterMap::build()
                 field->setResetValue(parseNumber(recordText(record, "Reset Value"), 16));
                 widgetsByAddress.insert(address, field);
 
-                bool isChannel = false;
-                const int channel = recordText(record, "Channel").simplified().toInt(&isChannel, 10);
                 if (isChannel) {
                     widgetsByName.insert(name + QString::number(channel), field);
                     if (!channelTable) {
@@ -137,14 +163,7 @@ void Vexo_RegisterMap::build()
                         channelTable->insertRow(channel);
                         channelTable->setVerticalHeaderItem(channel, new QTableWidgetItem(tr("Ch%1", "channel").arg(channel)));
                     }
-                    int column = -1;
-                    for (int c = 0; c < channelTable->columnCount(); ++c) {
-                        const QTableWidgetItem *header = channelTable->horizontalHeaderItem(c);
-                        if (header && header->text() == name) {
-                            column = c;
-                            break;
-                        }
-                    }
+                    int column = channelColumn(channelTable, name);
                     if (column < 0) {
                         column = channelTable->columnCount();
                         channelTable->insertColumn(column);

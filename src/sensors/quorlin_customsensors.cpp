@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "persistence/vexo_xml.h"
+#include "sensors/sensorvalues.h"
 #include "sensors/vexo_customsensordialog.h"
 #include "window/vexo_ui.h"
 
@@ -62,7 +63,7 @@ bool isCustomText(const QString &text)
 
 double numberOf(const QSqlRecord &record, const QString &column)
 {
-    return record.value(column).toString().trimmed().toDouble();
+    return parsePlainNumber(record.value(column).toString().trimmed());
 }
 
 void setIfPresent(QSqlRecord &record, const QString &column, const QString &value)

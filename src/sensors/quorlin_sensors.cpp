@@ -99,6 +99,10 @@ void Quorlin::setupSensorModels()
     sensorTypeModel = createTableModel(QStringLiteral("sensorType"));
     sensorTypeModel->setProperty(ModelDeviceProperty, deviceName);
     setViewModel(ui.tableView_sensorType, sensorTypeModel);
+    // The sensor table follows the current type however it changes (mouse,
+    // arrow keys, type-ahead), not only on a click.
+    connect(ui.tableView_sensorType->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &Quorlin::updateSensorModel, Qt::UniqueConnection);
     for (int column = 0; column < sensorTypeModel->columnCount(); ++column)
         ui.tableView_sensorType->setColumnHidden(column, column >= 3);
     ui.tableView_sensorType->resizeColumnsToContents();
@@ -125,6 +129,11 @@ void Quorlin::updateSensorModel(const QModelIndex &index)
         return;
     const QString type = sensorTypeModel->record(index.row()).value(QStringLiteral("Type")).toString();
     setViewModel(ui.tableView_sensor, sensorModels.value(type));
+    // Likewise the buttons follow the current sensor, so Edit and Remove
+    // never act on a row they were not enabled for.
+    if (QItemSelectionModel *selection = ui.tableView_sensor->selectionModel())
+        connect(selection, &QItemSelectionModel::currentRowChanged, this, &Quorlin::updateSensorButtons,
+                Qt::UniqueConnection);
     ui.tableView_sensor->setColumnWidth(0, 100);
     ui.tableView_sensor->resizeColumnsToContents();
     // Sizing to contents leaves the last column at its content width until

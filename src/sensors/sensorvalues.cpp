@@ -1,6 +1,7 @@
 #include "sensors/sensorvalues.h"
 
 #include <QStringList>
+#include <cmath>
 
 double siPrefixMultiplier(const QString &unit)
 {
@@ -27,6 +28,16 @@ double siPrefixMultiplier(const QString &unit)
     return 1.0;
 }
 
+double parsePlainNumber(const QString &text, bool *ok)
+{
+    bool parsed = false;
+    const double value = text.toDouble(&parsed);
+    const bool finite = parsed && std::isfinite(value);
+    if (ok)
+        *ok = finite;
+    return finite ? value : 0.0;
+}
+
 double parseScaledNumber(const QString &text, bool *ok)
 {
     QString compact;
@@ -37,7 +48,7 @@ double parseScaledNumber(const QString &text, bool *ok)
     }
 
     bool plain = false;
-    const double number = compact.toDouble(&plain);
+    const double number = parsePlainNumber(compact, &plain);
     if (plain) {
         if (ok)
             *ok = true;
@@ -60,10 +71,12 @@ double parseScaledNumber(const QString &text, bool *ok)
     }
 
     bool front = false;
-    const double value = compact.left(lastDigit + 1).toDouble(&front);
+    const double value = parsePlainNumber(compact.left(lastDigit + 1), &front) * multiplier;
+    // A prefix can carry a number beyond the range of a double ("1e300G").
+    const bool finite = front && std::isfinite(value);
     if (ok)
-        *ok = front;
-    return front ? value * multiplier : 0.0;
+        *ok = finite;
+    return finite ? value : 0.0;
 }
 
 bool parseRange(const QString &text, double &middle, double &low, double &high)
@@ -84,7 +97,7 @@ bool parseRange(const QString &text, double &middle, double &low, double &high)
             qSwap(a, b);
         low = a;
         high = b;
-        middle = (a + b) / 2.0;
+        middle = a / 2.0 + b / 2.0; // the sum of two large ends would overflow
         return lowOk && highOk;
     }
     return false;

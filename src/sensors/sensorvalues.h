@@ -7,6 +7,12 @@
 
 #include <QString>
 
+// Reads a plain decimal number (with an optional exponent) and nothing else.
+// The toolkit's own conversion also takes "nan", "inf" and "-inf"; they are
+// no numbers here, nor is a value beyond the range of a double. Returns 0
+// with *ok false for everything that is refused.
+double parsePlainNumber(const QString &text, bool *ok = nullptr);
+
 // Reads a number followed by an optional suffix whose first letter scales it:
 // "%" 0.01, "p" 1e-12, "n" 1e-9, "u" 1e-6, "m" 1e-3, "k"/"K" 1e3, "M" 1e6,
 // "g"/"G" 1e9, anything else 1. White space is ignored. A text without any

@@ -26,10 +26,7 @@ void Vexo_CustomInputSpinBox::setValueFromText(const QString &text)
             break;
         }
     }
-    bool ok = false;
-    double number = text.left(lastDigit + 1).toDouble(&ok);
-    if (!ok)
-        number = 0.0;
+    const double number = parsePlainNumber(text.left(lastDigit + 1));
     const QString unit = text.mid(lastDigit + 1);
     setValue(number * prefixMultiplier(unit) / prefixMultiplier(suffix()));
 }

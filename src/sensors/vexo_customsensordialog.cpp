@@ -23,7 +23,7 @@ namespace {
 double cellNumber(const QSqlRecord &record, const char *column, double fallback)
 {
     bool ok = false;
-    const double value = record.value(QLatin1String(column)).toString().trimmed().toDouble(&ok);
+    const double value = parsePlainNumber(record.value(QLatin1String(column)).toString().trimmed(), &ok);
     return ok ? value : fallback;
 }
 

@@ -50,15 +50,13 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
 
     setupSensorModels();
 
-    SetEbDLLLogFilename((QDir::homePath() + QStringLiteral("/.Quorlin/diag_%1.txt").arg(deviceName)).toLocal8Bit());
+    nameBoardDiagnosticFile();
     SetDLLEventCallback(this);
 
     connect(ui.action_saveConfig, &QAction::triggered, this, &Quorlin::saveConfigXml);
     connect(ui.action_loadConfig, &QAction::triggered, this, &Quorlin::loadConfigXml);
     connect(ui.action_quit, &QAction::triggered, this, &QWidget::close);
-    connect(ui.action_saveRegister, &QAction::triggered, registerMap, &Vexo_RegisterMap::saveRegister);
-    connect(ui.action_readAllRegisters, &QAction::triggered, registerMap, &Vexo_RegisterMap::readAll);
-    connect(ui.action_writeAllRegisters, &QAction::triggered, registerMap, QOverload<>::of(&Vexo_RegisterMap::writeAll));
+    // The register actions are connected by setupRegisterMap(), to the map in use.
     connect(ui.action_zoomIn, &QAction::triggered, ui.graphicsView, &Vexo_GraphicsView::zoomIn);
     connect(ui.action_zoomOut, &QAction::triggered, ui.graphicsView, &Vexo_GraphicsView::zoomOut);
     connect(ui.action_welcomeWizard, &QAction::triggered, &featureTour, &QWidget::show);
@@ -129,8 +127,17 @@ void Quorlin::setupRegisterMap(int interfaceType)
     registerMap->setCornerWidget(bar, Qt::TopRightCorner);
     QWidget *old = ui.dockWidget_register->widget();
     ui.dockWidget_register->setWidget(registerMap);
-    if (old && old != registerMap)
+    if (old && old != registerMap) {
+        for (QAction *action : {ui.action_saveRegister, ui.action_readAllRegisters, ui.action_writeAllRegisters})
+            action->disconnect(old);
         old->deleteLater();
+    }
+    // The register actions act on the map in use: each new map (a device
+    // switch builds one) is connected here, and a replaced map takes its
+    // connections with it.
+    connect(ui.action_saveRegister, &QAction::triggered, registerMap, &Vexo_RegisterMap::saveRegister);
+    connect(ui.action_readAllRegisters, &QAction::triggered, registerMap, &Vexo_RegisterMap::readAll);
+    connect(ui.action_writeAllRegisters, &QAction::triggered, registerMap, QOverload<>::of(&Vexo_RegisterMap::writeAll));
     ui.dockWidget_register->hide();
     ui.dockWidget_register->setFloating(true);
     sizeRegisterDock();
@@ -164,14 +171,24 @@ void Quorlin::setHardwareState(bool present)
 {
     hardwarePresent = present;
     updateControls();
-    if (present) {
-        setWindowTitle(QStringLiteral("%1 v%2").arg(deviceName, initDialog.programVersionText()));
+    updateWindowTitle();
+    if (present)
         samplingFrequency = getSamplingFrequency();
-    } else {
-        setWindowTitle(QStringLiteral("%1 v%2 : %3").arg(deviceName, initDialog.programVersionText(), tr("No Hardware")));
-    }
     hardwareStateChanged(present);
     applyBoardDefaults();
+}
+
+void Quorlin::nameBoardDiagnosticFile()
+{
+    SetEbDLLLogFilename((QDir::homePath() + QStringLiteral("/.Quorlin/diag_%1.txt").arg(deviceName)).toLocal8Bit());
+}
+
+void Quorlin::updateWindowTitle()
+{
+    if (hardwarePresent)
+        setWindowTitle(QStringLiteral("%1 v%2").arg(deviceName, initDialog.programVersionText()));
+    else
+        setWindowTitle(QStringLiteral("%1 v%2 : %3").arg(deviceName, initDialog.programVersionText(), tr("No Hardware")));
 }
 
 // customEvent (board events) is in src/board/quorlin_boardevents.cpp.

@@ -158,6 +158,12 @@ protected:
     void sizeRegisterDock();
     // Builds the block diagram scene and its fixed items.
     void setupDiagram();
+    // Names the board library's diagnostic file after the device in use
+    // (~/.Quorlin/diag_<device>.txt); it only configures the library.
+    void nameBoardDiagnosticFile();
+    // "<device> v<version>", with " : No Hardware" while no board is present:
+    // the device in use and the state the last initialisation left.
+    void updateWindowTitle();
     // Resets the measured-performance table to its rows with "N/A".
     void setupMeasuredPerformanceTable();
     // Follows changes of the display items' meaning (src/measurement/quorlin_display.cpp).
@@ -205,6 +211,8 @@ protected:
     double samplingFrequency = 0.0;
     double plotWindowSeconds = 1.0;
     bool configurationLoading = false;
+    // The result of the last initialisation run applied (setHardwareState).
+    bool hardwarePresent = false;
 
     // The measurement loop of every window: starts the capture thread with
     // the run's parameters and takes its blocks until the run is stopped,
@@ -228,7 +236,6 @@ protected:
     // The window is closing: board events are ignored from then on and the
     // board is closed once the capture thread has ended.
     bool closing = false;
-    bool hardwarePresent = false;
     // True while activateSensor() runs, so that a rule field (such as the
     // operation mode) does not start a second activation inside it.
     bool sensorActivating = false;

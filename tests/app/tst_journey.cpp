@@ -8,6 +8,7 @@
 #include <QDomDocument>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "testsupport.h"
 
@@ -122,11 +123,89 @@ static QString element(const QString &file, const QString &name)
     return canonical(doc.documentElement().firstChildElement(name));
 }
 
+// The register values the program read from the chip, in the order of the
+// log's "Running ReadI2C read value 0x.. from address 0x.." lines.
+static QList<QPair<int, int>> registerReads(const QString &log)
+{
+    QList<QPair<int, int>> reads;
+    static const QRegularExpression line(QStringLiteral(" DEBUG : Running ReadI2C read value 0x([0-9a-f]+) from address 0x([0-9a-f]+)$"));
+    for (const QString &text : log.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (match.hasMatch())
+            reads.append({match.captured(2).toInt(nullptr, 16), match.captured(1).toInt(nullptr, 16)});
+    }
+    return reads;
+}
+
 class TestJourney : public QObject
 {
     Q_OBJECT
 
+    // RegisterMap > Read Register from Board reads every register of the
+    // device in use into the map, and Save Registers to File then writes
+    // what was read.
+    static void readAllAndSave(Program &program, const QString &logFile, const QString &csv)
+    {
+        const int before = registerReads(Vexo_Test::readFile(logFile)).size();
+        QCOMPARE(program.command(QStringLiteral("click action_readAllRegisters")), QStringLiteral("ok"));
+        QVERIFY2(program.waitFor(QStringLiteral("title"),
+                                 [&](const QString &) { return registerReads(Vexo_Test::readFile(logFile)).size() >= before + 5; },
+                                 10000),
+                 "Read All read no registers");
+        const QList<QPair<int, int>> reads = registerReads(Vexo_Test::readFile(logFile)).mid(before);
+        QCOMPARE(reads.size(), 5);
+
+        program.command(QStringLiteral("file %1").arg(csv));
+        QCOMPARE(program.command(QStringLiteral("click action_saveRegister")), QStringLiteral("ok"));
+        QVERIFY2(program.waitFor(QStringLiteral("title"), [&](const QString &) { return QFile::exists(csv); }, 10000),
+                 "Save Registers wrote no file");
+        QString expected = QStringLiteral("address,value\n");
+        QList<int> addresses;
+        for (const auto &read : reads) {
+            addresses << read.first;
+            expected += QStringLiteral("0x%1,0x%2\n").arg(read.first, 2, 16, QLatin1Char('0')).arg(read.second, 2, 16, QLatin1Char('0'));
+        }
+        QCOMPARE(addresses, QList<int>({0x00, 0x01, 0x10, 0x11, 0x12}));
+        QCOMPARE(Vexo_Test::readFile(csv), expected);
+        const QStringList boxes = program.messages();
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().startsWith(QLatin1String("FileDialog|Save File|")), qPrintable(boxes.first()));
+    }
+
 private slots:
+    // Journey 4: the register actions act on the variant in use, after a
+    // switch to the ZR2202 and after the switch back.
+    void registerActionsFollowTheVariant()
+    {
+        // A home of its own: the other journey starts in a fresh one.
+        const QString home = QDir::homePath() + QStringLiteral("/variants");
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/.Quorlin")));
+        const QString log = home + QStringLiteral("/.Quorlin/Quorlin.log");
+        Program program;
+        QVERIFY(program.start(home));
+        QVERIFY2(program.waitFor(QStringLiteral("title"), [](const QString &t) { return t == QLatin1String("ZR2200 v2.0.3.0"); }),
+                 qPrintable(program.last));
+        QCOMPARE(program.messages(), QStringList());
+        readAllAndSave(program, log, home + QStringLiteral("/zr2200.csv"));
+        if (QTest::currentTestFailed())
+            return;
+
+        QCOMPARE(program.command(QStringLiteral("set radioButton_2202 1")), QStringLiteral("ok"));
+        QVERIFY2(program.waitFor(QStringLiteral("title"), [](const QString &t) { return t == QLatin1String("ZR2202 v2.0.3.0"); }),
+                 qPrintable(program.last));
+        QCOMPARE(program.messages(), QStringList());
+        readAllAndSave(program, log, home + QStringLiteral("/zr2202.csv"));
+        if (QTest::currentTestFailed())
+            return;
+
+        QCOMPARE(program.command(QStringLiteral("set radioButton_2200 1")), QStringLiteral("ok"));
+        QVERIFY2(program.waitFor(QStringLiteral("title"), [](const QString &t) { return t == QLatin1String("ZR2200 v2.0.3.0"); }),
+                 qPrintable(program.last));
+        QCOMPARE(program.messages(), QStringList());
+        readAllAndSave(program, log, home + QStringLiteral("/zr2200-again.csv"));
+        QVERIFY(program.finish());
+    }
+
     void engineerMeasuresACoSensorAndRestoresTheConfiguration()
     {
         const QString home = QDir::homePath();

@@ -21,7 +21,7 @@ static int runChild(const QByteArray &what)
 }
 
 static const QRegularExpression linePattern(
-    QStringLiteral("^\\d{4}/\\d{2}/\\d{2}_\\d{2}:\\d{2}:\\d{2}\\.\\d{3} (DEBUG|WARNING|CRITICAL|FATAL) : .*$"));
+    QStringLiteral("^\\d{4}/\\d{2}/\\d{2}_\\d{2}:\\d{2}:\\d{2}\\.\\d{3} (DEBUG|INFO|WARNING|CRITICAL|FATAL) : .*$"));
 
 static QStringList logLines()
 {
@@ -114,6 +114,26 @@ private slots:
         }
         QCOMPARE(fromA, 2000);
         QCOMPARE(fromB, 2000);
+    }
+
+    // An information message is a line of its own like every other type,
+    // so the message after it starts a line of its own too.
+    void informationMessagesAreWholeLines()
+    {
+        QDir().mkpath(QDir::homePath() + QStringLiteral("/.Quorlin"));
+        qInstallMessageHandler(messageHandler);
+        qInfo("an information");
+        qDebug("after the information");
+        qInstallMessageHandler(nullptr);
+
+        const QStringList lines = logLines();
+        QVERIFY(lines.size() >= 2);
+        const QString info = lines.at(lines.size() - 2);
+        QVERIFY2(info.endsWith(QLatin1String(" INFO : an information")), qPrintable(info));
+        QCOMPARE(info.indexOf(QLatin1String(" INFO : ")), 23);
+        QVERIFY2(lines.last().endsWith(QLatin1String(" DEBUG : after the information")), qPrintable(lines.last()));
+        for (const QString &line : lines.mid(lines.size() - 2))
+            QVERIFY2(linePattern.match(line).hasMatch(), qPrintable(line));
     }
 
     void eachRunStartsANewLog()

@@ -287,7 +287,7 @@ private slots:
         QCOMPARE(w.rowTitles(estimated).constLast(), QStringLiteral("Stromaufnahme"));
 
         w.setHardwareState(false);
-        QCOMPARE(w.windowTitle(), QStringLiteral("ZR2200 vk. A. : Keine Hardware"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("ZR2200 v2.0.3.0 : Keine Hardware"));
     }
 
     void boxesAreGerman_data()
@@ -394,7 +394,7 @@ private slots:
         // register values, written language-neutral.
         const QMap<QString, QString> config = w.savedConfiguration(user, QStringLiteral("german.xml"));
         QCOMPARE(config, englishConfig);
-        QCOMPARE(config.value(QStringLiteral("version")), QStringLiteral("N/A")); // no board in this test
+        QCOMPARE(config.value(QStringLiteral("version")), QStringLiteral("2.0.3.0")); // known without a board
         QCOMPARE(config.value(QStringLiteral("supply")), QStringLiteral("5.0"));
         QCOMPARE(config.value(QStringLiteral("ic_temp")), QStringLiteral("25"));
         QVERIFY2(!config.value(QStringLiteral("vref_ext")).contains(QLatin1Char(',')), qPrintable(config.value(QStringLiteral("vref_ext"))));

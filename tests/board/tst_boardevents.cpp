@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QtTest>
 
@@ -108,10 +109,24 @@ private slots:
         user.dialogHandler = [this](QDialog *dialog) { return initialise(dialog); };
         Window window;
         startUp(window);
-        QCOMPARE(window.windowTitle(), QStringLiteral("ZR2200 vN/A : No Hardware"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("ZR2200 v2.0.3.0 : No Hardware"));
         QVERIFY(!runButtonEnabled(window));
         QVERIFY(!window.findChild<QAction *>(QStringLiteral("action_readAllRegisters"))->isEnabled());
         QVERIFY(!window.findChild<QAction *>(QStringLiteral("action_writeAllRegisters"))->isEnabled());
+
+        // The program knows its own version without a board: the About box
+        // and a configuration file give it.
+        user.clear();
+        window.findChild<QAction *>(QStringLiteral("action_about"))->trigger();
+        QCOMPARE(user.messages.size(), 1);
+        QCOMPARE(user.messages.first().text, QStringLiteral("Quorlin for ZR2200\n\n\nGUI Version : 2.0.3.0\nDLL Version : N/A\n"
+                                                            "Firmware Version : N/A\nDUT Version : N/A\nFPGA Version : N/A"));
+        const QString config = QDir::current().absoluteFilePath(QStringLiteral("without-board.xml"));
+        user.fileNames.enqueue(config);
+        window.saveConfigXml();
+        const QString text = Vexo_Test::readFile(config);
+        QVERIFY2(text.contains(QLatin1String("<Quorlin_config ")), qPrintable(text.left(200)));
+        QVERIFY2(text.contains(QLatin1String(" version=\"2.0.3.0\"")), qPrintable(text.left(200)));
     }
 
     void boardEventRunsTheInitialisationAgain()
@@ -121,7 +136,7 @@ private slots:
         user.dialogHandler = [this](QDialog *dialog) { return initialise(dialog); };
         Window window;
         startUp(window);
-        QCOMPARE(window.windowTitle(), QStringLiteral("ZR2200 vN/A : No Hardware"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("ZR2200 v2.0.3.0 : No Hardware"));
 
         // The board is plugged in; the library reports it from its own thread.
         sim.setOption("NO_BOARD", QString());
@@ -133,7 +148,7 @@ private slots:
         // And unplugged again.
         sim.setOption("NO_BOARD", QStringLiteral("1"));
         sim.setOption("EVENT_DELAY", QStringLiteral("20"));
-        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QStringLiteral("ZR2200 vN/A : No Hardware"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowTitle(), QStringLiteral("ZR2200 v2.0.3.0 : No Hardware"), 15000);
         QCOMPARE(runs, 3);
         QVERIFY(!runButtonEnabled(window));
     }

@@ -31,7 +31,7 @@ const char *const fixtureSql =
 QStringList notAvailable()
 {
     QStringList list;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 5; ++i)
         list << QStringLiteral("N/A");
     return list;
 }
@@ -70,10 +70,11 @@ class TestInitDialog : public QObject
 private:
     BoardSim sim;
 
+    // The versions of the hardware (the program's own is known without it).
     static QStringList versionTexts(const Vexo_InitDLLDialog &dialog)
     {
-        return {dialog.programVersionText(), dialog.libraryVersionText(), dialog.firmwareVersionText(),
-                dialog.fpgaVersionText(), dialog.dutVersionText(), dialog.dutNameText()};
+        return {dialog.libraryVersionText(), dialog.firmwareVersionText(), dialog.fpgaVersionText(),
+                dialog.dutVersionText(), dialog.dutNameText()};
     }
 
 private slots:
@@ -123,7 +124,9 @@ private slots:
         Vexo_RegisterMap map(1);
         Vexo_InitDLLDialog dialog;
         dialog.setRegisterMap(&map);
+        QCOMPARE(dialog.programVersionText(), QStringLiteral("N/A"));
         dialog.setProgramVersion(2, 0, 3, 0);
+        QCOMPARE(dialog.programVersionText(), QStringLiteral("2.0.3.0"));
         QCOMPARE(versionTexts(dialog), notAvailable());
 
         LogCapture log;
@@ -136,7 +139,8 @@ private slots:
         QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("label"))->isHidden());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Initiating Board, please wait"));
         QCOMPARE(versionTexts(dialog),
-                 QStringList({"2.0.3.0", "3.1.0.12", "1.4.0.0", "2.2.0.5", "1.0.0.0", "ZR2200EVB"}));
+                 QStringList({"3.1.0.12", "1.4.0.0", "2.2.0.5", "1.0.0.0", "ZR2200EVB"}));
+        QCOMPARE(dialog.programVersionText(), QStringLiteral("2.0.3.0"));
         QCOMPARE(dialog.captureConfigCount(), 2u);
 
         // The bring-up calls, then every register written and read back.
@@ -255,10 +259,12 @@ private slots:
         QCOMPARE(runInitialisation(&dialog), int(QDialog::Accepted));
         QCOMPARE(dialog.programVersionText(), QStringLiteral("2.0.3.0"));
 
-        // A later failing run: "N/A" again, and the next show starts over.
+        // A later failing run: "N/A" again for the hardware, and the next
+        // show starts over; the program's version stays.
         sim.setOption("FAULT_FUNCTION", QStringLiteral("EbBoardLoadFPGA"));
         QCOMPARE(runInitialisation(&dialog), int(QDialog::Rejected));
         QCOMPARE(versionTexts(dialog), notAvailable());
+        QCOMPARE(dialog.programVersionText(), QStringLiteral("2.0.3.0"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Error"));
 
         sim.setOption("FAULT_FUNCTION", QString());

@@ -117,7 +117,8 @@ private slots:
         QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("No Hardware Detected"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Error"));
         QCOMPARE(log.lines(QtCriticalMsg), QStringList({"No Hardware Detected"}));
-        QCOMPARE(dialog.programVersionText(), QStringLiteral("N/A"));
+        QCOMPARE(dialog.libraryVersionText(), QStringLiteral("N/A"));
+        QCOMPARE(dialog.programVersionText(), QStringLiteral("2.0.3.0")); // known without a board
     }
 
     void libraryThatAppearsIsLoadedOnTheNextUse()

@@ -119,21 +119,39 @@ private slots:
         QTest::addColumn<int>("refcn");
         QTest::addColumn<int>("modecn");
         QTest::addColumn<double>("volts");
+        // The diagnostic file names the program gives, in order: each one that
+        // names a device makes the chip that variant.
+        QTest::addColumn<QStringList>("diagnosticFiles");
 
         // Gas sensor, 10 ppm at 70 nA/ppm (700 nA): V = Vz + I R.
-        QTest::newRow("gas, 35K, Vz half of VREF") << "gas" << (5 << 2) << (0x80 | (1 << 5)) << 3 << 1.25 + 700e-9 * 35000;
+        QTest::newRow("gas, 35K, Vz half of VREF") << "gas" << (5 << 2) << (0x80 | (1 << 5)) << 3 << 1.25 + 700e-9 * 35000
+                                                   << QStringList();
         QTest::newRow("gas, 350K, Vz 2/3 of VREF") << "gas" << (7 << 2) << (0x80 | (2 << 5)) << 3
-                                                   << 2.5 * 2.0 / 3.0 + 700e-9 * 350000;
-        QTest::newRow("gas, external 10K, Vz 0.2 of supply") << "gas" << 0 << 0 << 3 << 3.3 * 0.2 + 700e-9 * 10000;
-        QTest::newRow("gas, 2.75K, Vz at supply") << "gas" << (1 << 2) << (3 << 5) << 3 << 3.3 + 700e-9 * 2750;
+                                                   << 2.5 * 2.0 / 3.0 + 700e-9 * 350000 << QStringList();
+        QTest::newRow("gas, external 10K, Vz 0.2 of supply") << "gas" << 0 << 0 << 3 << 3.3 * 0.2 + 700e-9 * 10000
+                                                             << QStringList();
+        QTest::newRow("gas, 2.75K, Vz at supply") << "gas" << (1 << 2) << (3 << 5) << 3 << 3.3 + 700e-9 * 2750
+                                                  << QStringList();
         // Oxygen sensor, 20.9 % at 0.5 uA/% (10.45 uA): V = Vz - I R.
-        QTest::newRow("oxygen, 14K") << "oxygen" << (4 << 2) << (0x80 | (2 << 5)) << 3 << 2.5 * 2.0 / 3.0 - 10.45e-6 * 14000;
-        QTest::newRow("oxygen, 350K clamps") << "oxygen" << (7 << 2) << (0x80 | (2 << 5)) << 3 << -10.0;
-        QTest::newRow("no sensor") << "none" << (7 << 2) << (0x80 | (1 << 5)) << 3 << 1.25;
-        QTest::newRow("shorted sensor") << "gas" << (7 << 2) << (0x80 | (1 << 5)) << (0x80 | 3) << 1.25;
-        QTest::newRow("standby: zero level") << "gas" << (7 << 2) << (0x80 | (1 << 5)) << 2 << 1.25;
-        QTest::newRow("temperature, TIA on") << "gas" << 0 << 0 << 7 << (193.4568 - 25.0) / 123.45679012345678;
-        QTest::newRow("temperature, TIA off") << "gas" << 0 << 0 << 6 << (193.4568 - 25.0) / 123.45679012345678;
+        QTest::newRow("oxygen, 14K") << "oxygen" << (4 << 2) << (0x80 | (2 << 5)) << 3 << 2.5 * 2.0 / 3.0 - 10.45e-6 * 14000
+                                     << QStringList();
+        QTest::newRow("oxygen, 350K clamps") << "oxygen" << (7 << 2) << (0x80 | (2 << 5)) << 3 << -10.0 << QStringList();
+        QTest::newRow("no sensor") << "none" << (7 << 2) << (0x80 | (1 << 5)) << 3 << 1.25 << QStringList();
+        QTest::newRow("shorted sensor") << "gas" << (7 << 2) << (0x80 | (1 << 5)) << (0x80 | 3) << 1.25 << QStringList();
+        QTest::newRow("standby: zero level") << "gas" << (7 << 2) << (0x80 | (1 << 5)) << 2 << 1.25 << QStringList();
+        QTest::newRow("temperature, TIA on") << "gas" << 0 << 0 << 7 << (193.4568 - 25.0) / 123.45679012345678
+                                             << QStringList();
+        QTest::newRow("temperature, TIA off") << "gas" << 0 << 0 << 6 << (193.4568 - 25.0) / 123.45679012345678
+                                              << QStringList();
+        // The ZR2202's gain steps differ: code 1 is 1K there.
+        QTest::newRow("ZR2202, 1K") << "gas" << (1 << 2) << (3 << 5) << 3 << 3.3 + 700e-9 * 1000
+                                    << QStringList{"diag_ZR2202.txt"};
+        QTest::newRow("ZR2202, 120K") << "gas" << (7 << 2) << (0x80 | (1 << 5)) << 3 << 1.25 + 700e-9 * 120000
+                                      << QStringList{"diag_zr2202.txt"};
+        QTest::newRow("a name without a device keeps it") << "gas" << (1 << 2) << (3 << 5) << 3 << 3.3 + 700e-9 * 1000
+                                                          << QStringList{"diag_ZR2202.txt", "diag.txt"};
+        QTest::newRow("back on the ZR2200, 2.75K") << "gas" << (1 << 2) << (3 << 5) << 3 << 3.3 + 700e-9 * 2750
+                                                   << QStringList{"diag_ZR2202.txt", "diag_ZR2200.txt"};
     }
 
     void converterFollowsTheChip()
@@ -143,6 +161,9 @@ private slots:
         QFETCH(int, refcn);
         QFETCH(int, modecn);
         QFETCH(double, volts);
+        QFETCH(QStringList, diagnosticFiles);
+        for (const QString &name : diagnosticFiles)
+            QVERIFY(SetEbDLLLogFilename(QFile::encodeName(QDir::homePath() + QLatin1Char('/') + name)));
         sim.setOption("SENSOR", sensor);
         sim.setOption("NOISE", QStringLiteral("0"));
         sim.setOption("VOLTAGE_NOISE", QStringLiteral("0"));

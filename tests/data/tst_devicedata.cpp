@@ -18,6 +18,7 @@
 #include <QSvgRenderer>
 #include <cmath>
 
+#include "sensors/sensorvalues.h"
 #include "testsupport.h"
 
 namespace {
@@ -675,6 +676,61 @@ private slots:
             QCOMPARE(part.value(0).toString(), QStringLiteral("yes"));
             QCOMPARE(part.value(1).toString(), QStringLiteral("text"));
         }
+    }
+
+    // A copy of a shipped sensor starts from its values in the custom sensor
+    // form, so every value must be one the form offers: an option of a
+    // choice, or a number the form's box holds as it is (inside its bounds,
+    // at its number of decimals). Otherwise the copy silently gets another
+    // value (a choice falls back to its first option). The DC input cannot be
+    // copied and is left out.
+    void shippedValuesAreOfferedByTheirForms_data() { addDevices(); }
+    void shippedValuesAreOfferedByTheirForms()
+    {
+        QStringList checked;
+        QSqlQuery types = run(QStringLiteral("SELECT Type FROM sensorType"));
+        while (types.next()) {
+            const QString type = types.value(0).toString();
+            const QString form = type.compare(QLatin1String("Oxygen"), Qt::CaseInsensitive) == 0 ? type : QStringLiteral("Gas");
+            QSqlQuery params = run(QStringLiteral("SELECT * FROM %1SensorParam").arg(form));
+            while (params.next()) {
+                const QString name = params.value(QStringLiteral("Name")).toString();
+                const QString options = params.value(QStringLiteral("Options")).toString().simplified();
+                const QString kind = params.value(QStringLiteral("Type")).toString().toLower();
+                const bool freeText = params.value(QStringLiteral("Required")).toString().startsWith(QLatin1Char('n'))
+                                      || kind == QLatin1String("text");
+                QSqlQuery sensors = run(QStringLiteral("SELECT * FROM %1").arg(quoted(type)));
+                while (sensors.next()) {
+                    const bool copyable = sensors.value(QStringLiteral("Part_Number")).toString().compare(
+                                              QLatin1String("DC"), Qt::CaseInsensitive) != 0;
+                    if (!copyable || sensors.record().indexOf(name) < 0)
+                        continue;
+                    const QString value = sensors.value(name).toString();
+                    const QString where = QStringLiteral("%1 %2 %3: %4").arg(type, sensors.value(0).toString(), name, value);
+                    if (!options.isEmpty()) {
+                        QVERIFY2(options.split(QLatin1Char(';')).contains(value), qPrintable(where));
+                    } else if (!freeText) {
+                        double middle = 0, low = 0, high = 0;
+                        QVERIFY2(parseRange(value, middle, low, high), qPrintable(where));
+                        const int decimals = kind == QLatin1String("int") ? 0 : 5;
+                        const QStringList ends = kind == QLatin1String("range") ? QStringList({"Lower", "Upper"}) : QStringList({"Lower"});
+                        for (const QString &end : ends) {
+                            const double shown = end == QLatin1String("Lower") ? low : high;
+                            const double min = number(params.value(end + QStringLiteral("_End_Min")));
+                            const double max = number(params.value(end + QStringLiteral("_End_Max")));
+                            const double scale = std::pow(10.0, decimals);
+                            QVERIFY2(min <= shown && shown <= max, qPrintable(where));
+                            QVERIFY2(std::fabs(std::round(shown * scale) / scale - shown) <= 1e-12 * std::max(1.0, std::fabs(shown)),
+                                     qPrintable(where));
+                        }
+                    }
+                    checked.append(name);
+                }
+            }
+        }
+        // Choices and numbers of both forms were looked at.
+        for (const char *name : {"RLOAD", "Nominal_Range", "Capacitance_(Farad)", "Sensitivity_(nA/ppm)"})
+            QVERIFY2(checked.contains(QLatin1String(name)), name);
     }
 
     void namedFilesExist_data() { addDevices(); }

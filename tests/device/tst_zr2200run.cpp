@@ -77,6 +77,7 @@ private slots:
 
     void boardDefaults();
     void boardDefaultsForOtherBoards();
+    void measuredConcentration_data();
     void measuredConcentration();
     void sensorCheckRaisesAndRestoresBias();
     void sensorCheckAtHighestBias();
@@ -136,8 +137,18 @@ void tst_ZR2200Run::boardDefaultsForOtherBoards()
     QCOMPARE(window->vref()->value(), 2.5);
 }
 
+void tst_ZR2200Run::measuredConcentration_data()
+{
+    // On the ZR2202 every internal gain step differs from the ZR2200's: the
+    // simulated board follows the variant the program switched to.
+    QTest::addColumn<QString>("device");
+    QTest::newRow("ZR2200") << QStringLiteral("ZR2200");
+    QTest::newRow("ZR2202") << QStringLiteral("ZR2202");
+}
+
 void tst_ZR2200Run::measuredConcentration()
 {
+    QFETCH(QString, device);
     // A carbon monoxide cell of 65 nA/ppm (the middle of the database's
     // 55 to 75) in 50 ppm, read as fast as the board answers.
     sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
@@ -146,7 +157,13 @@ void tst_ZR2200Run::measuredConcentration()
     sim.setOption("SENSITIVITY", QStringLiteral("65e-9"));
     sim.setOption("NOISE", QStringLiteral("0.5e-9"));
     bringUp();
+    if (device == QLatin1String("ZR2202"))
+        window->panel<QRadioButton>("radioButton_2202")->click();
+    QCOMPARE(window->getDeviceName(), device);
     selectCO();
+    // An internal gain step is in use (the external resistor's would be the
+    // same on both variants).
+    QVERIFY(window->fieldValue("TIA_GAIN") > 0);
     QCOMPARE(window->form().doubleSpinBox_sensitivity->value(), 65.0);
     window->form().comboBox_display->setCurrentIndex(2);
     QCOMPARE(window->form().comboBox_display->currentText(), QStringLiteral("Concentration (ppm)"));

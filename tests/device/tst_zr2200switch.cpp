@@ -3,6 +3,7 @@
 
 #include <QtTest>
 #include <QGraphicsScene>
+#include <QScrollBar>
 #include <QGraphicsSvgItem>
 #include <QPointer>
 #include <QSqlField>
@@ -12,6 +13,7 @@
 
 #include "devicefixture.h"
 #include "diagram/vexo_graphicsregisteritem.h"
+#include "diagram/vexo_graphicsview.h"
 #include "testsupport.h"
 
 using DeviceFixture::Probe;
@@ -54,6 +56,8 @@ private slots:
     void oxygenLoadOnlyOnZR2200();
     void customSensorsSurviveTheSwitch();
     void missingDatabase();
+    void helpBarOfTheDeviceInUse();
+    void titleAndDiagramAsAtStart();
 };
 
 void tst_ZR2200Switch::init()
@@ -223,6 +227,69 @@ void tst_ZR2200Switch::missingDatabase()
     QVERIFY(!window->getRegisterMap()->registerAddresses().isEmpty());
     QVERIFY(window->field("LOCK"));
     QCOMPARE(manufacturer(window->typeModel()), QStringLiteral("ZR2200"));
+}
+
+// The ZR2200 database has help steps, the ZR2202 one has none: after the
+// switch the help bar is empty, and back on the ZR2200 it has its steps.
+void tst_ZR2200Switch::helpBarOfTheDeviceInUse()
+{
+    window.reset();
+    const QString steps = QStringLiteral(
+        "CREATE TABLE \"HelpBar\" (\"Step\" TEXT, \"Description\" TEXT, \"Symbol\" TEXT);\n"
+        "INSERT INTO \"HelpBar\" VALUES ('Choose a sensor', 'first step', '');\n"
+        "INSERT INTO \"HelpBar\" VALUES ('Gain', 'the gain', 'TIA_GAIN');\n");
+    QCOMPARE(Vexo_Test::buildDatabase(QStringLiteral("db_zr2200.sqlite"), DeviceFixture::sql(QStringLiteral("ZR2200"), steps)),
+             QString());
+    window = std::make_unique<Probe>();
+    QTableWidget *table = window->form().tableWidget_helpBar;
+    QCOMPARE(table->rowCount(), 2);
+    table->setCurrentCell(1, 0);
+    QCOMPARE(window->form().textBrowser_helpBar->toPlainText(), QStringLiteral("the gain"));
+
+    choose2202();
+    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(window->form().textBrowser_helpBar->toPlainText(), QString());
+    window->performanceTabIndexChanged(1); // nothing to show, nothing to fail
+    QCOMPARE(window->form().textBrowser_helpBar->toPlainText(), QString());
+
+    choose2200();
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(1, 0)->text(), QStringLiteral("Gain"));
+    table->setCurrentCell(0, 0);
+    QCOMPARE(window->form().textBrowser_helpBar->toPlainText(), QStringLiteral("first step"));
+}
+
+// The title names the device in use in either hardware state, and the
+// diagram of each device is shown as at start: at the view's scale (here the
+// user's zoom), scrolled to the top-left corner.
+void tst_ZR2200Switch::titleAndDiagramAsAtStart()
+{
+    Vexo_GraphicsView *view = window->form().graphicsView;
+    window->resize(900, 600); // smaller than the diagram, so it scrolls
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->setHardwareState(true);
+    QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
+    // The user's zoom, large enough for the diagram to scroll.
+    for (int i = 0; i < 5; ++i)
+        view->zoomIn();
+    view->showOrigin();
+    const QTransform atStart = view->transform();
+    QVERIFY(view->verticalScrollBar()->maximum() > 0);
+
+    choose2202();
+    QCOMPARE(window->windowTitle(), QStringLiteral("ZR2202 v2.0.3.0"));
+    QCOMPARE(view->transform(), atStart);
+    QCOMPARE(view->horizontalScrollBar()->value(), view->horizontalScrollBar()->minimum());
+    QCOMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->minimum());
+
+    window->setHardwareState(false);
+    QCOMPARE(window->windowTitle(), QStringLiteral("ZR2202 v2.0.3.0 : No Hardware"));
+    choose2200();
+    QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0 : No Hardware"));
+    QCOMPARE(view->transform(), atStart);
+    QCOMPARE(view->horizontalScrollBar()->value(), view->horizontalScrollBar()->minimum());
+    QCOMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->minimum());
 }
 
 QTEST_MAIN(tst_ZR2200Switch)

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGridLayout>
 #include <QLabel>
@@ -379,6 +380,22 @@ private slots:
         QVERIFY(user.messages.isEmpty());
         // The block itself still opens its dialog afterwards.
         release(QPoint(250, 250));
+        QCOMPARE(user.dialogTitles, QStringList{QStringLiteral("Small")});
+    }
+
+    // While a help step shows a block's arrow, a click where the arrow
+    // points (its picture lies over the block) still opens the block.
+    void clickGoesThroughTheGuideArrow()
+    {
+        Vexo_GraphicsRegisterItem *block = addBlock(QStringLiteral("Small"), {QStringLiteral("GAIN")}, QRectF(200, 200, 100, 100));
+        QGraphicsPixmapItem *arrow = block->pointer();
+        QVERIFY(arrow && !arrow->pixmap().isNull());
+        arrow->show();
+        view->setRegisterMap(map);
+        const QPoint onArrow(255, 255); // the arrow's top-left corner sits at the block's centre (250, 250)
+        QCOMPARE(view->itemAt(onArrow), static_cast<QGraphicsItem *>(arrow));
+        Vexo_Test::ScriptedUi user;
+        release(onArrow);
         QCOMPARE(user.dialogTitles, QStringList{QStringLiteral("Small")});
     }
 

@@ -239,13 +239,15 @@ private slots:
         QTest::newRow("missing") << "absent.pdf" << false;
         QTest::newRow("folder") << "sub" << false;
         QTest::newRow("outside docs") << "../outside.html" << false;
+        QTest::newRow("folder beside docs") << "../docsX/x.html" << false; // its path begins with the path of docs
     }
     void schematic()
     {
         QFETCH(QString, file);
         QFETCH(bool, opens);
         QDir().mkpath(QStringLiteral("docs/sub"));
-        for (const char *name : {"docs/gas sensor.html", "outside.html"}) {
+        QDir().mkpath(QStringLiteral("docsX"));
+        for (const char *name : {"docs/gas sensor.html", "outside.html", "docsX/x.html"}) {
             QFile f{QString::fromLatin1(name)};
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("<html></html>");

@@ -91,6 +91,8 @@ private slots:
     void treeGroupsByCategoryIgnoringCaseAndBlanks()
     {
         Vexo_TutorialPlayer player;
+        player.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&player));
         player.loadTutorials();
         auto *tree = player.findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
         const QStringList expected = {"Getting started", "  Intro", "  Second", "  Third", "Loose", "Measurement", "  Measure",
@@ -106,7 +108,13 @@ private slots:
             QCOMPARE(player.sources().at(i).url(), QUrl::fromLocalFile(QDir::current().absoluteFilePath(QStringLiteral("videos/") + files.at(i))));
         }
         QVERIFY(tree->topLevelItem(0)->isExpanded());
-        QCOMPARE(player.findChild<QSplitter *>(QStringLiteral("splitter"))->sizes().size(), 2);
+        // The list and the video share the splitter as 100 to 400: the list
+        // takes the small part (the splitter fills its width and keeps the
+        // list's minimum of 120), the video the rest.
+        const QList<int> sizes = player.findChild<QSplitter *>(QStringLiteral("splitter"))->sizes();
+        QCOMPARE(sizes.size(), 2);
+        QVERIFY2(sizes.at(0) >= 120 && 4 * sizes.at(0) <= sizes.at(0) + sizes.at(1),
+                 qPrintable(QStringLiteral("%1 and %2").arg(sizes.at(0)).arg(sizes.at(1))));
         // All sources are queued, the first one is current.
         QCOMPARE(player.mediaObject()->currentSource(), player.sources().first());
         QCOMPARE(player.mediaObject()->queue().size(), 5);

@@ -31,6 +31,7 @@ private slots:
         sim.setOption("FAIL_SAMPLE_FROM", "");
         sim.setOption("FAIL_SAMPLE_COUNT", "");
         sim.setOption("RAW_SAMPLE", "");
+        sim.setOption("CAPTURE_EMPTY", "");
         sim.reset();
         log->clear();
     }
@@ -208,6 +209,26 @@ private slots:
         QCOMPARE(thread.samples, QVector<int>(32, 5)); // (1 & 0x3FFF) * 4 + 1
         QCOMPARE(sim.record().filter(QStringLiteral("EbBoardWriteCaptureStart")),
                  QStringList({"EbBoardWriteCaptureStart 0 0 16", "EbBoardWriteCaptureStart 0 0 16"}));
+    }
+
+    // The board says the capture succeeded but its out word is 0: nothing
+    // was captured, so no block is handed over and the run ends.
+    void captureThatDeliversNothing()
+    {
+        sim.setOption("CAPTURE_EMPTY", "1");
+        sim.clearRecord();
+        Vexo_CaptureThread thread;
+        thread.mode = Vexo_CaptureThread::CaptureMode;
+        thread.blockSize = 16;
+        thread.blockLimit = 2;
+        thread.freeRoomTimeout = 300;
+        thread.start();
+        QVERIFY(thread.wait(10000));
+        QVERIFY(thread.samples.isEmpty());
+        QCOMPARE(thread.samplesRead(), qint64(0));
+        QCOMPARE(thread.readySamples.available(), 0);
+        QVERIFY(thread.stopRequested.load());
+        QCOMPARE(sim.record().filter(QStringLiteral("EbBoardReadCaptureData")), QStringList({"EbBoardReadCaptureData 0 0 16"}));
     }
 
     void streamMode()

@@ -3,6 +3,7 @@
 #include <QBuffer>
 
 #include "persistence/vexo_xml.h"
+#include "testsupport.h"
 
 namespace {
 
@@ -86,6 +87,22 @@ private slots:
         QCOMPARE(doc.documentElement().tagName(), QStringLiteral("kept")); // untouched on failure
     }
 
+    // The limit itself is allowed: a file of exactly that many bytes parses,
+    // from memory and from a device.
+    void fileOfExactlyTheLimitParses()
+    {
+        QByteArray data = "<r>" + QByteArray(int(Vexo_Xml::MaxFileSize) - 7, ' ') + "</r>";
+        QCOMPARE(qint64(data.size()), Vexo_Xml::MaxFileSize);
+        QDomDocument doc;
+        QVERIFY(Vexo_Xml::parse(data, doc));
+        QCOMPARE(doc.documentElement().tagName(), QStringLiteral("r"));
+        QBuffer buffer(&data);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QDomDocument fromDevice;
+        QVERIFY(Vexo_Xml::parse(&buffer, fromDevice));
+        QCOMPARE(fromDevice.documentElement().tagName(), QStringLiteral("r"));
+    }
+
     void deviceIsReadOnlyUpToTheLimit()
     {
         QByteArray data = "<r>" + QByteArray(Vexo_Xml::MaxFileSize, ' ') + "</r>";
@@ -95,6 +112,22 @@ private slots:
         Vexo_Xml::ParseError error;
         QVERIFY(!Vexo_Xml::parse(&buffer, doc, &error));
         QCOMPARE(buffer.pos(), qint64(Vexo_Xml::MaxFileSize + 1));
+    }
+
+    // A save whose file cannot be put in place at the end (a directory in
+    // the way) reports the failure and leaves what is there as it was.
+    void saveReportsAFailedCommit()
+    {
+        const QString name = QDir::current().absoluteFilePath(QStringLiteral("blocked.xml"));
+        const QString inTheWay = Vexo_Test::makeUncommittable(name);
+        QVERIFY(!inTheWay.isEmpty());
+        const QStringList before = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        QDomDocument doc;
+        doc.appendChild(doc.createElement(QStringLiteral("root")));
+        QVERIFY(!Vexo_Xml::save(name, doc));
+        QVERIFY(QFileInfo(inTheWay).isDir());
+        QCOMPARE(QDir(inTheWay).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"content"}));
+        QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System), before);
     }
 
     void saveWritesDeclarationAndIndentationAtomically()

@@ -130,17 +130,19 @@ private slots:
                                                 deviceWrite(0x11, values[0x11]), deviceWrite(0x12, values[0x12])}));
         QCOMPARE(sim.chipRegister(0x12), values[0x12]);
 
+        // The export holds the fields' values as they are now, written to the
+        // chip or not: edited gain, load and bias (0x10 = 0x1e, 0x11 = 0x0a),
+        // mode 6 as it was read, without the FET short its rule would set on
+        // a change by hand (0x12 = 0x06), the chip's ready status (0x00 = 0x01).
+        map->registerWidget("TIA_GAIN", 0, false)->setValue(7);
+        map->registerWidget("RLOAD", 0, false)->setValue(2);
+        map->registerWidget("BIAS", 0, false)->setValue(10);
         const QString name = QDir::currentPath() + QStringLiteral("/dock.csv");
         user.fileNames.enqueue(name);
         save->trigger();
         QCOMPARE(user.fileRequests.size(), 1);
         QCOMPARE(user.fileRequests.first().caption, QStringLiteral("Save File"));
-        map->getRegisterValues(values);
-        QString expected = QStringLiteral("address,value\n");
-        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-            expected += QStringLiteral("0x%1,0x%2\n").arg(it.key(), 2, 16, QLatin1Char('0')).arg(it.value(), 2, 16, QLatin1Char('0'));
-        QCOMPARE(values.keys(), QList<EbWord>({0x00, 0x01, 0x10, 0x11, 0x12}));
-        QCOMPARE(Vexo_Test::readFile(name), expected);
+        QCOMPARE(Vexo_Test::readFile(name), QStringLiteral("address,value\n0x00,0x01\n0x01,0x00\n0x10,0x1e\n0x11,0x0a\n0x12,0x06\n"));
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 
+#include "logcapture.h"
 #include "registerfixture.h"
 #include "registers/vexo_registermap.h"
 #include "registers/vexo_registerwidget.h"
@@ -134,6 +135,37 @@ private slots:
         QCOMPARE(map->registerWidgets(0x22), QList<Vexo_RegisterWidget *>({skipped}));
         QVERIFY(map->widget(1)->findChildren<QGroupBox *>().isEmpty());
         QVERIFY(!button("PushButton_Read_20"));
+    }
+
+    // Two fields of one category with the same name and channel would share
+    // a cell; the first keeps it and works, the second is refused with a
+    // warning in the log.
+    void secondFieldForATakenCellIsRefused()
+    {
+        const QString sql = RegisterFixture::schema() + QStringLiteral(
+            "INSERT INTO Register VALUES ('Channels', '20', 'Channel 0', 'rw');\n"
+            "INSERT INTO Register VALUES ('Channels', '23', 'Channel 0 again', 'rw');\n"
+            "INSERT INTO Symbol VALUES ('20', 'GAIN', '0', '2', '', '1', '0', 'channel gain', '');\n"
+            "INSERT INTO Symbol VALUES ('23', 'GAIN', '4', '6', '', '2', '0', 'channel gain', '');\n"
+            "INSERT INTO Symbol VALUES ('23', 'OFFS', '0', '3', '', '3', '0', 'channel offset', '');\n");
+        QCOMPARE(RegisterFixture::open(QStringLiteral("twice.sqlite"), sql), QString());
+        Vexo_Test::LogCapture log;
+        map.reset(new Vexo_RegisterMap(99));
+
+        Vexo_RegisterWidget *gain = map->registerWidget(QStringLiteral("GAIN0"), 0, false);
+        QVERIFY(gain);
+        QCOMPARE(gain->value(), 1);
+        gain->setValue(5);
+        QCOMPARE(gain->value(), 5);
+        QTableWidget *table = map->widget(0)->findChild<QTableWidget *>();
+        QVERIFY(table);
+        QCOMPARE(table->cellWidget(0, 0), gain->editor());
+        QCOMPARE(map->registerWidgets(0x20), QList<Vexo_RegisterWidget *>({gain}));
+        // The other field of the second register is built as usual.
+        QCOMPARE(map->registerWidgets(0x23).size(), 1);
+        QCOMPARE(map->registerWidgets(0x23).first()->name(), QStringLiteral("OFFS"));
+        QCOMPARE(log.lines(QtWarningMsg).size(), 1);
+        QVERIFY2(log.lines(QtWarningMsg).first().contains(QLatin1String("GAIN")), qPrintable(log.lines().join('\n')));
     }
 
     void lookUpByName()
@@ -375,6 +407,21 @@ private slots:
         map->saveRegister();
         QCOMPARE(user.shown(), QStringList({"Error|File " + name + " can not be opened for write"}));
         QVERIFY(!QFile::exists(name));
+    }
+
+    // The file cannot be put in place at the end (a directory in the way):
+    // the export says so and leaves what is there as it was.
+    void exportThatCannotBeCommitted()
+    {
+        Vexo_Test::ScriptedUi user;
+        const QString name = QDir::currentPath() + QStringLiteral("/blocked.csv");
+        const QString inTheWay = Vexo_Test::makeUncommittable(name);
+        QVERIFY(!inTheWay.isEmpty());
+        user.fileNames.enqueue(name);
+        map->saveRegister();
+        QCOMPARE(user.shown(), QStringList({"Error|File " + name + " can not be opened for write"}));
+        QVERIFY(QFileInfo(inTheWay).isDir());
+        QCOMPARE(QDir(inTheWay).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"content"}));
     }
 
     void exportWithoutRegisters()

@@ -297,6 +297,8 @@ private slots:
         QTest::newRow("second colon ends label") << "1:Load: 10 Ohm" << 1 << "Load";
         QTest::newRow("not binary") << "12 : Twelve" << 0 << "Twelve";
         QTest::newRow("no colon") << "101" << 5 << "";
+        QTest::newRow("signed code") << "-1 : Minus one" << 0 << "Minus one";
+        QTest::newRow("plus sign") << "+1 : Plus one" << 0 << "Plus one";
     }
     void optionLineParts()
     {

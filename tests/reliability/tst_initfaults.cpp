@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(runs.at(0).title, QStringLiteral("Error"));
         QCOMPARE(runs.at(0).message, message);
         QCOMPARE(scripted->shown(), QStringList());
-        QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 vN/A : No Hardware"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0 : No Hardware"));
         QVERIFY(window->hardwareActionsDisabled());
         QCOMPARE(files.changed(), QStringList());
 

@@ -287,7 +287,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(runs.size(), 2, 10000);
         QCOMPARE(runs.at(1).result, int(QDialog::Rejected));
         QCOMPARE(runs.at(1).message, QStringLiteral("No Board Found"));
-        QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 vN/A : No Hardware"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0 : No Hardware"));
         QVERIFY(window->hardwareActionsDisabled());
         QCOMPARE(files.changed(), QStringList());
 

@@ -112,7 +112,7 @@ private slots:
             QCOMPARE(program.command(QStringLiteral("text Dialog_InitDLL/label")), failure);
             QCOMPARE(program.command(QStringLiteral("visible Dialog_InitDLL/label")), QStringLiteral("1"));
             QCOMPARE(program.command(QStringLiteral("done 0")), QStringLiteral("ok"));
-            QVERIFY2(program.waitForAnswer(QStringLiteral("title"), QStringLiteral("ZR2200 vN/A : No Hardware")),
+            QVERIFY2(program.waitForAnswer(QStringLiteral("title"), QStringLiteral("ZR2200 v2.0.3.0 : No Hardware")),
                      qPrintable(program.last));
             QCOMPARE(program.messages(), boxes);
             for (const char *name : {"action_readAllRegisters", "action_writeAllRegisters"})

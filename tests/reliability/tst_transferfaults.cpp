@@ -193,6 +193,28 @@ private slots:
                                  5000);
     }
 
+    // The program names its diagnostic file after the device and names it
+    // again on a switch to the other variant and back: a file named again
+    // in the same session goes on where it stopped.
+    void diagnosticFileNamedAgainGoesOn()
+    {
+        const QString first = QDir::homePath() + QStringLiteral("/diag_ZR2200.txt");
+        const QString second = QDir::homePath() + QStringLiteral("/diag_ZR2202.txt");
+        const auto enable = ebFunction<EbDebugModuleModifyAllFn>("EbDebugModuleModifyAll");
+        QVERIFY(enable);
+        QVERIFY(enable(1));
+        QVERIFY(SetEbDLLLogFilename(QFile::encodeName(first)));
+        ReadLastError();
+        QVERIFY(SetEbDLLLogFilename(QFile::encodeName(second)));
+        ReadLastError();
+        QVERIFY(SetEbDLLLogFilename(QFile::encodeName(first)));
+        ReadLastError();
+        // A call is written to the file named when it comes in.
+        QCOMPARE(Vexo_Test::readFile(first),
+                 QStringLiteral("EbBoardReadLastError 0\nEbDebugModuleSetOutputFilename\nEbBoardReadLastError 0\n"));
+        QCOMPARE(Vexo_Test::readFile(second), QStringLiteral("EbBoardReadLastError 0\nEbDebugModuleSetOutputFilename\n"));
+    }
+
     // Each session starts the diagnostic file anew, and it stops growing at
     // its size limit, so days of sample reads cannot fill the disk.
     void diagnosticFileStartsAnewAndIsBounded()

@@ -340,6 +340,45 @@ private slots:
         QCOMPARE(window.activePartNumber(), QStringLiteral("H2S  B4"));
     }
 
+    // With the keyboard only: the sensor table follows the type the arrow
+    // keys move to, the buttons follow the sensor, and Select activates the
+    // sensor shown.
+    void keyboardMovesTheTablesAlong()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        window.form().tabWidget_centralWidget->setCurrentIndex(2);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTableView *types = window.form().tableView_sensorType;
+        QTableView *sensors = window.form().tableView_sensor;
+
+        QVERIFY(window.clickType(QStringLiteral("Gas")));
+        QCOMPARE(sensors->model(), window.model(QStringLiteral("Gas")));
+        window.clickSensor(window.rowOf(QStringLiteral("Gas"), QStringLiteral("CUSTOM-YES")));
+        QVERIFY(window.form().pushButton_removeSensor->isEnabled());
+        sensors->setFocus();
+        QTest::keyClick(sensors, Qt::Key_Up);
+        QCOMPARE(sensors->currentIndex().row(), window.rowOf(QStringLiteral("Gas"), QStringLiteral("H2S  B4")));
+        QVERIFY(!window.form().pushButton_removeSensor->isEnabled());
+        QVERIFY(!window.form().pushButton_editSensor->isEnabled());
+        QVERIFY(window.form().pushButton_selectSensor->isEnabled());
+
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+        QCOMPARE(window.typeModel()->index(types->currentIndex().row(), 0).data().toString(), QStringLiteral("Oxygen"));
+        QCOMPARE(sensors->model(), window.model(QStringLiteral("Oxygen")));
+        QVERIFY(!window.form().pushButton_selectSensor->isEnabled());
+
+        sensors->setFocus();
+        QTest::keyClick(sensors, Qt::Key_Down);
+        QCOMPARE(sensors->currentIndex().row(), 0);
+        QVERIFY(window.form().pushButton_selectSensor->isEnabled());
+        QTest::keyClick(window.form().pushButton_selectSensor, Qt::Key_Space);
+        QCOMPARE(window.activeSensorType(), QStringLiteral("Oxygen"));
+        QCOMPARE(window.activePartNumber(), QStringLiteral("O2-A2"));
+    }
+
     void removal()
     {
         Vexo_Test::ScriptedUi user;

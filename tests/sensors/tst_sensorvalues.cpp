@@ -40,6 +40,14 @@ private slots:
         QTest::newRow("word without prefix") << "abc" << 1.0 << false;
         QTest::newRow("empty") << "" << 1.0 << false;
         QTest::newRow("range text is no number") << "1 to 2" << 0.0 << false;
+        // The toolkit reads these as numbers; they are words here, scaled by
+        // their first letter like any other word.
+        QTest::newRow("nan") << "nan" << 1e-9 << false;
+        QTest::newRow("inf") << "inf" << 1.0 << false;
+        QTest::newRow("minus inf") << "-inf" << 1.0 << false;
+        QTest::newRow("beyond a double") << "1e999" << 0.0 << false;
+        QTest::newRow("beyond a double with prefix") << "1e999m" << 0.0 << false;
+        QTest::newRow("beyond a double by its prefix") << "1e300G" << 0.0 << false;
     }
 
     void scaledNumber()
@@ -52,6 +60,30 @@ private slots:
         QVERIFY2(near(result, value), qPrintable(QString::number(result, 'g', 17)));
         QCOMPARE(parsed, ok);
         QVERIFY(near(parseScaledNumber(text), value));
+    }
+
+    void plainNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("decimal") << " -2.5 " << -2.5 << true;
+        QTest::newRow("exponent") << "1e-3" << 1e-3 << true;
+        QTest::newRow("suffix") << "5m" << 0.0 << false;
+        QTest::newRow("nan") << "nan" << 0.0 << false;
+        QTest::newRow("inf") << "inf" << 0.0 << false;
+        QTest::newRow("minus inf") << "-inf" << 0.0 << false;
+        QTest::newRow("beyond a double") << "-1e999" << 0.0 << false;
+    }
+
+    void plainNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QFETCH(bool, ok);
+        bool parsed = !ok;
+        QCOMPARE(parsePlainNumber(text, &parsed), value);
+        QCOMPARE(parsed, ok);
     }
 
     void range_data()
@@ -69,6 +101,8 @@ private slots:
         QTest::newRow("single word") << "k" << false << 1000.0 << 1000.0 << 1000.0;
         QTest::newRow("one end without digits") << "x to 4" << false << 2.5 << 1.0 << 4.0;
         QTest::newRow("one end not a number") << "1x2 to 4" << false << 2.0 << 0.0 << 4.0;
+        QTest::newRow("one end infinite") << "inf to 5" << false << 3.0 << 1.0 << 5.0;
+        QTest::newRow("largest ends") << "-1.7e308 to 1.7e308" << true << 0.0 << -1.7e308 << 1.7e308;
         QTest::newRow("dash is no range") << "1 - 2" << false << -7.0 << -7.0 << -7.0;
         QTest::newRow("two parts") << "5 uA" << false << -7.0 << -7.0 << -7.0;
         QTest::newRow("empty") << "" << false << -7.0 << -7.0 << -7.0;

@@ -212,4 +212,23 @@ QString readFile(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
+QString makeUncommittable(const QString &fileName)
+{
+    const QFileInfo head(fileName);
+    const QString folder = head.absolutePath();
+    const QString directory = folder + QLatin1Char('/') + head.fileName() + QStringLiteral(".in-the-way");
+    if (!QDir().mkpath(directory + QStringLiteral("/content")))
+        return QString();
+    // The kernel follows at most 40 links in one look-up.
+    QString previous = directory;
+    for (int i = 0; i < 50; ++i) {
+        const QString link = i == 49 ? head.absoluteFilePath()
+                                     : folder + QStringLiteral("/.%1.link%2").arg(head.fileName()).arg(i);
+        if (!QFile::link(QFileInfo(previous).fileName(), link))
+            return QString();
+        previous = link;
+    }
+    return directory;
+}
+
 } // namespace Vexo_Test

@@ -74,6 +74,15 @@ QString simulatorLibrary();
 // Reads a whole text file; empty when it cannot be read.
 QString readFile(const QString &path);
 
+// Makes fileName a place where an atomic save opens but cannot commit: the
+// name is the head of a chain of symbolic links, longer than the system
+// follows in one look-up, that ends at a directory. Opening the save sees
+// no file and no directory there and writes its temporary file; the commit
+// then follows the chain link by link and cannot put the file in place of
+// the directory. (Permissions would not do for a test run as root.) Returns
+// the directory, empty on failure.
+QString makeUncommittable(const QString &fileName);
+
 } // namespace Vexo_Test
 
 #endif
