@@ -16,7 +16,9 @@
 
 #include "board/vexo_hardware.h"
 
+class QLabel;
 class QPushButton;
+class Vexo_FileFolders;
 class Vexo_RegisterWidget;
 
 class Vexo_RegisterMap : public QTabWidget
@@ -48,6 +50,17 @@ public:
     void setRegisterValues(const QMap<EbWord, int> &values);
     void setRegisterPermission(EbWord address, const QString &permission);
 
+    // Where the export dialog starts and the name it suggests (none: the
+    // home folder and no name).
+    void setFileFolders(Vexo_FileFolders *folders) { fileFolders = folders; }
+    // The label that shows a register's value in hexadecimal (nullptr for
+    // registers without a row of their own).
+    QLabel *valueLabel(EbWord address) const { return valueLabels.value(address, nullptr); }
+
+signals:
+    // The register export was written completely.
+    void fileSaved(const QString &fileName);
+
 public slots:
     void readAll();
     void writeAll(bool changedOnly);
@@ -63,6 +76,7 @@ private:
     bool transferRead(EbWord address, EbWord &value) const;
     bool transferWrite(EbWord address, EbWord value) const;
     void removeOverrideCursor();
+    void updateValueLabel(EbWord address);
 
     int registerWidth = 8;
     int interfaceType;
@@ -70,6 +84,8 @@ private:
     QMap<QString, Vexo_RegisterWidget *> widgetsByName;
     QMultiMap<EbWord, QPushButton *> buttonsByAddress;
     bool cursorOverridden = false;
+    Vexo_FileFolders *fileFolders = nullptr;
+    QMap<EbWord, QLabel *> valueLabels;
 };
 
 #endif

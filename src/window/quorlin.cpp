@@ -52,6 +52,9 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
     SetEbDLLLogFilename((QDir::homePath() + QStringLiteral("/.Quorlin/diag_%1.txt").arg(deviceName)).toLocal8Bit());
     SetDLLEventCallback(this);
 
+    // Before the wiring, so that the run's data are taken before the run.
+    setupFiles();
+    connect(ui.pushButton_run, &QPushButton::toggled, this, &Quorlin::noteRunStart);
     connect(ui.action_saveConfig, &QAction::triggered, this, &Quorlin::saveConfigXml);
     connect(ui.action_loadConfig, &QAction::triggered, this, &Quorlin::loadConfigXml);
     connect(ui.action_quit, &QAction::triggered, this, &QWidget::close);
@@ -133,6 +136,10 @@ void Quorlin::setupRegisterMap(int interfaceType)
     ui.dockWidget_register->setFloating(true);
     sizeRegisterDock();
     initDialog.setRegisterMap(registerMap);
+    registerMap->setFileFolders(&fileFolders);
+    connect(registerMap, &Vexo_RegisterMap::fileSaved, this, [this](const QString &fileName) {
+        showStatusMessage(tr("Registers saved to %1").arg(QDir::toNativeSeparators(fileName)));
+    });
 }
 
 // The floating register dock opens wide and tall enough for the largest
@@ -169,6 +176,8 @@ void Quorlin::setHardwareState(bool present)
     } else {
         setWindowTitle(QStringLiteral("%1 v%2 : %3").arg(deviceName, initDialog.programVersionText(), tr("No Hardware")));
     }
+    if (boardStatusLabel)
+        boardStatusLabel->setText(boardStatusText(present));
     hardwareStateChanged(present);
     applyBoardDefaults();
 }

@@ -6,6 +6,7 @@
 // reached through the 25 virtual hooks, which the device window overrides.
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QDomDocument>
 #include <QDomElement>
@@ -24,8 +25,10 @@
 #include "help/vexo_tutorialplayer.h"
 #include "measurement/vexo_capturethread.h"
 #include "ui_quorlin.h"
+#include "window/vexo_filefolders.h"
 
 class QGraphicsSvgItem;
+class QLabel;
 class QSqlTableModel;
 class Vexo_GraphicsProxyWidget;
 class Vexo_GraphicsRegisterItem;
@@ -67,6 +70,20 @@ public:
 
     // Help bar.
     void setupHelpBar();
+
+    // Files, recent configurations and the status bar (src/window/quorlin_files.cpp).
+    // Shows a message in the status bar (timeout in milliseconds, 0: until replaced).
+    void showStatusMessage(const QString &text, int timeout = 10000);
+    // The status bar's board name: the board and DUT the last bring-up found,
+    // plainly marked when the board library is the simulated board.
+    QString boardStatusText(bool present) const;
+    Vexo_FileFolders &folders() { return fileFolders; }
+    QStringList recentConfigurations() const { return recentFiles; }
+    // Applies a configuration file (what loadConfigXml does after its dialog).
+    bool loadConfigFile(const QString &fileName);
+    // Data the measurement export writes into its header, as of the start of
+    // the last run.
+    void noteRunStart(bool starting);
 
     Vexo_InitDLLDialog *initializationDialog() { return &initDialog; }
     QString getDeviceName() const { return deviceName; }
@@ -145,6 +162,15 @@ protected:
     void setupMeasuredPerformanceTable();
     // Address of a document; the defaults point at pages in docs/.
     QString documentAddress(const QString &key) const;
+    // Status bar, file folders, recent list, extra shortcuts (src/window/quorlin_files.cpp).
+    void setupFiles();
+    void addRecentConfiguration(const QString &fileName);
+    void updateRecentMenu();
+    void restoreFileSettings();
+    void storeFileSettings();
+    // Places the floating register dock beside the central area the first
+    // time it is shown (unless the user's placement was restored).
+    void placeRegisterDock();
 
     Ui::MainWindow_Quorlin ui;
     Vexo_TutorialPlayer tutorialPlayer;
@@ -174,6 +200,12 @@ protected:
     double samplingFrequency = 0.0;
     double plotWindowSeconds = 1.0;
     bool configurationLoading = false;
+
+    Vexo_FileFolders fileFolders;
+    QStringList recentFiles;
+    QLabel *boardStatusLabel = nullptr;
+    QDateTime runStartTime;
+    bool registerDockPlaced = false;
 
     // A board event that arrives while a measurement runs is held until the
     // run has ended (the board library is not safe for two threads).

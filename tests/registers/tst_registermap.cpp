@@ -52,8 +52,10 @@ private slots:
                  QStringList({"Gain (10)", "Status (11)", "Command (12)", "Trim (13)"}));
         QStringList labels;
         const QList<QGroupBox *> boxes = map->widget(0)->findChildren<QGroupBox *>();
-        for (const QLabel *label : boxes.first()->findChildren<QLabel *>())
-            labels.append(label->text());
+        for (const QLabel *label : boxes.first()->findChildren<QLabel *>()) {
+            if (!label->objectName().startsWith(QLatin1String("label_value_")))
+                labels.append(label->text());
+        }
         QCOMPARE(labels, QStringList({"EN [7:7]", "GAIN [4:2]", "MODE [1:0]"}));
         QLabel *gainLabel = boxes.first()->findChildren<QLabel *>().at(1);
         QCOMPARE(gainLabel->toolTip(), QStringLiteral("gain"));
@@ -373,7 +375,8 @@ private slots:
         const QString name = QDir::currentPath() + QStringLiteral("/no/such/folder/regs.csv");
         user.fileNames.enqueue(name);
         map->saveRegister();
-        QCOMPARE(user.shown(), QStringList({"Error|File " + name + " can not be opened for write"}));
+        // The specified text, then the system's reason.
+        QCOMPARE(user.shown(), QStringList({"Error|File " + name + " can not be opened for write\nNo such file or directory"}));
         QVERIFY(!QFile::exists(name));
     }
 
