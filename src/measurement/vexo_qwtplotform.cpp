@@ -577,9 +577,11 @@ bool Vexo_QwtPlotForm::saveCsv(const QString &fileName, QString &error)
 
 QString Vexo_QwtPlotForm::trackerText(const QPointF &position) const
 {
-    auto coordinate = [](double value, const QString &axisTitle) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    auto coordinate = [&locale](double value, const QString &axisTitle) {
         const QString unit = Vexo_Statistics::unitOf(axisTitle).trimmed();
-        const QString number = QLocale().toString(value, 'g', 6);
+        const QString number = locale.toString(value, 'g', 6);
         return unit.isEmpty() ? number : number + QLatin1Char(' ') + unit;
     };
     return coordinate(position.x(), bottomAxisTitle()) + QStringLiteral(", ") + coordinate(position.y(), leftAxisTitle());

@@ -214,7 +214,8 @@ void Quorlin::placeRegisterDock()
     // where the dock would sit when docked.
     const QWidget *central = ui.tabWidget_centralWidget;
     const QRect area(central->mapToGlobal(QPoint(0, 0)), central->size());
-    QRect place(QPoint(area.left(), qMax(area.top(), area.bottom() - dock->height())), dock->size());
+    const QSize size = dock->frameGeometry().size();
+    QRect place(QPoint(area.left(), qMax(area.top(), area.bottom() - size.height())), size);
     if (const QScreen *display = screen() ? screen() : QGuiApplication::primaryScreen()) {
         const QRect available = display->availableGeometry();
         place.moveRight(qMin(place.right(), available.right()));
