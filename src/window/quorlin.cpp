@@ -123,6 +123,7 @@ void Quorlin::closeDatabase()
 void Quorlin::setupRegisterMap(int interfaceType)
 {
     registerMap = new Vexo_RegisterMap(interfaceType, ui.dockWidget_register);
+    registerMap->setObjectName(QStringLiteral("registerMap"));
     QToolBar *bar = new QToolBar(registerMap);
     bar->addAction(ui.action_saveRegister);
     bar->addAction(ui.action_readAllRegisters);
