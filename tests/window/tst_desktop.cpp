@@ -319,15 +319,23 @@ private slots:
                 QCOMPARE(c.value(key).toInt(nullptr, 16), sim.chipRegister(int(it.key())));
         }
 
-        // numpy and pandas, where the machine has them.
-        QProcess probe;
-        probe.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral("import numpy, pandas")});
-        if (!probe.waitForFinished(60000) || probe.exitCode() != 0) {
+        // numpy and pandas, where the machine has them (the system's Python
+        // first: a Python of the user's own may lack them).
+        QString interpreter;
+        for (const QString &candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+            QProcess probe;
+            probe.start(candidate, {QStringLiteral("-c"), QStringLiteral("import numpy, pandas")});
+            if (probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0) {
+                interpreter = candidate;
+                break;
+            }
+        }
+        if (interpreter.isEmpty()) {
             qInfo("python3 with numpy and pandas is not available: the file is checked by this test's reader only");
             return;
         }
         QProcess python;
-        python.start(QStringLiteral("python3"),
+        python.start(interpreter,
                      {QStringLiteral("-c"),
                       QStringLiteral("import sys, numpy, pandas\n"
                                      "a = numpy.loadtxt(sys.argv[1], delimiter=',', comments='#', skiprows=1)\n"
