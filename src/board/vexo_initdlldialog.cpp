@@ -171,6 +171,7 @@ void Vexo_InitDLLDialog::run()
     QCoreApplication::processEvents();
 
     QString message;
+    foundNothing = false;
     if (!runStep(index, message)) {
         fail(index, message);
         return;
@@ -194,9 +195,12 @@ void Vexo_InitDLLDialog::fail(int step, const QString &message)
     setWindowIcon(QIcon(QStringLiteral(":/icon/images/116.png")));
     ui->label->setText(message);
     ui->label->show();
-    // The library's own words, when it is there to ask.
+    // The library's own words about its call that failed (a function it
+    // lacks, or a call that succeeded but found nothing, it has nothing to
+    // say about).
     QString advice = adviceFor(step);
-    if (resolveEbFunction("EbBoardReadLastError")) {
+    const bool called = step < stepNames.size() && resolveEbFunction(stepNames.at(step).toLatin1().constData());
+    if (called && !foundNothing && resolveEbFunction("EbBoardReadLastError")) {
         const QString libraryMessage = ReadLastError().trimmed();
         if (!libraryMessage.isEmpty())
             advice += QLatin1Char('\n') + tr("Board library: %1").arg(libraryMessage);
@@ -251,6 +255,7 @@ bool Vexo_InitDLLDialog::runStep(int index, QString &message)
             appendLine(tr("    Board[0] name:: %1").arg(boardNames.value(0)));
         if (boardCount <= 0) {
             message = tr("No Board Found");
+            foundNothing = true;
             return false;
         }
         return true;
@@ -284,6 +289,7 @@ bool Vexo_InitDLLDialog::runStep(int index, QString &message)
             return true;
         }
         message = tr("No DUT board found");
+        foundNothing = true;
         return false;
     }
     case 4: {
@@ -312,6 +318,7 @@ bool Vexo_InitDLLDialog::runStep(int index, QString &message)
         appendLine(tr("    DAC Config Count: %1").arg(dacConfigCount()));
         if (captureConfigCount() == 0) {
             message = tr("No capture configuration found");
+            foundNothing = true;
             return false;
         }
         return true;

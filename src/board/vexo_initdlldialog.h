@@ -110,6 +110,9 @@ private:
     Vexo_RegisterMap *registerMap = nullptr;
     QString failure;
     QPushButton *retryButton = nullptr;
+    // The failing step's calls succeeded but found no board, DUT or capture
+    // configuration.
+    bool foundNothing = false;
 };
 
 #endif

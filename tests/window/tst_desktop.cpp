@@ -423,7 +423,7 @@ private slots:
         QVERIFY(retried);
         QCOMPARE(advice.value(0), QStringLiteral("No Board Found"));
         QVERIFY2(advice.value(1).contains(QLatin1String("USB cable")) && advice.value(1).contains(QLatin1String("powered"))
-                     && advice.value(1).contains(QLatin1String("Board library: ")),
+                     && advice.value(1).contains(QLatin1String("may use the USB device")),
                  qPrintable(advice.value(1)));
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QCOMPARE(window.windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
