@@ -27,12 +27,28 @@ install(FILES ${CMAKE_SOURCE_DIR}/data/icons/icon/qv-logo.svg
 install(FILES ${CMAKE_BINARY_DIR}/icons/icon/qv-logo.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps RENAME quorlin.png)
 
+# The manual page and the package's changelog, compressed as Debian wants
+# them (best compression, no time stamp), and the copyright file.
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/quorlin.1.in ${CMAKE_BINARY_DIR}/packaging/quorlin.1 @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/quorlin.1.gz
+    COMMAND ${GZIP_EXECUTABLE} -9nf -k ${CMAKE_BINARY_DIR}/packaging/quorlin.1
+    DEPENDS ${CMAKE_BINARY_DIR}/packaging/quorlin.1)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+    COMMAND ${GZIP_EXECUTABLE} -9n -c ${CMAKE_SOURCE_DIR}/packaging/changelog > ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
+add_custom_target(quorlin_package_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/quorlin.1.gz
+                                                   ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/quorlin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorlin)
+
 # Debian package.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorlin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quorlin developers")
-set(CPACK_PACKAGE_CONTACT "Quorlin developers <dev@quorlin.local>")
+set(CPACK_PACKAGE_CONTACT "Quorlin developers <developers@quorlin.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Evaluation program for the ZR2200 sensor front end")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quorlin connects to the ZR2200 (and ZR2202) evaluation board, reads and
 writes the chip's registers through a register map and a clickable block
@@ -49,4 +65,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${QUORLIN_WORKDIR})
 # Plug-ins are loaded at run time, so the library scan cannot see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5sql5-sqlite, libqt5svg5, phonon4qt5-backend-vlc | phonon4qt5-backend-gstreamer")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qttranslations5-l10n")
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/DebWithoutLdconfig.cmake)
 include(CPack)

@@ -340,6 +340,46 @@
         <source>%v of %m s</source>
         <translation>%v von %m s</translation>
     </message>
+    <message>
+        <source>Recent Configurations</source>
+        <translation>Zuletzt verwendete Konfigurationen</translation>
+    </message>
+    <message>
+        <source>Ctrl+O</source>
+        <translation>Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Ctrl+Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <translation>F1</translation>
+    </message>
+    <message>
+        <source>Save Configuration &amp;As...</source>
+        <translation>Konfiguration speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>save configuration to a new file</source>
+        <translation>Konfiguration in eine neue Datei speichern</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+S</source>
+        <translation>Ctrl+Shift+S</translation>
+    </message>
+    <message>
+        <source>Run / Stop</source>
+        <translation>Start / Stopp</translation>
+    </message>
+    <message>
+        <source>start or stop the measurement</source>
+        <translation>Messung starten oder anhalten</translation>
+    </message>
+    <message>
+        <source>F5</source>
+        <translation>F5</translation>
+    </message>
 </context>
 <context>
     <name>Quorlin</name>
@@ -584,6 +624,46 @@ Mögliche Ursache: %1</translation>
         <source>Measuring: %1 s of %2 s</source>
         <translation>Messung: %1 s von %2 s</translation>
     </message>
+    <message>
+        <source>Configuration saved to %1</source>
+        <translation>Konfiguration gespeichert in %1</translation>
+    </message>
+    <message>
+        <source>Configuration loaded from %1</source>
+        <translation>Konfiguration geladen aus %1</translation>
+    </message>
+    <message>
+        <source>Registers saved to %1</source>
+        <translation>Register gespeichert in %1</translation>
+    </message>
+    <message>
+        <source>Measurement data saved to %1</source>
+        <translation>Messdaten gespeichert in %1</translation>
+    </message>
+    <message>
+        <source>Start or stop the measurement (F5)</source>
+        <translation>Messung starten oder anhalten (F5)</translation>
+    </message>
+    <message>
+        <source>Simulated board library: no board connected</source>
+        <translation>Simulierte Board-Bibliothek: kein Board angeschlossen</translation>
+    </message>
+    <message>
+        <source>No board connected</source>
+        <translation>Kein Board angeschlossen</translation>
+    </message>
+    <message>
+        <source>%1 with %2</source>
+        <translation>%1 mit %2</translation>
+    </message>
+    <message>
+        <source>Simulated board (no hardware): %1</source>
+        <translation>Simuliertes Board (keine Hardware): %1</translation>
+    </message>
+    <message>
+        <source>Board: %1</source>
+        <translation>Board: %1</translation>
+    </message>
 </context>
 <context>
     <name>Vexo_CustomSensorDialog</name>
@@ -728,6 +808,34 @@ Mögliche Ursache: %1</translation>
         <source>No capture configuration found</source>
         <translation>Keine Erfassungskonfiguration gefunden</translation>
     </message>
+    <message>
+        <source>&amp;Retry</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>Bring the board up again from the first step</source>
+        <translation>Das Board noch einmal vom ersten Schritt an in Betrieb nehmen</translation>
+    </message>
+    <message>
+        <source>The board library could not be loaded or does not answer. Check that the KXB board&apos;s library (libebdll.so) is installed beside the program, or name it in QUORLIN_EBDLL.</source>
+        <translation>Die Board-Bibliothek lässt sich nicht laden oder antwortet nicht. Prüfen Sie, ob die Bibliothek des KXB-Boards (libebdll.so) neben dem Programm installiert ist, oder geben Sie sie in QUORLIN_EBDLL an.</translation>
+    </message>
+    <message>
+        <source>Check that the KXB board is connected with its USB cable and powered, that no other program uses it, and that you may use the USB device (on Linux the board&apos;s udev rule or membership of the group that owns the device).</source>
+        <translation>Prüfen Sie, ob das KXB-Board mit seinem USB-Kabel angeschlossen und mit Strom versorgt ist, ob kein anderes Programm es benutzt und ob Sie das USB-Gerät benutzen dürfen (unter Linux die udev-Regel des Boards oder die Mitgliedschaft in der Gruppe, der das Gerät gehört).</translation>
+    </message>
+    <message>
+        <source>Check that the evaluation board sits firmly on the KXB board&apos;s connector and is powered.</source>
+        <translation>Prüfen Sie, ob das Evaluierungsboard fest im Steckverbinder des KXB-Boards sitzt und mit Strom versorgt ist.</translation>
+    </message>
+    <message>
+        <source>Check the KXB board&apos;s power supply, then unplug the board and plug it in again.</source>
+        <translation>Prüfen Sie die Stromversorgung des KXB-Boards, ziehen Sie dann das Board ab und stecken Sie es wieder ein.</translation>
+    </message>
+    <message>
+        <source>Board library: %1</source>
+        <translation>Board-Bibliothek: %1</translation>
+    </message>
 </context>
 <context>
     <name>Vexo_QwtPlotForm</name>
@@ -760,16 +868,48 @@ Mögliche Ursache: %1</translation>
         <translation>Speichern unter...</translation>
     </message>
     <message>
-        <source>Data files (*.txt);;Images (*.png)</source>
-        <translation>Datendateien (*.txt);;Bilder (*.png)</translation>
-    </message>
-    <message>
         <source>File error</source>
         <translation>Dateifehler</translation>
     </message>
     <message>
         <source>Failed to create file %2</source>
         <translation>Datei %2 konnte nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Show the whole run (zoom base)</source>
+        <translation>Die ganze Messung zeigen (Zoom-Basis)</translation>
+    </message>
+    <message>
+        <source>Previous view</source>
+        <translation>Vorherige Ansicht</translation>
+    </message>
+    <message>
+        <source>Next view</source>
+        <translation>Nächste Ansicht</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Switch between the curve and its histogram</source>
+        <translation>Zwischen Kurve und Histogramm wechseln</translation>
+    </message>
+    <message>
+        <source>Save the data (text or CSV with settings) or the plot (PNG)</source>
+        <translation>Die Daten (Text oder CSV mit Einstellungen) oder das Diagramm (PNG) speichern</translation>
+    </message>
+    <message>
+        <source>Data files (*.txt);;Images (*.png);;CSV with settings (*.csv)</source>
+        <translation>Datendateien (*.txt);;Bilder (*.png);;CSV mit Einstellungen (*.csv)</translation>
+    </message>
+    <message>
+        <source>the picture could not be encoded</source>
+        <translation>das Bild konnte nicht kodiert werden</translation>
     </message>
 </context>
 <context>
@@ -826,6 +966,14 @@ Mögliche Ursache: %1</translation>
         <source>Ch%1</source>
         <comment>channel</comment>
         <translation>Kanal %1</translation>
+    </message>
+    <message>
+        <source>Value of the register in hexadecimal</source>
+        <translation>Wert des Registers hexadezimal</translation>
+    </message>
+    <message>
+        <source>registers</source>
+        <translation>Register</translation>
     </message>
 </context>
 <context>
@@ -964,6 +1112,37 @@ Mögliche Ursache: %1</translation>
     <message>
         <source>Temperature (°C)</source>
         <translation>Temperatur (°C)</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Usage: quorlin [options]
+Evaluation program for the ZR2200 and ZR2202 sensor front ends.
+
+Options:
+  -h, --help     show this help and exit
+  --version      show the program&apos;s version and exit
+Other options are the toolkit&apos;s (for example -platform offscreen).
+
+Environment:
+  QUORLIN_EBDLL  the board library to load (default: libebdll.so beside the program)
+
+Files: the log, settings and custom sensors are in ~/.Quorlin.
+</source>
+        <translation>Aufruf: quorlin [Optionen]
+Evaluierungsprogramm für die Sensor-Frontends ZR2200 und ZR2202.
+
+Optionen:
+  -h, --help     diese Hilfe zeigen und beenden
+  --version      die Version des Programms zeigen und beenden
+Weitere Optionen sind die des Toolkits (zum Beispiel -platform offscreen).
+
+Umgebung:
+  QUORLIN_EBDLL  die zu ladende Board-Bibliothek (Vorgabe: libebdll.so neben dem Programm)
+
+Dateien: Protokoll, Einstellungen und eigene Sensoren liegen in ~/.Quorlin.
+</translation>
     </message>
 </context>
 </TS>

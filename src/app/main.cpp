@@ -1,8 +1,11 @@
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "app/messagehandler.h"
@@ -10,18 +13,17 @@
 #include "device/zr2200.h"
 #include "window/vexo_ui.h"
 
-int main(int argc, char *argv[])
-{
-    qInstallMessageHandler(messageHandler);
-    QApplication app(argc, argv);
-    QCoreApplication::addLibraryPath(QStringLiteral("plugins"));
+namespace {
 
-    // The user's language: the first of the preferred languages (LANGUAGE,
-    // then LC_ALL, LC_MESSAGES or LANG) that the program speaks. English is
-    // the language of the texts themselves; any other needs its translation
-    // in the working folder. A user who prefers English to German gets
-    // English, also with a German fallback in the list.
-    QTranslator translator;
+// The user's language: the first of the preferred languages (LANGUAGE,
+// then LC_ALL, LC_MESSAGES or LANG) that the program speaks. English is
+// the language of the texts themselves; any other needs its translation
+// in the working folder. A user who prefers English to German gets
+// English, also with a German fallback in the list. The toolkit's own texts
+// (standard buttons, file dialogs) follow in the same language, when the
+// system has them.
+void installTranslators(QCoreApplication &app, QTranslator &translator, QTranslator &qtTranslator)
+{
     QLocale language(QLocale::English);
     const QStringList preferred = QLocale().uiLanguages();
     for (const QString &name : preferred) {
@@ -36,9 +38,6 @@ int main(int argc, char *argv[])
             break;
         }
     }
-    // The toolkit's own texts (standard buttons, file dialogs) in the same
-    // language, when the system has them.
-    QTranslator qtTranslator;
     if (language.language() != QLocale::English
         && qtTranslator.load(language, QStringLiteral("qtbase"), QStringLiteral("_"),
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
@@ -47,7 +46,65 @@ int main(int argc, char *argv[])
                              QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
 #endif
         app.installTranslator(&qtTranslator);
+}
 
+enum class Request { Window, Help, Version };
+
+// The program's own options answer on the terminal, without a display; every
+// other argument is the toolkit's.
+Request requestOf(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h"))
+            return Request::Help;
+        if (!std::strcmp(argv[i], "--version"))
+            return Request::Version;
+    }
+    return Request::Window;
+}
+
+int answer(Request request, int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTranslator translator;
+    QTranslator qtTranslator;
+    installTranslators(app, translator, qtTranslator);
+    QString text;
+    if (request == Request::Version) {
+        text = QStringLiteral("Quorlin " QUORLIN_VERSION "\n");
+    } else {
+        text = QCoreApplication::translate("main",
+                                           "Usage: quorlin [options]\n"
+                                           "Evaluation program for the ZR2200 and ZR2202 sensor front ends.\n"
+                                           "\n"
+                                           "Options:\n"
+                                           "  -h, --help     show this help and exit\n"
+                                           "  --version      show the program's version and exit\n"
+                                           "Other options are the toolkit's (for example -platform offscreen).\n"
+                                           "\n"
+                                           "Environment:\n"
+                                           "  QUORLIN_EBDLL  the board library to load (default: libebdll.so beside the program)\n"
+                                           "\n"
+                                           "Files: the log, settings and custom sensors are in ~/.Quorlin.\n");
+    }
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qInstallMessageHandler(messageHandler);
+    const Request request = requestOf(argc, argv);
+    if (request != Request::Window)
+        return answer(request, argc, argv);
+
+    QApplication app(argc, argv);
+    QCoreApplication::addLibraryPath(QStringLiteral("plugins"));
+    QTranslator translator;
+    QTranslator qtTranslator;
+    installTranslators(app, translator, qtTranslator);
     // Remote control for end-to-end tests; inactive unless requested.
     std::unique_ptr<Vexo_Automation> automation(Vexo_Automation::startIfRequested());
 

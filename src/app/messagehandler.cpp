@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QTextStream>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -23,10 +24,29 @@ QString logFilePath()
     return QDir::homePath() + QStringLiteral("/.Quorlin/Quorlin.log");
 }
 
+QString standardErrorLine(QtMsgType type, const QString &message)
+{
+    switch (type) {
+    case QtWarningMsg:
+        return QStringLiteral("quorlin: warning: %1\n").arg(message);
+    case QtCriticalMsg:
+        return QStringLiteral("quorlin: error: %1\n").arg(message);
+    case QtFatalMsg:
+        return QStringLiteral("quorlin: fatal: %1\n").arg(message);
+    default:
+        return QString();
+    }
+}
+
 void messageHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     {
         QMutexLocker locker(&logMutex);
+        const QString terminal = standardErrorLine(type, message);
+        if (!terminal.isEmpty()) {
+            std::fputs(terminal.toLocal8Bit().constData(), stderr);
+            std::fflush(stderr);
+        }
         QFile &file = logFile();
         if (!file.isOpen()) {
             file.setFileName(logFilePath());

@@ -6,8 +6,13 @@
 
 // Appends every diagnostic message, time-stamped, to ~/.Quorlin/Quorlin.log.
 // The file is opened (truncated) on the first message of the process; while
-// the folder is missing, messages are dropped.
+// the folder is missing, messages are dropped. Warnings, critical and fatal
+// messages also go to standard error, so that a start that fails before any
+// window (no display, say) tells the terminal why.
 void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message);
+
+// The line written to standard error for a message ("" for debug messages).
+QString standardErrorLine(QtMsgType type, const QString &message);
 
 // Path of the log file for the current home folder.
 QString logFilePath();

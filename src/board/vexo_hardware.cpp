@@ -222,6 +222,11 @@ void clearEbFunctionCache()
     lib->functions.clear();
 }
 
+bool isSimulatedBoardLibrary()
+{
+    return resolveEbFunction("SimControl_Reset") != nullptr;
+}
+
 QString ReadLastError()
 {
     const auto readLastError = ebFunction<EbBoardReadLastErrorFn>("EbBoardReadLastError");

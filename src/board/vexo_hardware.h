@@ -27,6 +27,9 @@ Function ebFunction(const char *name)
 {
     return reinterpret_cast<Function>(resolveEbFunction(name));
 }
+// True when the board library is the simulated board, which alone exports
+// the SimControl_ functions besides the board library's own.
+bool isSimulatedBoardLibrary();
 // Forgets every resolved function, so that the next use resolves it again
 // (as after a fresh start of the program). The library stays loaded.
 void clearEbFunctionCache();

@@ -1,7 +1,9 @@
 #include "board/vexo_initdlldialog.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QIcon>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QThread>
 #include <cstring>
@@ -36,6 +38,12 @@ Vexo_InitDLLDialog::Vexo_InitDLLDialog(QWidget *parent)
     setWindowTitle(tr("Initiating Board, please wait"));
     setWindowIcon(QIcon(QStringLiteral(":/icon/images/qv-logo.png")));
     ui->label->hide();
+    ui->label_advice->hide();
+    retryButton = ui->buttonBox->addButton(tr("&Retry"), QDialogButtonBox::ActionRole);
+    retryButton->setObjectName(QStringLiteral("pushButton_retry"));
+    retryButton->setToolTip(tr("Bring the board up again from the first step"));
+    retryButton->hide();
+    connect(retryButton, &QPushButton::clicked, this, &Vexo_InitDLLDialog::restart);
 
     stepNames << QStringLiteral("EbDebugModuleModifyAll") << QStringLiteral("EbBoardEnum")
               << QStringLiteral("EbBoardOpen") << QStringLiteral("EbBoardDUTEnum") << QStringLiteral("EbBoardLoadFPGA")
@@ -110,12 +118,40 @@ void Vexo_InitDLLDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous()) // the window system re-showing it (for example after minimising)
         return;
+    restart();
+}
+
+void Vexo_InitDLLDialog::restart()
+{
     ui->progressBar->setValue(0);
     ui->label->hide();
+    ui->label_advice->hide();
+    retryButton->hide();
     ui->textBrowser->clear();
     setWindowTitle(tr("Initiating Board, please wait"));
     setWindowIcon(QIcon(QStringLiteral(":/icon/images/qv-logo.png")));
     stepTimer.start();
+}
+
+QString Vexo_InitDLLDialog::adviceFor(int step)
+{
+    switch (step) {
+    case 0:
+        return tr("The board library could not be loaded or does not answer. Check that the KXB board's library "
+                  "(libebdll.so) is installed beside the program, or name it in QUORLIN_EBDLL.");
+    case 1:
+    case 2:
+        return tr("Check that the KXB board is connected with its USB cable and powered, that no other program "
+                  "uses it, and that you may use the USB device (on Linux the board's udev rule or membership of "
+                  "the group that owns the device).");
+    case 3:
+    case 5:
+        return tr("Check that the evaluation board sits firmly on the KXB board's connector and is powered.");
+    case 4:
+        return tr("Check the KXB board's power supply, then unplug the board and plug it in again.");
+    default:
+        return QString();
+    }
 }
 
 void Vexo_InitDLLDialog::done(int result)
@@ -140,8 +176,9 @@ void Vexo_InitDLLDialog::run()
     QCoreApplication::processEvents();
 
     QString message;
+    foundNothing = false;
     if (!runStep(index, message)) {
-        fail(message);
+        fail(index, message);
         return;
     }
     if (!isVisible()) // closed while the step ran
@@ -155,7 +192,7 @@ void Vexo_InitDLLDialog::run()
     }
 }
 
-void Vexo_InitDLLDialog::fail(const QString &message)
+void Vexo_InitDLLDialog::fail(int step, const QString &message)
 {
     failure = message;
     qCritical("%s", qUtf8Printable(message));
@@ -163,6 +200,20 @@ void Vexo_InitDLLDialog::fail(const QString &message)
     setWindowIcon(QIcon(QStringLiteral(":/icon/images/116.png")));
     ui->label->setText(message);
     ui->label->show();
+    // The library's own words about its call that failed (a function it
+    // lacks, or a call that succeeded but found nothing, it has nothing to
+    // say about).
+    QString advice = adviceFor(step);
+    const bool called = step < stepNames.size() && resolveEbFunction(stepNames.at(step).toLatin1().constData());
+    if (called && !foundNothing && resolveEbFunction("EbBoardReadLastError")) {
+        const QString libraryMessage = ReadLastError().trimmed();
+        if (!libraryMessage.isEmpty())
+            advice += QLatin1Char('\n') + tr("Board library: %1").arg(libraryMessage);
+    }
+    ui->label_advice->setText(advice);
+    ui->label_advice->setVisible(!advice.isEmpty());
+    retryButton->show();
+    retryButton->setDefault(true);
     initialised = false;
 }
 
@@ -209,6 +260,7 @@ bool Vexo_InitDLLDialog::runStep(int index, QString &message)
             appendLine(tr("    Board[0] name:: %1").arg(boardNames.value(0)));
         if (boardCount <= 0) {
             message = tr("No Board Found");
+            foundNothing = true;
             return false;
         }
         return true;
@@ -242,6 +294,7 @@ bool Vexo_InitDLLDialog::runStep(int index, QString &message)
             return true;
         }
         message = tr("No DUT board found");
+        foundNothing = true;
         return false;
     }
     case 4: {
@@ -270,6 +323,7 @@ bool Vexo_InitDLLDialog::runStep(int index, QString &message)
         appendLine(tr("    DAC Config Count: %1").arg(dacConfigCount()));
         if (captureConfigCount() == 0) {
             message = tr("No capture configuration found");
+            foundNothing = true;
             return false;
         }
         return true;

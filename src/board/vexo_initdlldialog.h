@@ -6,8 +6,9 @@
 // information and finally writes and reads back all chip registers. The
 // seven steps run one at a time from a short timer so that the dialog paints
 // its progress between them. The dialog accepts itself when every step
-// succeeded, or stops at the first failure with a red message and waits for
-// Cancel. It keeps the version records the About box and the window title show.
+// succeeded, or stops at the first failure with a red message, a hint at
+// what to check and the board library's own message, and waits for Retry
+// (which starts again from the first step) or Cancel. It keeps the version records the About box and the window title show.
 
 #include <QByteArray>
 #include <QDialog>
@@ -17,6 +18,7 @@
 
 #include "board/ebdll.h"
 
+class QPushButton;
 class QShowEvent;
 class Vexo_RegisterMap;
 
@@ -68,6 +70,9 @@ public:
     quint32 captureConfigCount() const;
     quint32 dacConfigCount() const;
 
+    // What a person should check after a failure at the step.
+    static QString adviceFor(int step);
+
     // The step names, in order.
     QStringList steps() const { return stepNames; }
 
@@ -78,13 +83,15 @@ public slots:
     // Performs the step whose index is the progress bar's value.
     void run();
     void done(int result) override;
+    // Starts the bring-up again from the first step (the Retry button).
+    void restart();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     bool runStep(int index, QString &message);
-    void fail(const QString &message);
+    void fail(int step, const QString &message);
     void appendLine(const QString &line);
     QString recordText(const VersionRecord &record) const;
     static VersionRecord fromLibrary(const EbVersion &version);
@@ -107,6 +114,10 @@ private:
     QByteArray dutInformation;
     Vexo_RegisterMap *registerMap = nullptr;
     QString failure;
+    QPushButton *retryButton = nullptr;
+    // The failing step's calls succeeded but found no board, DUT or capture
+    // configuration.
+    bool foundNothing = false;
 };
 
 #endif

@@ -27,13 +27,46 @@ Vexo_TutorialPlayer::Vexo_TutorialPlayer(QWidget *parent)
 {
     ui.setupUi(this);
     showTime(QStringLiteral("00:00"));
+    connect(ui.treeWidget, &QTreeWidget::itemClicked, this, &Vexo_TutorialPlayer::itemClicked);
+    connect(ui.toolButton_play, &QToolButton::clicked, this, [this]() { mediaObject()->play(); });
+    connect(ui.toolButton_pause, &QToolButton::clicked, this, [this]() { mediaObject()->pause(); });
+    connect(ui.toolButton_stop, &QToolButton::clicked, this, [this]() { mediaObject()->stop(); });
 }
 
 Vexo_TutorialPlayer::~Vexo_TutorialPlayer() = default;
 
-Phonon::MediaObject *Vexo_TutorialPlayer::mediaObject() const
+Phonon::MediaObject *Vexo_TutorialPlayer::mediaObject()
 {
-    return ui.videoPlayer->mediaObject();
+    return ensurePlayer()->mediaObject();
+}
+
+Phonon::VideoPlayer *Vexo_TutorialPlayer::ensurePlayer()
+{
+    if (player)
+        return player;
+    player = new Phonon::VideoPlayer(Phonon::VideoCategory, ui.widget_video);
+    player->setObjectName(QStringLiteral("videoPlayer"));
+    ui.verticalLayout_video->addWidget(player);
+    Phonon::MediaObject *media = player->mediaObject();
+    connect(media, &Phonon::MediaObject::tick, this, &Vexo_TutorialPlayer::tick);
+    connect(media, &Phonon::MediaObject::stateChanged, this, &Vexo_TutorialPlayer::stateChanged);
+    connect(media, &Phonon::MediaObject::currentSourceChanged, this, &Vexo_TutorialPlayer::sourceChanged);
+    queueSources();
+    return player;
+}
+
+void Vexo_TutorialPlayer::queueSources()
+{
+    // All sources go to the queue; with no current source the first one
+    // becomes current.
+    Phonon::MediaObject *media = player->mediaObject();
+    media->setCurrentSource(Phonon::MediaSource());
+    media->clearQueue();
+    if (!tutorialSources.isEmpty())
+        media->enqueue(tutorialSources);
+    media->setTickInterval(1000);
+    ui.volumeSlider->setAudioOutput(player->audioOutput());
+    ui.seekSlider->setMediaObject(media);
 }
 
 QString Vexo_TutorialPlayer::formatTime(qint64 milliseconds)
@@ -51,11 +84,11 @@ void Vexo_TutorialPlayer::showTime(const QString &text)
 
 void Vexo_TutorialPlayer::loadTutorials()
 {
-    Phonon::MediaObject *media = mediaObject();
-
     // 1. Forget the previous list.
-    media->stop();
-    media->clearQueue();
+    if (player) {
+        player->mediaObject()->stop();
+        player->mediaObject()->clearQueue();
+    }
     ui.treeWidget->clear();
     tutorialItems.clear();
     tutorialSources.clear();
@@ -104,29 +137,11 @@ void Vexo_TutorialPlayer::loadTutorials()
     // 5.
     ui.treeWidget->expandAll();
 
-    // 6. All sources go to the queue; with no current source the first one
-    // becomes current.
-    media->setCurrentSource(Phonon::MediaSource());
-    media->clearQueue();
-    if (!tutorialSources.isEmpty())
-        media->enqueue(tutorialSources);
-    media->setTickInterval(1000);
-
-    // 7.
-    ui.volumeSlider->setAudioOutput(ui.videoPlayer->audioOutput());
-    ui.seekSlider->setMediaObject(media);
-
-    // 8.
-    if (!connected) {
-        connected = true;
-        connect(ui.treeWidget, &QTreeWidget::itemClicked, this, &Vexo_TutorialPlayer::itemClicked);
-        connect(media, &Phonon::MediaObject::tick, this, &Vexo_TutorialPlayer::tick);
-        connect(media, &Phonon::MediaObject::stateChanged, this, &Vexo_TutorialPlayer::stateChanged);
-        connect(media, &Phonon::MediaObject::currentSourceChanged, this, &Vexo_TutorialPlayer::sourceChanged);
-        connect(ui.toolButton_play, &QToolButton::clicked, media, &Phonon::MediaObject::play);
-        connect(ui.toolButton_pause, &QToolButton::clicked, media, &Phonon::MediaObject::pause);
-        connect(ui.toolButton_stop, &QToolButton::clicked, media, &Phonon::MediaObject::stop);
-    }
+    // 6. to 8. The queue, the sliders and the media object's connections
+    // are made when the player exists (ensurePlayer()); the tree and the
+    // buttons are connected from the start.
+    if (player)
+        queueSources();
 }
 
 void Vexo_TutorialPlayer::stateChanged(Phonon::State newState, Phonon::State)
@@ -198,14 +213,15 @@ void Vexo_TutorialPlayer::showEvent(QShowEvent *event)
 
 void Vexo_TutorialPlayer::closeEvent(QCloseEvent *event)
 {
-    mediaObject()->stop();
+    if (player)
+        player->mediaObject()->stop();
     QDialog::closeEvent(event);
 }
 
 void Vexo_TutorialPlayer::hideEvent(QHideEvent *event)
 {
     // Rejecting the dialog (Escape) hides it without a close event.
-    if (!event->spontaneous())
-        mediaObject()->stop();
+    if (!event->spontaneous() && player)
+        player->mediaObject()->stop();
     QDialog::hideEvent(event);
 }

@@ -5,6 +5,10 @@
 // read from table WelcomeWizard of the device database, a video player with
 // play, pause and stop buttons, a seek slider, the playing time and a volume
 // slider. The videos are files in the folder "videos" of the working folder.
+//
+// The video player (with its media object and audio output) is created when
+// it is first needed, normally when a video first plays: creating it
+// connects to the sound server, which a program start should not do.
 
 #include <QDialog>
 #include <QList>
@@ -18,6 +22,7 @@ class QTreeWidgetItem;
 
 namespace Phonon {
 class MediaObject;
+class VideoPlayer;
 }
 
 class Vexo_TutorialPlayer : public QDialog
@@ -34,7 +39,10 @@ public:
 
     const QList<QTreeWidgetItem *> &items() const { return tutorialItems; }
     const QList<Phonon::MediaSource> &sources() const { return tutorialSources; }
-    Phonon::MediaObject *mediaObject() const;
+    // The media object of the video player, which is created on first use.
+    Phonon::MediaObject *mediaObject();
+    // The video player if it has been created.
+    Phonon::VideoPlayer *videoPlayer() const { return player; }
     // The time display's text ("mm:ss").
     QString timeText() const { return shownTime; }
 
@@ -54,12 +62,16 @@ protected:
 
 private:
     void showTime(const QString &text);
+    // Creates the video player on first use and gives it the list.
+    Phonon::VideoPlayer *ensurePlayer();
+    // Hands the sources to the media object's queue (steps 6 and 7 of a load).
+    void queueSources();
 
     Ui::Dialog_TutorialPlayer ui;
     QList<QTreeWidgetItem *> tutorialItems;
     QList<Phonon::MediaSource> tutorialSources;
     QString shownTime;
-    bool connected = false;
+    Phonon::VideoPlayer *player = nullptr;
 };
 
 #endif

@@ -77,6 +77,7 @@ void Quorlin::toggleRun(bool checked)
         return;
 
     setRunState(RunState::Running);
+    noteRunStart();
     if (ui.groupBox_yScale->isChecked())
         updateYScaleRangeMap();
     QApplication::setOverrideCursor(Qt::BusyCursor);

@@ -1,30 +1,38 @@
 #include "measurement/vexo_qwtplotform.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QIcon>
 #include <QLocale>
 #include <QPen>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QTextStream>
 #include <QToolBar>
 #include <cmath>
+#include <functional>
 #include <qwt_interval.h>
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_histogram.h>
+#include <qwt_plot_magnifier.h>
+#include <qwt_plot_panner.h>
 #include <qwt_plot_zoomer.h>
 #include <qwt_samples.h>
+#include <qwt_scale_div.h>
 #include <qwt_text.h>
 
 #include "measurement/vexo_plot.h"
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_seriesview.h"
+#include "measurement/vexo_statistics.h"
+#include "window/vexo_filefolders.h"
 #include "window/vexo_ui.h"
 
 namespace {
@@ -49,6 +57,100 @@ QAction *makeAction(QObject *parent, const char *name, const QString &iconPath)
     return action;
 }
 
+// The zoomer whose cursor read-out comes from the form.
+class ReadoutZoomer : public QwtPlotZoomer
+{
+public:
+    ReadoutZoomer(QWidget *canvas, std::function<QString(const QPointF &)> readout)
+        : QwtPlotZoomer(QwtPlot::xBottom, QwtPlot::yLeft, canvas), readout(std::move(readout))
+    {
+    }
+
+protected:
+    QwtText trackerTextF(const QPointF &position) const override { return QwtText(readout(position)); }
+
+private:
+    std::function<QString(const QPointF &)> readout;
+};
+
+// The wheel magnifier, which tells the form after each step.
+class WheelMagnifier : public QwtPlotMagnifier
+{
+public:
+    WheelMagnifier(QWidget *canvas, std::function<void()> afterRescale)
+        : QwtPlotMagnifier(canvas), afterRescale(std::move(afterRescale))
+    {
+    }
+
+protected:
+    void rescale(double factor) override
+    {
+        QwtPlotMagnifier::rescale(factor);
+        afterRescale();
+    }
+
+private:
+    std::function<void()> afterRescale;
+};
+
+// Numbers of the CSV export: the shortest text that reads back as exactly
+// the same double, with a dot whatever the locale.
+QString exactNumber(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// A comment line's value on one line.
+QString oneLine(QString text)
+{
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
+}
+
+// Collects text and hands it to the file in chunks, so a long run does not
+// need the whole file in memory; the file replaces the old one only when
+// everything was written.
+class ChunkedWriter
+{
+public:
+    explicit ChunkedWriter(QSaveFile &file) : file(file), out(&text) {}
+    QTextStream &stream() { return out; }
+    void lineDone()
+    {
+        if (text.size() > 65536)
+            flush();
+    }
+    bool finish(QString &error)
+    {
+        flush();
+        if (!ok) {
+            error = file.errorString();
+            file.cancelWriting();
+            return false;
+        }
+        if (!file.commit()) {
+            error = file.errorString();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void flush()
+    {
+        out.flush();
+        if (ok && !text.isEmpty())
+            ok = file.write(text.toUtf8()) >= 0;
+        text.clear();
+    }
+
+    QSaveFile &file;
+    QString text;
+    QTextStream out;
+    bool ok = true;
+};
+
 } // namespace
 
 Vexo_QwtPlotForm::Vexo_QwtPlotForm(QWidget *parent)
@@ -62,8 +164,28 @@ Vexo_QwtPlotForm::Vexo_QwtPlotForm(QWidget *parent)
     plotWidget->setCanvasBackground(QBrush(Qt::white));
     plotWidget->setAxisTitle(QwtPlot::xBottom, QwtText(tr("Time (Seconds)")));
 
-    plotZoomer = new QwtPlotZoomer(QwtPlot::xBottom, QwtPlot::yLeft, plotWidget->canvas());
+    plotZoomer = new ReadoutZoomer(plotWidget->canvas(), [this](const QPointF &p) { return trackerText(p); });
     plotZoomer->setTrackerMode(QwtPicker::AlwaysOn);
+    // The middle button pans, so stepping back and forth in the zoom history
+    // by mouse moves to Ctrl with the right button (and Shift for forward);
+    // the right button alone still goes to the zoom base.
+    plotZoomer->setMousePattern(QwtEventPattern::MouseSelect3, Qt::RightButton, Qt::ControlModifier);
+    plotZoomer->setMousePattern(QwtEventPattern::MouseSelect6, Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier);
+
+    // The wheel zooms in when turned away from the user; the magnifier's
+    // own mouse drag and keys would collide with the zoomer's.
+    auto *wheel = new WheelMagnifier(plotWidget->canvas(), [this]() { recordView(); });
+    wheel->setWheelFactor(1.0 / 0.9);
+    wheel->setMouseButton(Qt::NoButton);
+    wheel->setZoomInKey(Qt::Key_unknown, Qt::NoModifier);
+    wheel->setZoomOutKey(Qt::Key_unknown, Qt::NoModifier);
+    plotMagnifier = wheel;
+    middlePanner = new QwtPlotPanner(plotWidget->canvas());
+    middlePanner->setMouseButton(Qt::MiddleButton);
+    ctrlPanner = new QwtPlotPanner(plotWidget->canvas());
+    ctrlPanner->setMouseButton(Qt::LeftButton, Qt::ControlModifier);
+    for (QwtPlotPanner *panner : {middlePanner, ctrlPanner})
+        connect(panner, &QwtPanner::panned, this, [this]() { recordView(); });
 
     bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("toolBar"));
@@ -106,6 +228,23 @@ Vexo_QwtPlotForm::Vexo_QwtPlotForm(QWidget *parent)
     bar->addSeparator();
     bar->addAction(action_hist);
     bar->addAction(action_saveImage);
+
+    const QList<QPair<QAction *, QString>> tips = {
+        {action_home, tr("Show the whole run (zoom base)")},
+        {action_backward, tr("Previous view")},
+        {action_forward, tr("Next view")},
+        {action_zoomIn, tr("Zoom in")},
+        {action_zoomOut, tr("Zoom out")},
+        {action_hist, tr("Switch between the curve and its histogram")},
+        {action_saveImage, tr("Save the data (text or CSV with settings) or the plot (PNG)")},
+    };
+    for (const auto &tip : tips) {
+        tip.first->setToolTip(tip.second);
+        if (QWidget *button = bar->widgetForAction(tip.first)) {
+            button->setAccessibleName(tip.second);
+            button->setObjectName(QStringLiteral("toolButton_") + tip.first->objectName().mid(7));
+        }
+    }
 
     gridLayout = new QGridLayout(this);
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
@@ -330,60 +469,168 @@ void Vexo_QwtPlotForm::toggleHist(bool enabled)
 void Vexo_QwtPlotForm::save()
 {
     QString selectedFilter = tr("Data files (*.txt)");
-    QString fileName = Vexo_Ui::getSaveFileName(this, tr("Save As..."), QStringLiteral("."),
-                                                tr("Data files (*.txt);;Images (*.png)"), &selectedFilter);
+    QString start = QDir::homePath();
+    if (fileFolders)
+        start = fileFolders->suggestedPath(Vexo_FileFolders::Data,
+                                           fileFolders->suggestedName(QStringLiteral("txt"), metadata.runStart));
+    QString fileName = Vexo_Ui::getSaveFileName(this, tr("Save As..."), start,
+                                                tr("Data files (*.txt);;Images (*.png);;CSV with settings (*.csv)"),
+                                                &selectedFilter);
     if (fileName.isEmpty())
         return;
+    if (fileFolders)
+        fileFolders->remember(Vexo_FileFolders::Data, fileName);
 
     // The filter's name is translated, its pattern is not.
+    QString error;
+    bool saved = false;
     if (selectedFilter.startsWith(QLatin1String("Images")) || selectedFilter.endsWith(QLatin1String("(*.png)"))) {
         if (!fileName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
             fileName += QLatin1String(".png");
-        const QPixmap picture = plotWidget->grab();
-        QSaveFile file(fileName);
-        if (file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG"))
-            file.commit();
-        else
-            file.cancelWriting();
-        return;
+        saved = savePicture(fileName, error);
+    } else if (selectedFilter.endsWith(QLatin1String("(*.csv)"))) {
+        if (!fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+            fileName += QLatin1String(".csv");
+        saved = saveCsv(fileName, error);
+    } else {
+        if (!fileName.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
+            fileName += QLatin1String(".txt");
+        saved = saveText(fileName, error);
     }
-
-    if (!fileName.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
-        fileName += QLatin1String(".txt");
-    if (!saveText(fileName))
-        Vexo_Ui::critical(this, tr("File error"), tr("Failed to create file %2").arg(fileName));
+    if (saved)
+        emit fileSaved(fileName);
+    else
+        Vexo_Ui::critical(this, tr("File error"), tr("Failed to create file %2").arg(fileName) + QLatin1Char('\n') + error);
 }
 
-bool Vexo_QwtPlotForm::saveText(const QString &fileName)
+bool Vexo_QwtPlotForm::savePicture(const QString &fileName, QString &error)
+{
+    const QPixmap picture = plotWidget->grab();
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    if (!picture.save(&file, "PNG")) {
+        error = file.error() != QFileDevice::NoError ? file.errorString() : tr("the picture could not be encoded");
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool Vexo_QwtPlotForm::saveText(const QString &fileName, QString &error)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        error = file.errorString();
         return false;
-
-    QString text;
-    QTextStream out(&text);
+    }
+    ChunkedWriter writer(file);
+    QTextStream &out = writer.stream();
     out << "Index\t" << leftAxisTitle() << '\t' << bottomAxisTitle() << '\n';
     out << QString(52, QLatin1Char('-')) << '\n';
     // The shortest text that reads back as the same number: six digits
     // would give neighbouring samples the same time after 10,000 s.
     const auto exact = [](double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); };
-    bool ok = true;
     const int n = curvePointCount();
-    for (int i = 0; i < n && ok; ++i) {
+    for (int i = 0; i < n; ++i) {
         const QPointF p = curvePoint(i);
         out << i << '\t' << exact(p.y()) << '\t' << exact(p.x()) << '\n';
-        if (text.size() > 65536) {
-            out.flush();
-            ok = file.write(text.toUtf8()) >= 0;
-            text.clear();
-        }
+        writer.lineDone();
     }
-    out.flush();
-    if (ok)
-        ok = file.write(text.toUtf8()) >= 0;
-    if (!ok) {
-        file.cancelWriting();
+    return writer.finish(error);
+}
+
+QString Vexo_QwtPlotForm::columnName(const QString &axisTitle)
+{
+    const QString unit = Vexo_Statistics::unitOf(axisTitle).trimmed();
+    QString quantity = axisTitle;
+    const int open = axisTitle.lastIndexOf(QLatin1Char('('));
+    if (!unit.isEmpty() && open >= 0)
+        quantity = axisTitle.left(open);
+    static const QRegularExpression separators(QStringLiteral("[^\\w]+"), QRegularExpression::UseUnicodePropertiesOption);
+    quantity = quantity.toLower().replace(separators, QStringLiteral("_"));
+    QString unitPart = unit;
+    unitPart.replace(QLatin1Char('%'), QLatin1String("percent"));
+    unitPart.replace(QChar(0x00B0), QLatin1String("deg"));
+    unitPart.replace(QChar(0x00B5), QLatin1Char('u'));
+    unitPart.replace(QChar(0x03BC), QLatin1Char('u'));
+    unitPart.replace(separators, QStringLiteral("_"));
+    QStringList parts;
+    for (const QString &part : {quantity, unitPart}) {
+        const QString trimmed = part.section(QLatin1Char('_'), 0, -1, QString::SectionSkipEmpty);
+        if (!trimmed.isEmpty())
+            parts << trimmed;
+    }
+    return parts.isEmpty() ? QStringLiteral("value") : parts.join(QLatin1Char('_'));
+}
+
+bool Vexo_QwtPlotForm::saveCsv(const QString &fileName, QString &error)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
         return false;
     }
-    return file.commit();
+    ChunkedWriter writer(file);
+    QTextStream &out = writer.stream();
+    // The column line comes first and the settings follow as comment lines:
+    // numpy's skiprows counts comment lines too, so only this order lets
+    // loadtxt(..., comments='#', skiprows=1) and read_csv(..., comment='#')
+    // both read the file as it is.
+    const QString title = leftAxisTitle();
+    out << "time_s," << columnName(title) << '\n';
+    const Vexo_ExportMetadata &m = metadata;
+    auto comment = [&out](const QString &key, const QString &value) {
+        out << "# " << key << ": " << oneLine(value) << '\n';
+    };
+    comment(QStringLiteral("program"), m.program);
+    comment(QStringLiteral("run started"), m.runStart.isValid() ? m.runStart.toString(Qt::ISODate) : QString());
+    comment(QStringLiteral("device"), m.device);
+    comment(QStringLiteral("board"), m.board);
+    comment(QStringLiteral("sensor type"), m.sensorType);
+    comment(QStringLiteral("sensor part number"), m.partNumber);
+    const QString unit = Vexo_Statistics::unitOf(title).trimmed();
+    const int open = title.lastIndexOf(QLatin1Char('('));
+    comment(QStringLiteral("quantity"), (unit.isEmpty() || open < 0 ? title : title.left(open)).trimmed());
+    comment(QStringLiteral("unit"), unit);
+    comment(QStringLiteral("time unit"), QStringLiteral("s"));
+    comment(QStringLiteral("sampling frequency (Hz)"), m.samplingFrequency > 0.0 ? exactNumber(m.samplingFrequency) : QString());
+    for (const auto &setting : m.externalSettings)
+        comment(QStringLiteral("external setting ") + setting.first, setting.second);
+    for (const auto &reg : m.registers) {
+        comment(QStringLiteral("register 0x%1").arg(reg.first, 2, 16, QLatin1Char('0')),
+                QStringLiteral("0x%1").arg(reg.second, m.registerDigits, 16, QLatin1Char('0')));
+    }
+    const int n = curvePointCount();
+    for (int i = 0; i < n; ++i) {
+        const QPointF p = curvePoint(i);
+        out << exactNumber(p.x()) << ',' << exactNumber(p.y()) << '\n';
+        writer.lineDone();
+    }
+    return writer.finish(error);
+}
+
+QString Vexo_QwtPlotForm::trackerText(const QPointF &position) const
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    auto coordinate = [&locale](double value, const QString &axisTitle) {
+        const QString unit = Vexo_Statistics::unitOf(axisTitle).trimmed();
+        const QString number = locale.toString(value, 'g', 6);
+        return unit.isEmpty() ? number : number + QLatin1Char(' ') + unit;
+    };
+    return coordinate(position.x(), bottomAxisTitle()) + QStringLiteral(", ") + coordinate(position.y(), leftAxisTitle());
+}
+
+void Vexo_QwtPlotForm::recordView()
+{
+    const QwtScaleDiv &x = plotWidget->axisScaleDiv(QwtPlot::xBottom);
+    const QwtScaleDiv &y = plotWidget->axisScaleDiv(QwtPlot::yLeft);
+    plotZoomer->zoom(QRectF(QPointF(x.lowerBound(), y.lowerBound()), QPointF(x.upperBound(), y.upperBound())).normalized());
 }

@@ -4,7 +4,9 @@
 // The measurement plot: a Qwt plot with one curve (converted samples over
 // time), a horizontal histogram of the same values, a grid, a zoomer with its
 // zoom history and a tool bar (zoom base, previous/next zoom, zoom in/out,
-// curve/histogram switch, save as text or PNG).
+// curve/histogram switch, save as text, PNG or CSV with the run's settings).
+// The mouse wheel zooms and a drag with the middle button (or with Ctrl and
+// the left button) pans; both views go into the zoom history.
 //
 // Giving the curve its data: setCurveSeries() makes the curve refer to the
 // window's series (nothing is copied, so appending to them stays cheap);
@@ -14,11 +16,15 @@
 // once (axes and zoom base), its painting follows within a frame.
 
 #include <QElapsedTimer>
+#include <QDateTime>
 #include <QFrame>
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QPointF>
 #include <QRectF>
 #include <QTimer>
+#include <QString>
 #include <QVector>
 
 #include "measurement/vexo_plot.h"
@@ -32,9 +38,28 @@ class QwtPlot;
 
 class QwtPlotGrid;
 class QwtPlotHistogram;
+class QwtPlotMagnifier;
+class QwtPlotPanner;
 class QwtPlotZoomer;
+class Vexo_FileFolders;
 class Vexo_PlotCurve;
 class Vexo_SeriesView;
+
+// What the CSV export writes about the run in its comment lines. The window
+// hands it over at the start of each run; the quantity and its unit come
+// from the plot's own axis title.
+struct Vexo_ExportMetadata {
+    QString program;
+    QDateTime runStart;
+    QString device;
+    QString board;
+    QString sensorType;
+    QString partNumber;
+    double samplingFrequency = 0.0;
+    QList<QPair<QString, QString>> externalSettings; // name, value
+    QList<QPair<quint32, quint32>> registers;        // address, value
+    int registerDigits = 2;                          // hexadecimal digits of a value
+};
 
 class Vexo_QwtPlotForm : public QFrame
 {
@@ -83,6 +108,20 @@ public:
     QString leftAxisTitle() const;
     QString bottomAxisTitle() const;
 
+    // Where the save dialog starts and the name it suggests (none: the home
+    // folder and no name).
+    void setFileFolders(Vexo_FileFolders *folders) { fileFolders = folders; }
+    void setExportMetadata(const Vexo_ExportMetadata &data) { metadata = data; }
+    const Vexo_ExportMetadata &exportMetadata() const { return metadata; }
+    // The CSV column name of a display quantity: "Output Voltage (mV)" gives
+    // "output_voltage_mV".
+    static QString columnName(const QString &axisTitle);
+    // The cursor read-out: both coordinates with the units of the axes.
+    QString trackerText(const QPointF &position) const;
+    QwtPlotMagnifier *magnifier() const { return plotMagnifier; }
+    QwtPlotPanner *panner() const { return middlePanner; }
+    QwtPlotPanner *controlPanner() const { return ctrlPanner; }
+
     // Sets both scales and makes them the zoom base (with a replot).
     void setScales(double xMin, double xMax, double yMin, double yMax);
     // Makes the zoomer take the current scales as its zoom base (with a replot).
@@ -99,8 +138,16 @@ public slots:
     void save();
     void toggleHist(bool enabled);
 
+signals:
+    // A file was written completely.
+    void fileSaved(const QString &fileName);
+
 private:
-    bool saveText(const QString &fileName);
+    bool saveText(const QString &fileName, QString &error);
+    bool saveCsv(const QString &fileName, QString &error);
+    bool savePicture(const QString &fileName, QString &error);
+    // Puts the view the wheel or a pan left on the plot into the zoom history.
+    void recordView();
     void replotNow();
 
     Vexo_Plot *plotWidget = nullptr;
@@ -120,6 +167,11 @@ private:
     QRectF zoomBaseOfCurve;
     QTimer replotTimer;
     QElapsedTimer sinceReplot;
+    QwtPlotMagnifier *plotMagnifier = nullptr;
+    QwtPlotPanner *middlePanner = nullptr;
+    QwtPlotPanner *ctrlPanner = nullptr;
+    Vexo_FileFolders *fileFolders = nullptr;
+    Vexo_ExportMetadata metadata;
 };
 
 #endif

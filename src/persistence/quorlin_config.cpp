@@ -51,11 +51,13 @@ private:
 
 void Quorlin::saveConfigXml()
 {
-    QString fileName = Vexo_Ui::getSaveFileName(this, tr("Save Configuration As"), lastDirectory.path(),
-                                                tr("XML Files(*.xml)"));
+    const QString start = fileFolders.suggestedPath(Vexo_FileFolders::Configuration,
+                                                    fileFolders.suggestedName(QStringLiteral("xml")));
+    QString fileName = Vexo_Ui::getSaveFileName(this, tr("Save Configuration As"), start, tr("XML Files(*.xml)"));
     if (fileName.isEmpty())
         return;
     lastDirectory = QFileInfo(fileName).absoluteDir();
+    fileFolders.remember(Vexo_FileFolders::Configuration, fileName);
     if (!fileName.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
         fileName += QLatin1String(".xml");
 
@@ -71,8 +73,14 @@ void Quorlin::saveConfigXml()
     root.appendChild(registersListElement(doc));
     Vexo_Xml::addDeclaration(doc);
 
-    if (!Vexo_Xml::save(fileName, doc))
-        Vexo_Ui::critical(this, tr("Error"), tr("File %1 can not be opened for write").arg(fileName));
+    QString reason;
+    if (!Vexo_Xml::save(fileName, doc, &reason)) {
+        Vexo_Ui::critical(this, tr("Error"),
+                          tr("File %1 can not be opened for write").arg(fileName) + QLatin1Char('\n') + reason);
+        return;
+    }
+    addRecentConfiguration(fileName);
+    showStatusMessage(tr("Configuration saved to %1").arg(QDir::toNativeSeparators(fileName)));
 }
 
 QDomElement Quorlin::getSensorsListElement(QDomDocument &doc)
@@ -111,17 +119,24 @@ QDomElement Quorlin::registersListElement(QDomDocument &doc)
 
 void Quorlin::loadConfigXml()
 {
-    const QString fileName = Vexo_Ui::getOpenFileName(this, tr("Open Configuration File:"), lastDirectory.path(),
+    const QString fileName = Vexo_Ui::getOpenFileName(this, tr("Open Configuration File:"),
+                                                      fileFolders.startFolder(Vexo_FileFolders::Configuration, false),
                                                       tr("XML Files(*.xml)"));
     if (fileName.isEmpty())
         return;
+    loadConfigFile(fileName);
+}
+
+bool Quorlin::loadConfigFile(const QString &fileName)
+{
     lastDirectory = QFileInfo(fileName).absoluteDir();
+    fileFolders.remember(Vexo_FileFolders::Configuration, fileName);
 
     QFile file(fileName);
     if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         Vexo_Ui::critical(this, tr("Error"),
                           tr("Could not load the configuration file : %1, Please check the permission").arg(fileName));
-        return;
+        return false;
     }
 
     QDomDocument doc;
@@ -131,7 +146,7 @@ void Quorlin::loadConfigXml()
     if (!parsed) {
         Vexo_Ui::critical(this, tr("Error"),
                           error.describe(tr("Load configuration file %1 failed at row %2 column %3 : %4"), fileName));
-        return;
+        return false;
     }
 
     const QDomElement root = doc.firstChildElement(QStringLiteral("Quorlin_config"));
@@ -141,15 +156,20 @@ void Quorlin::loadConfigXml()
     if (!valid) {
         Vexo_Ui::warning(this, tr("Invalid file"),
                          tr("File %1 is not a valid configuration file for device %2").arg(fileName, deviceName));
-        return;
+        return false;
     }
 
-    FlagGuard loading(configurationLoading);
-    loadExternalSettings(root.firstChildElement(QStringLiteral("external_settings")));
-    // The sensor before the registers: its rule's fields were applied before
-    // the file was saved, and the registers as saved may differ from them.
-    loadSensorsList(root.firstChildElement(QStringLiteral("sensors_list")));
-    loadRegistersList(root.firstChildElement(QStringLiteral("registers_list")));
+    {
+        FlagGuard loading(configurationLoading);
+        loadExternalSettings(root.firstChildElement(QStringLiteral("external_settings")));
+        // The sensor before the registers: its rule's fields were applied before
+        // the file was saved, and the registers as saved may differ from them.
+        loadSensorsList(root.firstChildElement(QStringLiteral("sensors_list")));
+        loadRegistersList(root.firstChildElement(QStringLiteral("registers_list")));
+    }
+    addRecentConfiguration(fileName);
+    showStatusMessage(tr("Configuration loaded from %1").arg(QDir::toNativeSeparators(fileName)));
+    return true;
 }
 
 void Quorlin::loadRegistersList(QDomElement element)

@@ -60,6 +60,7 @@ void Quorlin::loadSettings()
         values.insert(attribute.name(), attribute.value());
     }
     settings = values;
+    restoreFileSettings();
 
     const bool helpBarOnTop = flagSetting(settings, HelpBarKey, true);
     ui.checkBox_helpBar->setChecked(helpBarOnTop);
@@ -90,6 +91,7 @@ void Quorlin::saveSettings()
     if (!QFileInfo(home.filePath(QStringLiteral(".Quorlin"))).isDir() && !home.mkpath(QStringLiteral(".Quorlin")))
         return;
 
+    storeFileSettings();
     QDomDocument doc;
     QDomElement config = doc.createElement(QStringLiteral("config"));
     config.setAttribute(ShowTourKey, featureTour.showOnStartup() ? 1 : 0);
@@ -105,8 +107,10 @@ void Quorlin::saveSettings()
     Vexo_Xml::addDeclaration(doc);
 
     const QString path = settingsFilePath(deviceName);
-    if (!Vexo_Xml::save(path, doc))
-        Vexo_Ui::warning(this, tr("Failed to save current setting"), tr("Can not open file for write: %1").arg(path));
+    QString reason;
+    if (!Vexo_Xml::save(path, doc, &reason))
+        Vexo_Ui::warning(this, tr("Failed to save current setting"),
+                         tr("Can not open file for write: %1").arg(path) + QLatin1Char('\n') + reason);
 }
 
 void Quorlin::checkUpdate()

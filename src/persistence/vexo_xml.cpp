@@ -135,17 +135,21 @@ void addDeclaration(QDomDocument &doc)
                      doc.firstChild());
 }
 
-bool save(const QString &fileName, const QDomDocument &doc)
+bool save(const QString &fileName, const QDomDocument &doc, QString *error)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    const QByteArray data = doc.toByteArray(4);
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Text);
+    if (ok) {
+        const QByteArray data = doc.toByteArray(4);
+        ok = file.write(data) == data.size();
+        if (ok)
+            ok = file.commit();
+        else
+            file.cancelWriting();
     }
-    return file.commit();
+    if (!ok && error)
+        *error = file.errorString();
+    return ok;
 }
 
 } // namespace Vexo_Xml

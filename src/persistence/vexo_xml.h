@@ -41,9 +41,9 @@ bool parse(const QByteArray &data, QDomDocument &doc, ParseError *error = nullpt
 void addDeclaration(QDomDocument &doc);
 
 // Writes doc indented by 4 blanks as UTF-8 to fileName, atomically. Returns
-// false when the file could not be opened, written or committed; the old
-// content is then untouched.
-bool save(const QString &fileName, const QDomDocument &doc);
+// false when the file could not be opened, written or committed (with the
+// system's reason in error when given); the old content is then untouched.
+bool save(const QString &fileName, const QDomDocument &doc, QString *error = nullptr);
 
 } // namespace Vexo_Xml
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDateTime>
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "registers/vexo_registerwidget.h"
+#include "window/vexo_filefolders.h"
 #include "window/vexo_ui.h"
 
 namespace {
@@ -195,6 +197,21 @@ void Vexo_RegisterMap::build()
 
             if (groupBox) {
                 groupLayout->addItem(new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
+                // The register's whole value, in hexadecimal, beside its buttons.
+                QLabel *value = new QLabel;
+                value->setObjectName(QStringLiteral("label_value_%1").arg(addressText));
+                value->setToolTip(tr("Value of the register in hexadecimal"));
+                value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                valueLabels.insert(address, value);
+                groupLayout->addSpacing(2 * groupBox->fontMetrics().averageCharWidth());
+                groupLayout->addWidget(value);
+                const QList<Vexo_RegisterWidget *> fields = registerWidgets(address);
+                for (Vexo_RegisterWidget *field : fields) {
+                    connect(field, QOverload<int>::of(&Vexo_RegisterWidget::valueChanged), value,
+                            [this, address]() { updateValueLabel(address); });
+                }
+                updateValueLabel(address);
                 QVBoxLayout *buttonLayout = new QVBoxLayout;
                 QPushButton *readButton = new QPushButton;
                 readButton->setObjectName(QStringLiteral("PushButton_Read_%1").arg(addressText));
@@ -527,18 +544,36 @@ void Vexo_RegisterMap::writeAll()
     writeAll(false);
 }
 
+void Vexo_RegisterMap::updateValueLabel(EbWord address)
+{
+    QLabel *label = valueLabels.value(address, nullptr);
+    if (!label)
+        return;
+    int value = 0;
+    const QList<Vexo_RegisterWidget *> fields = registerWidgets(address);
+    for (const Vexo_RegisterWidget *field : fields)
+        value += field->registerBits();
+    label->setText(QStringLiteral("0x%1").arg(uint(value), registerWidth / 4, 16, QLatin1Char('0')));
+}
+
 void Vexo_RegisterMap::saveRegister()
 {
-    QString fileName = Vexo_Ui::getSaveFileName(this, tr("Save File"), QDir::homePath(),
-                                                tr("CSV(Comma Delimited) (*.csv)"));
+    QString start = QDir::homePath();
+    if (fileFolders)
+        start = fileFolders->suggestedPath(Vexo_FileFolders::Registers,
+                                           fileFolders->suggestedName(QStringLiteral("csv"), QDateTime(), tr("registers")));
+    QString fileName = Vexo_Ui::getSaveFileName(this, tr("Save File"), start, tr("CSV(Comma Delimited) (*.csv)"));
     if (fileName.isEmpty())
         return;
+    if (fileFolders)
+        fileFolders->remember(Vexo_FileFolders::Registers, fileName);
     if (!fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
         fileName += QLatin1String(".csv");
 
+    const QString failed = tr("File %1 can not be opened for write").arg(fileName) + QLatin1Char('\n');
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        Vexo_Ui::critical(this, tr("Error"), tr("File %1 can not be opened for write").arg(fileName));
+        Vexo_Ui::critical(this, tr("Error"), failed + file.errorString());
         return;
     }
     QMap<EbWord, int> values;
@@ -551,8 +586,17 @@ void Vexo_RegisterMap::saveRegister()
                    .arg(uint(it.value()), registerWidth / 4, 16, QLatin1Char('0'));
     }
     out.flush();
-    if (out.status() != QTextStream::Ok || !file.commit())
-        Vexo_Ui::critical(this, tr("Error"), tr("File %1 can not be opened for write").arg(fileName));
+    if (out.status() != QTextStream::Ok) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        Vexo_Ui::critical(this, tr("Error"), failed + reason);
+        return;
+    }
+    if (!file.commit()) {
+        Vexo_Ui::critical(this, tr("Error"), failed + file.errorString());
+        return;
+    }
+    emit fileSaved(fileName);
 }
 
 void Vexo_RegisterMap::buttonClicked()

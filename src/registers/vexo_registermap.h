@@ -16,7 +16,9 @@
 
 #include "board/vexo_hardware.h"
 
+class QLabel;
 class QPushButton;
+class Vexo_FileFolders;
 class Vexo_RegisterWidget;
 
 class Vexo_RegisterMap : public QTabWidget
@@ -64,6 +66,17 @@ public:
     // own must then not overwrite the others' values.
     bool isApplyingRegisters() const { return applyingRegisters; }
 
+    // Where the export dialog starts and the name it suggests (none: the
+    // home folder and no name).
+    void setFileFolders(Vexo_FileFolders *folders) { fileFolders = folders; }
+    // The label that shows a register's value in hexadecimal (nullptr for
+    // registers without a row of their own).
+    QLabel *valueLabel(EbWord address) const { return valueLabels.value(address, nullptr); }
+
+signals:
+    // The register export was written completely.
+    void fileSaved(const QString &fileName);
+
 public slots:
     void readAll();
     void writeAll(bool changedOnly);
@@ -85,6 +98,7 @@ private:
     bool needsWrite(EbWord address, bool changedOnly) const;
     // The protected registers, with the lock lifted for them; false on a failed transfer.
     bool writeUnderLock(bool changedOnly);
+    void updateValueLabel(EbWord address);
 
     int registerWidth = 8;
     int interfaceType;
@@ -99,6 +113,8 @@ private:
     QList<EbWord> lockedAddresses;
     bool applyingRegisters = false;
     bool cursorOverridden = false;
+    Vexo_FileFolders *fileFolders = nullptr;
+    QMap<EbWord, QLabel *> valueLabels;
 };
 
 #endif

@@ -261,13 +261,20 @@ void Quorlin::saveCustomSensors()
 
     QSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
+    QString reason = file.errorString();
     if (written) {
-        written = file.write(data) == data.size() && file.commit();
-        if (!written)
+        if (file.write(data) != data.size()) {
+            written = false;
+            reason = file.errorString();
             file.cancelWriting();
+        } else if (!file.commit()) {
+            written = false;
+            reason = file.errorString();
+        }
     }
     if (!written)
-        Vexo_Ui::warning(this, tr("Failed to save custom sensor"), tr("Can not open file for write : %1").arg(path));
+        Vexo_Ui::warning(this, tr("Failed to save custom sensor"),
+                         tr("Can not open file for write : %1").arg(path) + QLatin1Char('\n') + reason);
 }
 
 QString Quorlin::matchSensorType(const QString &type)

@@ -53,6 +53,8 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
     nameBoardDiagnosticFile();
     SetDLLEventCallback(this);
 
+    // Before the wiring, so that the run's data are taken before the run.
+    setupFiles();
     connect(ui.action_saveConfig, &QAction::triggered, this, &Quorlin::saveConfigXml);
     connect(ui.action_loadConfig, &QAction::triggered, this, &Quorlin::loadConfigXml);
     connect(ui.action_quit, &QAction::triggered, this, &QWidget::close);
@@ -120,6 +122,7 @@ void Quorlin::closeDatabase()
 void Quorlin::setupRegisterMap(int interfaceType)
 {
     registerMap = new Vexo_RegisterMap(interfaceType, ui.dockWidget_register);
+    registerMap->setObjectName(QStringLiteral("registerMap"));
     QToolBar *bar = new QToolBar(registerMap);
     bar->addAction(ui.action_saveRegister);
     bar->addAction(ui.action_readAllRegisters);
@@ -142,6 +145,10 @@ void Quorlin::setupRegisterMap(int interfaceType)
     ui.dockWidget_register->setFloating(true);
     sizeRegisterDock();
     initDialog.setRegisterMap(registerMap);
+    registerMap->setFileFolders(&fileFolders);
+    connect(registerMap, &Vexo_RegisterMap::fileSaved, this, [this](const QString &fileName) {
+        showStatusMessage(tr("Registers saved to %1").arg(QDir::toNativeSeparators(fileName)));
+    });
 }
 
 // The floating register dock opens wide and tall enough for the largest
@@ -174,6 +181,8 @@ void Quorlin::setHardwareState(bool present)
     updateWindowTitle();
     if (present)
         samplingFrequency = getSamplingFrequency();
+    if (boardStatusLabel)
+        boardStatusLabel->setText(boardStatusText(present));
     hardwareStateChanged(present);
     applyBoardDefaults();
 }

@@ -6,6 +6,7 @@
 // reached through the 25 virtual hooks, which the device window overrides.
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QDomDocument>
@@ -28,6 +29,7 @@
 #include "measurement/vexo_runparameters.h"
 #include "measurement/vexo_series.h"
 #include "ui_quorlin.h"
+#include "window/vexo_filefolders.h"
 
 class QGraphicsSvgItem;
 class QLabel;
@@ -84,6 +86,20 @@ public:
 
     // Help bar.
     void setupHelpBar();
+
+    // Files, recent configurations and the status bar (src/window/quorlin_files.cpp).
+    // Shows a message in the status bar (timeout in milliseconds, 0: until replaced).
+    void showStatusMessage(const QString &text, int timeout = 10000);
+    // The status bar's board name: the board and DUT the last bring-up found,
+    // plainly marked when the board library is the simulated board.
+    QString boardStatusText(bool present) const;
+    Vexo_FileFolders &folders() { return fileFolders; }
+    QStringList recentConfigurations() const { return recentFiles; }
+    // Applies a configuration file (what loadConfigXml does after its dialog).
+    bool loadConfigFile(const QString &fileName);
+    // Data the measurement export writes into its header, as of the start of
+    // the last run.
+    void noteRunStart();
 
     Vexo_InitDLLDialog *initializationDialog() { return &initDialog; }
     QString getDeviceName() const { return deviceName; }
@@ -177,6 +193,15 @@ protected:
     void carryYScaleRange(int displayMode);
     // Address of a document; the defaults point at pages in docs/.
     QString documentAddress(const QString &key) const;
+    // Status bar, file folders, recent list, extra shortcuts (src/window/quorlin_files.cpp).
+    void setupFiles();
+    void addRecentConfiguration(const QString &fileName);
+    void updateRecentMenu();
+    void restoreFileSettings();
+    void storeFileSettings();
+    // Places the floating register dock beside the central area the first
+    // time it is shown (unless the user's placement was restored).
+    void placeRegisterDock();
 
     Ui::MainWindow_Quorlin ui;
     Vexo_TutorialPlayer tutorialPlayer;
@@ -229,6 +254,12 @@ protected:
     // locked during a run; board actions and loading a configuration wait
     // for the end of the run and need hardware where they talk to it.
     void updateControls();
+
+    Vexo_FileFolders fileFolders;
+    QStringList recentFiles;
+    QLabel *boardStatusLabel = nullptr;
+    QDateTime runStartTime;
+    bool registerDockPlaced = false;
 
     // A board event that arrives while a measurement runs is held until the
     // run has ended (the board library is not safe for two threads).

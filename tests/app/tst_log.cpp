@@ -46,7 +46,7 @@ class TestLog : public QObject
     Q_OBJECT
 
 private:
-    int runChildProcess(const QByteArray &what)
+    int runChildProcess(const QByteArray &what, QByteArray *standardError = nullptr)
     {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -55,7 +55,35 @@ private:
         child.start(QCoreApplication::applicationFilePath(), QStringList());
         if (!child.waitForFinished(20000))
             return -1000;
+        if (standardError)
+            *standardError = child.readAllStandardError();
         return child.exitStatus() == QProcess::CrashExit ? -1 : child.exitCode();
+    }
+
+    // Runs the program itself with the arguments and environment changes
+    // (an empty value removes the variable).
+    static int runProgram(const QStringList &arguments, const QMap<QString, QString> &environment, QByteArray &output,
+                          QByteArray &errors)
+    {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (auto it = environment.constBegin(); it != environment.constEnd(); ++it) {
+            if (it.value().isEmpty())
+                env.remove(it.key());
+            else
+                env.insert(it.key(), it.value());
+        }
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(Vexo_Test::dataDir());
+        program.start(QString::fromLocal8Bit(qgetenv("QUORLIN_EXECUTABLE")), arguments);
+        if (!program.waitForFinished(60000)) {
+            program.kill();
+            program.waitForFinished();
+            return -1000;
+        }
+        output = program.readAllStandardOutput();
+        errors = program.readAllStandardError();
+        return program.exitStatus() == QProcess::CrashExit ? -1 : program.exitCode();
     }
 
 private slots:
@@ -150,10 +178,63 @@ private slots:
     void fatalMessageIsTheLastLine()
     {
         QDir().mkpath(QDir::homePath() + QStringLiteral("/.Quorlin"));
-        QCOMPARE(runChildProcess("fatal"), -1); // aborted
+        QByteArray errors;
+        QCOMPARE(runChildProcess("fatal", &errors), -1); // aborted
         const QStringList lines = logLines();
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines.last().endsWith(QLatin1String(" FATAL : fatal in fatal")));
+        // Warnings and the fatal message also tell the terminal; debug
+        // messages only go to the log.
+        QCOMPARE(QString::fromLocal8Bit(errors), QStringLiteral("quorlin: warning: second line of fatal\n"
+                                                                "quorlin: fatal: fatal in fatal\n"));
+    }
+
+    void terminalLines_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("debug") << int(QtDebugMsg) << "";
+        QTest::newRow("info") << int(QtInfoMsg) << "";
+        QTest::newRow("warning") << int(QtWarningMsg) << "quorlin: warning: text\n";
+        QTest::newRow("critical") << int(QtCriticalMsg) << "quorlin: error: text\n";
+        QTest::newRow("fatal") << int(QtFatalMsg) << "quorlin: fatal: text\n";
+    }
+    void terminalLines()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, line);
+        QCOMPARE(standardErrorLine(QtMsgType(type), QStringLiteral("text")), line);
+    }
+
+    // The program's own options answer without a window (and without a
+    // display); a start without a display says why on the terminal.
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("errors");
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "Quorlin " QUORLIN_VERSION "\n" << "";
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: quorlin [options]" << "";
+        QTest::newRow("short help") << QStringList{"-h"} << 0 << "--version" << "";
+        QTest::newRow("no display") << QStringList{} << -1 << "" << "could not connect to display";
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QFETCH(QString, errors);
+        QByteArray out, err;
+        const QMap<QString, QString> environment = {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                                                    {QStringLiteral("DISPLAY"), QString()},
+                                                    {QStringLiteral("WAYLAND_DISPLAY"), QString()}};
+        QCOMPARE(runProgram(arguments, environment, out, err), exitCode);
+        QVERIFY2(QString::fromLocal8Bit(out).contains(output), out.constData());
+        if (errors.isEmpty())
+            QVERIFY2(!err.contains("quorlin: error") && !err.contains("quorlin: fatal"), err.constData());
+        else
+            QVERIFY2(QString::fromLocal8Bit(err).contains(errors), err.constData());
     }
 };
 

@@ -435,7 +435,8 @@ private slots:
         w.form().frame_plot->findChild<QAction *>(QStringLiteral("action_saveImage"))->trigger();
         QCOMPARE(user.fileRequests.size(), 1);
         QCOMPARE(user.fileRequests.first().caption, QStringLiteral("Speichern unter..."));
-        QCOMPARE(user.fileRequests.first().filter, QStringLiteral("Datendateien (*.txt);;Bilder (*.png)"));
+        QCOMPARE(user.fileRequests.first().filter,
+                 QStringLiteral("Datendateien (*.txt);;Bilder (*.png);;CSV mit Einstellungen (*.csv)"));
         QVERIFY(QFile::exists(base + QStringLiteral(".png")));
         QVERIFY(!QImage(base + QStringLiteral(".png")).isNull());
 
@@ -445,6 +446,13 @@ private slots:
         const QString text = Vexo_Test::readFile(base + QStringLiteral(".txt"));
         QVERIFY2(text.startsWith(QStringLiteral("Index\t")), qPrintable(text));
         QVERIFY(text.section(QLatin1Char('\n'), 0, 0).endsWith(QStringLiteral("\tZeit (Sekunden)")));
+
+        // The CSV export by its German filter; its keys stay as they are.
+        user.fileNames.enqueue(base);
+        user.selectedFilters.enqueue(QStringLiteral("CSV mit Einstellungen (*.csv)"));
+        w.form().frame_plot->findChild<QAction *>(QStringLiteral("action_saveImage"))->trigger();
+        const QString csv = Vexo_Test::readFile(base + QStringLiteral(".csv"));
+        QVERIFY2(csv.startsWith(QStringLiteral("time_s,")) && csv.contains(QStringLiteral("\n# device: ZR2200\n")), qPrintable(csv));
     }
 
     // Every translatable text of the sources, as lupdate finds it now, has a

@@ -222,6 +222,13 @@ private slots:
         QCOMPARE(dialog.failureMessage(), message);
         QVERIFY(!dialog.isInitialised());
         QCOMPARE(versionTexts(dialog), notAvailable());
+        // Beside the message: what to check for this step, the board
+        // library's own message when one of its calls failed, and Retry.
+        auto *advice = dialog.findChild<QLabel *>(QStringLiteral("label_advice"));
+        QVERIFY(advice && advice->isVisible());
+        QVERIFY2(advice->text().startsWith(Vexo_InitDLLDialog::adviceFor(step)), qPrintable(advice->text()));
+        QCOMPARE(advice->text().contains(QLatin1String("\nBoard library: ")), knob == QLatin1String("FAULT_FUNCTION"));
+        QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("pushButton_retry"))->isVisible());
 
         // No further step; the dialog waits for Cancel.
         QTest::qWait(50);

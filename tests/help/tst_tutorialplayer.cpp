@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include <phonon/MediaObject>
+#include <phonon/VideoPlayer>
 
 #include "help/vexo_tutorialplayer.h"
 #include "testsupport.h"
@@ -76,8 +77,15 @@ private slots:
         QCOMPARE(tree->columnCount(), 1);
         QVERIFY(tree->isHeaderHidden());
         QCOMPARE(tree->minimumWidth(), 120);
-        for (const char *name : {"videoPlayer", "seekSlider", "volumeSlider", "lcdNumber"})
+        for (const char *name : {"widget_video", "seekSlider", "volumeSlider", "lcdNumber"})
             QVERIFY2(player.findChild<QWidget *>(QLatin1String(name)), name);
+        // The video player, which talks to the sound server, comes with its
+        // first use, inside its place in the splitter.
+        QVERIFY(!player.findChild<QWidget *>(QStringLiteral("videoPlayer")));
+        QVERIFY(player.mediaObject());
+        auto *video = player.findChild<Phonon::VideoPlayer *>(QStringLiteral("videoPlayer"));
+        QVERIFY(video);
+        QCOMPARE(video->parentWidget(), player.findChild<QWidget *>(QStringLiteral("widget_video")));
         const QList<QPair<QString, bool>> buttons = {{"toolButton_play", true}, {"toolButton_pause", false}, {"toolButton_stop", false}};
         for (const auto &b : buttons) {
             auto *button = player.findChild<QToolButton *>(b.first);

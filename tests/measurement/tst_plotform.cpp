@@ -207,8 +207,9 @@ private slots:
         const Vexo_Ui::FileRequest &request = user.fileRequests.first();
         QVERIFY(request.save);
         QCOMPARE(request.caption, QStringLiteral("Save As..."));
-        QCOMPARE(request.directory, QStringLiteral("."));
-        QCOMPARE(request.filter, QStringLiteral("Data files (*.txt);;Images (*.png)"));
+        QCOMPARE(request.directory, QDir::homePath()); // a form without folders: the home, never the program's folder
+        // The specified formats first, the CSV export after them.
+        QCOMPARE(request.filter, QStringLiteral("Data files (*.txt);;Images (*.png);;CSV with settings (*.csv)"));
 
         QFile file(QStringLiteral("run.txt"));
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -319,7 +320,7 @@ private slots:
         const QString name = QDir::currentPath() + QStringLiteral("/missing/folder/out.txt");
         user.fileNames.enqueue(name);
         form.save();
-        QCOMPARE(user.shown(), QStringList({"File error|Failed to create file " + name}));
+        QCOMPARE(user.shown(), QStringList({"File error|Failed to create file " + name + "\nNo such file or directory"}));
         QCOMPARE(user.messages.first().icon, QMessageBox::Critical);
         QVERIFY(!QFile::exists(name));
     }

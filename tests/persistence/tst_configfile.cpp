@@ -101,7 +101,11 @@ private slots:
         QVERIFY(user.fileRequests.first().save);
         QCOMPARE(user.fileRequests.first().caption, QStringLiteral("Save Configuration As"));
         QCOMPARE(user.fileRequests.first().filter, QStringLiteral("XML Files(*.xml)"));
-        QCOMPARE(user.fileRequests.first().directory, QDir::homePath());
+        // The home folder, with a name after the device, the sensor type and the time.
+        const QFileInfo suggested(user.fileRequests.first().directory);
+        QCOMPARE(suggested.absolutePath(), QDir::homePath());
+        QVERIFY2(QRegularExpression(QStringLiteral("^ZR2200_Gas_\\d{4}-\\d\\d-\\d\\d_\\d{4}\\.xml$")).match(suggested.fileName()).hasMatch(),
+                 qPrintable(suggested.fileName()));
         QVERIFY2(user.messages.size() == 1, qPrintable(user.shown().join(QLatin1Char('\n')))); // the board box
         const QString file = QDir::current().absoluteFilePath(QStringLiteral("configs/setup.xml"));
         QVERIFY(QFileInfo::exists(file));
@@ -365,7 +369,8 @@ private slots:
         const QString name = QDir::current().absoluteFilePath(QStringLiteral("missing/folder/x.xml"));
         user.fileNames.enqueue(name);
         window.saveConfigXml();
-        QCOMPARE(user.shown(), QStringList(QStringLiteral("Error|File %1 can not be opened for write").arg(name)));
+        QCOMPARE(user.shown(), QStringList(QStringLiteral("Error|File %1 can not be opened for write\n"
+                                                          "No such file or directory").arg(name)));
         QCOMPARE(user.messages.first().icon, QMessageBox::Critical);
     }
 

@@ -328,7 +328,8 @@ private slots:
             Window window;
             window.saveSettings();
         }
-        QCOMPARE(user.shown(), QStringList(QStringLiteral("Failed to save current setting|Can not open file for write: %1").arg(settingsPath())));
+        QCOMPARE(user.shown(), QStringList(QStringLiteral("Failed to save current setting|Can not open file for write: %1\n"
+                                                          "Filename refers to a directory").arg(settingsPath())));
         QDir::home().rmpath(QStringLiteral(".Quorlin/.Settings_ZR2200.xml"));
     }
 

@@ -53,8 +53,10 @@ private slots:
                  QStringList({"Gain (10)", "Status (11)", "Command (12)", "Trim (13)"}));
         QStringList labels;
         const QList<QGroupBox *> boxes = map->widget(0)->findChildren<QGroupBox *>();
-        for (const QLabel *label : boxes.first()->findChildren<QLabel *>())
-            labels.append(label->text());
+        for (const QLabel *label : boxes.first()->findChildren<QLabel *>()) {
+            if (!label->objectName().startsWith(QLatin1String("label_value_")))
+                labels.append(label->text());
+        }
         QCOMPARE(labels, QStringList({"EN [7:7]", "GAIN [4:2]", "MODE [1:0]"}));
         QLabel *gainLabel = boxes.first()->findChildren<QLabel *>().at(1);
         QCOMPARE(gainLabel->toolTip(), QStringLiteral("gain"));
@@ -405,12 +407,14 @@ private slots:
         const QString name = QDir::currentPath() + QStringLiteral("/no/such/folder/regs.csv");
         user.fileNames.enqueue(name);
         map->saveRegister();
-        QCOMPARE(user.shown(), QStringList({"Error|File " + name + " can not be opened for write"}));
+        // The specified text, then the system's reason.
+        QCOMPARE(user.shown(), QStringList({"Error|File " + name + " can not be opened for write\nNo such file or directory"}));
         QVERIFY(!QFile::exists(name));
     }
 
     // The file cannot be put in place at the end (a directory in the way):
-    // the export says so and leaves what is there as it was.
+    // the export says so, with the system's reason, and leaves what is there
+    // as it was.
     void exportThatCannotBeCommitted()
     {
         Vexo_Test::ScriptedUi user;
@@ -419,7 +423,7 @@ private slots:
         QVERIFY(!inTheWay.isEmpty());
         user.fileNames.enqueue(name);
         map->saveRegister();
-        QCOMPARE(user.shown(), QStringList({"Error|File " + name + " can not be opened for write"}));
+        QCOMPARE(user.shown(), QStringList({"Error|File " + name + " can not be opened for write\nIs a directory"}));
         QVERIFY(QFileInfo(inTheWay).isDir());
         QCOMPARE(QDir(inTheWay).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"content"}));
     }

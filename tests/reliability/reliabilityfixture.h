@@ -108,6 +108,14 @@ public:
             if (!scripted.shown().filter(QStringLiteral("Error")).isEmpty())
                 return false;
         }
+        {
+            // The windows of the tests do not read the settings, so they
+            // write them without the saved configuration in the recent list
+            // and the remembered folder; that is the content to keep.
+            Vexo_Test::ScriptedUi scripted;
+            Window window;
+            window.close();
+        }
         take();
         return !saved.value(settingsFile()).isEmpty() && saved.value(customSensorFile()).contains("REL-CO-1")
                && saved.value(configFile()).contains("REL-CO-1");

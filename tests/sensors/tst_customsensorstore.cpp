@@ -423,7 +423,8 @@ private slots:
         Window window;
         QCOMPARE(user.shown(), QStringList());
         window.saveCustomSensors();
-        QCOMPARE(user.shown(), QStringList{QStringLiteral("Failed to save custom sensor|Can not open file for write : ") + path});
+        QCOMPARE(user.shown(), QStringList{QStringLiteral("Failed to save custom sensor|Can not open file for write : ") + path
+                                           + QStringLiteral("\nFilename refers to a directory")});
         QCOMPARE(user.messages.first().icon, QMessageBox::Warning);
     }
 

@@ -47,7 +47,7 @@ static QStringList actionNames(const QList<QAction *> &actions)
 {
     QStringList names;
     for (QAction *a : actions)
-        names << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
+        names << (a->isSeparator() ? QStringLiteral("|") : a->menu() ? a->menu()->objectName() : a->objectName());
     return names;
 }
 
@@ -80,7 +80,8 @@ private slots:
         QMenuBar *bar = window.menuBar();
         QCOMPARE(actionNames(bar->actions()).size(), 4);
         QCOMPARE(actionNames(child<QMenu>(&window, "menu_File")->actions()),
-                 QStringList({"action_loadConfig", "action_saveConfig", "|", "action_quit"}));
+                 QStringList({"action_loadConfig", "action_saveConfig", "|", "action_quit", "|", "action_saveConfigAs",
+                              "menu_recentConfigurations"}));
         QCOMPARE(actionNames(child<QMenu>(&window, "menu_RegisterMap")->actions()),
                  QStringList({"action_saveRegister", "action_readAllRegisters", "action_writeAllRegisters", "|",
                               "action_showRegisterMap"}));
@@ -137,9 +138,9 @@ private slots:
         QTest::addColumn<QString>("toolTip");
         QTest::addColumn<QString>("shortcut");
         QTest::addColumn<bool>("hasIcon");
-        QTest::newRow("load") << "action_loadConfig" << "Load Configuration " << "load configuration file" << "" << true;
+        QTest::newRow("load") << "action_loadConfig" << "Load Configuration " << "load configuration file" << "Ctrl+O" << true;
         QTest::newRow("save") << "action_saveConfig" << "&Save Configuration" << "save configuration to file" << "Ctrl+S" << true;
-        QTest::newRow("quit") << "action_quit" << "&Quit" << "Quit" << "" << false;
+        QTest::newRow("quit") << "action_quit" << "&Quit" << "Quit" << "Ctrl+Q" << false;
         QTest::newRow("saveRegister") << "action_saveRegister" << "Save Registers to File" << "save all registers to file" << "" << true;
         QTest::newRow("read") << "action_readAllRegisters" << "Read Register from Board" << "read all registers from board" << "" << true;
         QTest::newRow("write") << "action_writeAllRegisters" << "Write All Registers to Board" << "write all registers to board" << "" << true;
@@ -147,7 +148,7 @@ private slots:
         QTest::newRow("zoomOut") << "action_zoomOut" << "Zoom Out" << "zoom out diagram image" << "-" << true;
         QTest::newRow("datasheet") << "action_datasheet" << "Datasheet" << "Datasheet" << "" << true;
         QTest::newRow("kxb") << "action_KXBUserGuide" << "KXB user's guide" << "KXB user's guide" << "" << true;
-        QTest::newRow("guide") << "action_deviceUserGuide" << "Evaluation Board user's guide" << "Evaluation Board user's guide" << "" << true;
+        QTest::newRow("guide") << "action_deviceUserGuide" << "Evaluation Board user's guide" << "Evaluation Board user's guide" << "F1" << true;
         QTest::newRow("update") << "action_checkUpdate" << "Check Update..." << "Check update online" << "" << false;
         QTest::newRow("about") << "action_about" << "&About" << "About Quorlin" << "" << false;
         QTest::newRow("tutorial") << "action_welcomeWizard" << "Tutorial" << "show tutorial" << "" << true;

@@ -244,6 +244,73 @@ private slots:
         QVERIFY2(run->width() <= 2 * qMax(120, run->sizeHint().width()), qPrintable(QString::number(run->width())));
     }
 
+    // Small screens: a maximised window on a 1366 x 768 screen, and one on a
+    // 1600 x 1000 screen at a scale factor of 2 (800 x 500 in the logical
+    // pixels the layouts work in; fonts scale with the factor, so the layout
+    // is the same as at 800 x 500 unscaled). The window fits, and every
+    // essential control is in view or can be scrolled into view.
+    void smallScreensKeepEverythingReachable_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1366 x 768 screen") << QSize(1366, 720);
+        QTest::newRow("1600 x 1000 at scale factor 2") << QSize(800, 460);
+    }
+    void smallScreensKeepEverythingReachable()
+    {
+        QFETCH(QSize, size);
+        Vexo_Test::ScriptedUi user;
+        ZR2200 window;
+        auto *types = child<QTableView>(window, "tableView_sensorType");
+        QVERIFY(types && types->model());
+        window.updateSensorModel(types->model()->index(1, 0));
+        QVERIFY(window.activateSensor(QStringLiteral("CO"), QStringLiteral("BGW-C500")));
+        QVERIFY(showAt(window, size));
+        QVERIFY2(window.minimumSizeHint().height() <= size.height() && window.minimumSizeHint().width() <= size.width(),
+                 qPrintable(QStringLiteral("needs %1 x %2").arg(window.minimumSizeHint().width()).arg(window.minimumSizeHint().height())));
+        QCOMPARE(window.size(), size);
+
+        auto *central = child<QTabWidget>(window, "tabWidget_centralWidget");
+        const QList<QPair<int, QStringList>> essentials = {
+            {-1, {"radioButton_2200", "radioButton_2202", "doubleSpinBox_vref", "comboBox_temp", "tableWidget_helpBar",
+                  "textBrowser_helpBar", "checkBox_helpBar", "label_boardStatus"}},
+            {0, {"graphicsView"}},
+            {1, {"doubleSpinBox_sensitivity", "comboBox_display", "doubleSpinBox_sampleLimit", "pushButton_run", "toolBar"}},
+            {2, {"tableView_sensorType", "pushButton_selectSensor", "tableView_sensor", "pushButton_removeSensor"}},
+        };
+        for (const auto &tab : essentials) {
+            if (tab.first >= 0)
+                central->setCurrentIndex(tab.first);
+            QTest::qWait(20);
+            for (const QString &name : tab.second) {
+                QWidget *widget = name == QLatin1String("toolBar") ? child<QWidget>(window, "frame_plot")->findChild<QWidget *>(name)
+                                                                   : window.findChild<QWidget *>(name);
+                QVERIFY2(widget, qPrintable(name));
+                QVERIFY2(widget->isVisible(), qPrintable(name));
+                // In view, after scrolling its scroll area where it has one
+                // (as much of it as the area's viewport can show).
+                QRect clip = window.rect();
+                QSize visible = widget->size();
+                for (QWidget *p = widget->parentWidget(); p && p != &window; p = p->parentWidget()) {
+                    if (auto *area = qobject_cast<QScrollArea *>(p)) {
+                        visible = visible.boundedTo(area->viewport()->size());
+                        const QRect inArea(widget->mapTo(area->widget(), QPoint(0, 0)), visible);
+                        area->ensureVisible(inArea.center().x(), inArea.center().y(), (visible.width() + 1) / 2,
+                                           (visible.height() + 1) / 2);
+                        QTest::qWait(10);
+                        clip &= QRect(area->viewport()->mapTo(&window, QPoint(0, 0)), area->viewport()->size());
+                        break;
+                    }
+                }
+                const QRect shown(widget->mapTo(&window, QPoint(0, 0)), visible);
+                // (A pixel or two of a frame may overlap.)
+                QVERIFY2(clip.adjusted(-2, -2, 2, 2).contains(shown), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 outside %6,%7 %8x%9")
+                                                              .arg(name).arg(shown.x()).arg(shown.y()).arg(shown.width())
+                                                              .arg(shown.height()).arg(clip.x()).arg(clip.y())
+                                                              .arg(clip.width()).arg(clip.height())));
+            }
+        }
+    }
+
     // The floating register dock opens wide enough for the widest register
     // row with its Read and Write buttons, as far as the screen allows.
     void registerDockOpensWideEnough()

@@ -1,0 +1,224 @@
+// What the window adds around its files and its state: where the file
+// dialogs start (kept in the settings file with the recent configurations and
+// the register dock's place), the status bar with the board in use and the
+// confirmations of loads and saves, the run's data for the measurement
+// export, and the shortcuts that have no place in the form's menus.
+#include "window/quorlin.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <functional>
+
+#include "board/vexo_hardware.h"
+#include "measurement/vexo_qwtplotform.h"
+#include "registers/vexo_registermap.h"
+
+namespace {
+
+const int recentLimit = 8;
+const QString RecentKey = QStringLiteral("recentConfiguration%1");
+const QString DockKey = QStringLiteral("registerDockGeometry");
+const QString DockedValue = QStringLiteral("docked");
+
+// Runs a function when the watched widget is about to be shown (before it
+// is mapped, so a placement made there does not flicker).
+class ShowWatcher : public QObject
+{
+public:
+    ShowWatcher(QObject *parent, std::function<void()> onShow) : QObject(parent), onShow(std::move(onShow)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            onShow();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onShow;
+};
+
+} // namespace
+
+void Quorlin::setupFiles()
+{
+    fileFolders.setNamePrefix([this]() {
+        QString prefix = Vexo_FileFolders::namePart(deviceName);
+        if (!currentSensorType.isEmpty())
+            prefix += QLatin1Char('_') + Vexo_FileFolders::namePart(currentSensorType);
+        return prefix;
+    });
+    ui.frame_plot->setFileFolders(&fileFolders);
+    connect(ui.frame_plot, &Vexo_QwtPlotForm::fileSaved, this, [this](const QString &fileName) {
+        showStatusMessage(tr("Measurement data saved to %1").arg(QDir::toNativeSeparators(fileName)));
+    });
+    Vexo_ExportMetadata metadata;
+    metadata.program = QStringLiteral("Quorlin " QUORLIN_VERSION);
+    metadata.device = deviceName;
+    ui.frame_plot->setExportMetadata(metadata);
+
+    boardStatusLabel = new QLabel(statusBar());
+    boardStatusLabel->setObjectName(QStringLiteral("label_boardStatus"));
+    statusBar()->addPermanentWidget(boardStatusLabel);
+
+    // The form's table gives these no shortcut; F5 acts on the Run button
+    // from any tab.
+    addAction(ui.action_run);
+    connect(ui.action_run, &QAction::triggered, this, [this]() {
+        if (!ui.tab_measurement->isEnabled() || !ui.pushButton_run->isEnabled())
+            return;
+        if (!ui.pushButton_run->isChecked())
+            ui.tabWidget_centralWidget->setCurrentWidget(ui.tab_measurement);
+        ui.pushButton_run->click();
+    });
+    ui.pushButton_run->setToolTip(tr("Start or stop the measurement (F5)"));
+    connect(ui.action_saveConfigAs, &QAction::triggered, this, &Quorlin::saveConfigXml);
+    updateRecentMenu();
+
+    ui.dockWidget_register->installEventFilter(new ShowWatcher(this, [this]() { placeRegisterDock(); }));
+}
+
+void Quorlin::showStatusMessage(const QString &text, int timeout)
+{
+    statusBar()->showMessage(text, timeout);
+}
+
+QString Quorlin::boardStatusText(bool present) const
+{
+    const bool simulated = isSimulatedBoardLibrary();
+    if (!present)
+        return simulated ? tr("Simulated board library: no board connected") : tr("No board connected");
+    const QString names = tr("%1 with %2").arg(initDialog.boardNameList().value(0), initDialog.dutNameText());
+    return simulated ? tr("Simulated board (no hardware): %1").arg(names) : tr("Board: %1").arg(names);
+}
+
+void Quorlin::noteRunStart()
+{
+    Vexo_ExportMetadata metadata = ui.frame_plot->exportMetadata();
+    const QDateTime now = QDateTime::currentDateTime();
+    metadata.runStart = now.toOffsetFromUtc(now.offsetFromUtc());
+    metadata.device = deviceName;
+    const QString board = initDialog.boardNameList().value(0);
+    metadata.board = initDialog.isInitialised() ? QStringLiteral("%1 / %2").arg(board, initDialog.dutNameText()) : QString();
+    if (isSimulatedBoardLibrary())
+        metadata.board += QStringLiteral(" (simulated board)");
+    metadata.sensorType = currentSensorType;
+    metadata.partNumber = currentPartNumber;
+    metadata.samplingFrequency = samplingFrequency;
+
+    QDomDocument doc;
+    const QDomNamedNodeMap attributes = getExternalSettingsElement(doc).attributes();
+    QMap<QString, QString> external;
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        external.insert(attribute.name(), attribute.value());
+    }
+    metadata.externalSettings.clear();
+    for (auto it = external.constBegin(); it != external.constEnd(); ++it)
+        metadata.externalSettings.append(qMakePair(it.key(), it.value()));
+
+    metadata.registers.clear();
+    if (registerMap) {
+        QMap<EbWord, int> values;
+        registerMap->getRegisterValues(values);
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            metadata.registers.append(qMakePair(quint32(it.key()), quint32(it.value())));
+        metadata.registerDigits = qMax(2, registerMap->getRegisterWidth() / 4);
+    }
+    ui.frame_plot->setExportMetadata(metadata);
+}
+
+void Quorlin::addRecentConfiguration(const QString &fileName)
+{
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    recentFiles.removeAll(path);
+    recentFiles.prepend(path);
+    while (recentFiles.size() > recentLimit)
+        recentFiles.removeLast();
+    updateRecentMenu();
+}
+
+void Quorlin::updateRecentMenu()
+{
+    QMenu *menu = ui.menu_recentConfigurations;
+    menu->clear();
+    for (int i = 0; i < recentFiles.size(); ++i) {
+        const QString path = recentFiles.at(i);
+        QAction *action = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        action->setObjectName(QStringLiteral("action_recentConfiguration%1").arg(i + 1));
+        action->setToolTip(QDir::toNativeSeparators(path));
+        action->setStatusTip(QDir::toNativeSeparators(path));
+        connect(action, &QAction::triggered, this, [this, path]() {
+            if (!loadConfigFile(path) && !QFileInfo::exists(path)) {
+                recentFiles.removeAll(path);
+                updateRecentMenu();
+            }
+        });
+    }
+    menu->setEnabled(!recentFiles.isEmpty());
+}
+
+void Quorlin::restoreFileSettings()
+{
+    fileFolders.restore(settings);
+    recentFiles.clear();
+    for (int i = 1; i <= recentLimit; ++i) {
+        const QString path = settings.value(RecentKey.arg(i)).trimmed();
+        if (!path.isEmpty() && !recentFiles.contains(path))
+            recentFiles.append(path);
+    }
+    updateRecentMenu();
+
+    QDockWidget *dock = ui.dockWidget_register;
+    const QString place = settings.value(DockKey).trimmed();
+    if (place == DockedValue) {
+        dock->setFloating(false);
+        registerDockPlaced = true;
+    } else if (!place.isEmpty() && dock->restoreGeometry(QByteArray::fromBase64(place.toLatin1()))) {
+        registerDockPlaced = true;
+    }
+}
+
+void Quorlin::storeFileSettings()
+{
+    fileFolders.store(settings);
+    for (int i = 1; i <= recentLimit; ++i)
+        settings.remove(RecentKey.arg(i));
+    for (int i = 0; i < recentFiles.size(); ++i)
+        settings.insert(RecentKey.arg(i + 1), recentFiles.at(i));
+    QDockWidget *dock = ui.dockWidget_register;
+    if (!dock->isFloating())
+        settings.insert(DockKey, DockedValue);
+    else if (registerDockPlaced)
+        settings.insert(DockKey, QString::fromLatin1(dock->saveGeometry().toBase64()));
+}
+
+void Quorlin::placeRegisterDock()
+{
+    QDockWidget *dock = ui.dockWidget_register;
+    if (registerDockPlaced || !dock->isFloating() || !isVisible())
+        return;
+    registerDockPlaced = true;
+    // Along the bottom of the central tabs, below the menu and tool bars,
+    // where the dock would sit when docked.
+    const QWidget *central = ui.tabWidget_centralWidget;
+    const QRect area(central->mapToGlobal(QPoint(0, 0)), central->size());
+    const QSize size = dock->frameGeometry().size();
+    QRect place(QPoint(area.left(), qMax(area.top(), area.bottom() - size.height())), size);
+    if (const QScreen *display = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect available = display->availableGeometry();
+        place.moveRight(qMin(place.right(), available.right()));
+        place.moveBottom(qMin(place.bottom(), available.bottom()));
+        place.moveLeft(qMax(place.left(), available.left()));
+        place.moveTop(qMax(place.top(), available.top()));
+    }
+    dock->move(place.topLeft());
+}
