@@ -464,14 +464,17 @@ void ZR2200::captureData()
         if (!ui.pushButton_run->isChecked() || (ui.radioButton_runLimit->isChecked() && n >= total))
             break;
         if (sensorCheckBox->isChecked() && (n == h || n == 2 * h)) {
-            if (!sensorCheckStep(n, h, raised))
+            if (!sensorCheckStep(n, h, raised)) {
+                runEndCause = Vexo_RunStore::End::Fault;
                 break;
+            }
         }
         if (!captureThread.readySamples.tryAcquire(h, timeout)) {
             afterCaptureError();
             break;
         }
         convertSamples(n, h);
+        recordBlock(n, h);
         n += h;
         updatePlotScale(true);
         updateStatistics(true);
@@ -522,7 +525,7 @@ bool ZR2200::sensorCheckStep(qint64 n, qint64 h, bool &raised)
 // ---------------------------------------------------------------------------
 // Conversion and display
 
-ZR2200Calc::Conversion ZR2200::readConversion() const
+ZR2200Calc::Conversion ZR2200::readConversion()
 {
     Conversion c;
     c.va = externalUi.doubleSpinBox_vref->value();
@@ -536,14 +539,20 @@ ZR2200Calc::Conversion ZR2200::readConversion() const
     c.k = c.oxygen ? 1e6 : 1e9;
     Vexo_RegisterWidget *mode = registerMap->registerWidget(QStringLiteral("OP_MODE"), 0, false);
     c.mode = mode ? mode->value() : -1;
+    c.filter = ui.checkBox_digitalFilter->isChecked();
+    c.fs = getSamplingFrequency();
     return c;
+}
+
+ZR2200Calc::Conversion ZR2200::runConversion()
+{
+    return readConversion();
 }
 
 void ZR2200::convertSamples(qint64 first, qint64 count)
 {
     const Conversion c = readConversion();
-    const double fs = getSamplingFrequency();
-    if (c.mode == 3 && (ui.doubleSpinBox_sensitivity->scaledValue() == 0.0 || c.g == 0.0)) {
+    if (!convertible(c)) {
         Vexo_Ui::warning(this, tr("Sensor parameter error!"),
                          tr("Sensor sensitivity or gain is zero!\n\n Please check input settings and run again..."));
         return;
@@ -564,27 +573,9 @@ void ZR2200::convertSamples(qint64 first, qint64 count)
             series[n] = &it.value();
     }
 
-    const bool filter = ui.checkBox_digitalFilter->isChecked();
     {
         QMutexLocker lock(&captureThread.bufferLock);
-        const QVector<int> &raw = captureThread.samples;
-        const qint64 end = qMin<qint64>(first + count, raw.size());
-        for (qint64 i = first; i < end; ++i) {
-            int code = 0;
-            if (filter) {
-                if (i < FilterLength - 1)
-                    continue;
-                code = filteredCode(raw, int(i));
-            } else {
-                code = rawToCode(raw.at(int(i)));
-            }
-            for (int n = 0; n < items; ++n) {
-                double value = 0.0;
-                if (series[n] && displayValue(c, n, code, value))
-                    series[n]->append(value);
-            }
-            sampleTimes.append(double(i) / fs);
-        }
+        ZR2200Calc::convertSamples(c, captureThread.samples, first, count, sampleTimes, series);
     }
     showCurrentSeries();
 }

@@ -100,6 +100,34 @@ bool displayValue(const Conversion &c, int n, double code, double &value)
     }
 }
 
+bool convertible(const Conversion &c)
+{
+    return !(c.mode == 3 && (c.s == 0.0 || c.g == 0.0));
+}
+
+void convertSamples(const Conversion &c, const QVector<int> &rawWords, qint64 first, qint64 count,
+                    QVector<double> &times, const QVector<QVector<double> *> &series)
+{
+    const int items = series.size();
+    const qint64 end = qMin<qint64>(first + count, rawWords.size());
+    for (qint64 i = first; i < end; ++i) {
+        int code = 0;
+        if (c.filter) {
+            if (i < FilterLength - 1)
+                continue;
+            code = filteredCode(rawWords, int(i));
+        } else {
+            code = rawToCode(rawWords.at(int(i)));
+        }
+        for (int n = 0; n < items; ++n) {
+            double value = 0.0;
+            if (series.at(n) && displayValue(c, n, code, value))
+                series.at(n)->append(value);
+        }
+        times.append(double(i) / c.fs);
+    }
+}
+
 bool boundToVoltage(const Conversion &c, int d, double b, double &voltage)
 {
     switch (d) {

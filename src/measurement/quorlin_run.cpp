@@ -41,7 +41,9 @@ void Quorlin::toggleRun(bool checked)
     displayValues.clear();
     ui.frame_plot->setCurveSeries(&sampleTimes, &displayValues, ui.comboBox_display->currentIndex());
 
+    beginRecording();
     captureData();
+    endRecording(runEndReason());
 
     ui.pushButton_run->setChecked(false);
     updateStatistics(false);
@@ -82,6 +84,7 @@ void Quorlin::captureData()
         }
         const qint64 count = run.continuous ? block : qMin<qint64>(total - consumed, block);
         convertSamples(consumed, count);
+        recordBlock(consumed, count);
         consumed += block;
         qDebug("%s", qUtf8Printable(QStringLiteral("Total Captured %1 samples").arg(consumed)));
         updatePlotScale(run.continuous);
@@ -93,6 +96,7 @@ void Quorlin::captureData()
 
 void Quorlin::afterCaptureError()
 {
+    runEndCause = Vexo_RunStore::End::TimeOut;
     Vexo_Ui::warning(this, tr("Warning"),
                      tr("Wait too long for the data, capture will stop.\nPossible Reason: %1").arg(ReadLastError()));
     if (!captureThread.isRunning())

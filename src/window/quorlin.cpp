@@ -55,6 +55,7 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
     connect(ui.action_saveConfig, &QAction::triggered, this, &Quorlin::saveConfigXml);
     connect(ui.action_loadConfig, &QAction::triggered, this, &Quorlin::loadConfigXml);
     connect(ui.action_quit, &QAction::triggered, this, &QWidget::close);
+    connect(ui.action_runs, &QAction::triggered, this, &Quorlin::showRuns);
     connect(ui.action_saveRegister, &QAction::triggered, registerMap, &Vexo_RegisterMap::saveRegister);
     connect(ui.action_readAllRegisters, &QAction::triggered, registerMap, &Vexo_RegisterMap::readAll);
     connect(ui.action_writeAllRegisters, &QAction::triggered, registerMap, QOverload<>::of(&Vexo_RegisterMap::writeAll));

@@ -18,11 +18,14 @@
 #include <QString>
 #include <QUrl>
 #include <QVector>
+#include <memory>
+#include <optional>
 
 #include "board/vexo_initdlldialog.h"
 #include "help/vexo_featuretour.h"
 #include "help/vexo_tutorialplayer.h"
 #include "measurement/vexo_capturethread.h"
+#include "persistence/vexo_runstore.h"
 #include "ui_quorlin.h"
 
 class QGraphicsSvgItem;
@@ -30,6 +33,7 @@ class QSqlTableModel;
 class Vexo_GraphicsProxyWidget;
 class Vexo_GraphicsRegisterItem;
 class Vexo_RegisterMap;
+class Vexo_RunsDialog;
 
 class Quorlin : public QMainWindow
 {
@@ -67,6 +71,25 @@ public:
 
     // Help bar.
     void setupHelpBar();
+
+    // The run store (src/persistence/quorlin_runs.cpp): every run recorded
+    // as it happens. The store is opened on first use.
+    Vexo_RunStore *runStore();
+    // Starts recording a run with the window's set-up (after the changed
+    // registers are written), hands over the raw words of samples first ..
+    // first + count - 1 after they were converted, and ends the recording.
+    void beginRecording();
+    void recordBlock(qint64 first, qint64 count);
+    void endRecording(Vexo_RunStore::End how);
+    // How the run that just ended ended: the cause its loop noted (a block
+    // time-out, a board fault), else completed while the Run button is
+    // still down and stopped when the user released it.
+    Vexo_RunStore::End runEndReason() const;
+    // The conversion of the current set-up, kept with a recorded run so that
+    // its codes convert again without the window. Not one of the device
+    // hooks: the base window has no conversion of its own.
+    virtual ZR2200Calc::Conversion runConversion();
+    Vexo_RunsDialog *runsWindow() const { return runsDialog; }
 
     Vexo_InitDLLDialog *initializationDialog() { return &initDialog; }
     QString getDeviceName() const { return deviceName; }
@@ -122,6 +145,10 @@ public slots:
     void showKXBUserGuide();
     void showDocument(const QUrl &url);
     void showAbout();
+    // File > Runs...: the stored runs.
+    void showRuns();
+    // Tells the user, once per run, that recording stopped.
+    void runRecordingFailed(const QString &reason);
 
 protected:
     void customEvent(QEvent *event) override;
@@ -184,6 +211,13 @@ protected:
     bool sensorActivating = false;
     // Set while an initialisation run for a board event is in progress.
     bool boardEventRunning = false;
+
+    // The run store and its dialog, made on first use.
+    std::unique_ptr<Vexo_RunStore> store;
+    Vexo_RunsDialog *runsDialog = nullptr;
+    // Why the current run's loop ended, when it did not simply complete or
+    // get stopped; cleared when a run starts.
+    std::optional<Vexo_RunStore::End> runEndCause;
 
 public:
     // Runs the initialisation a board event asked for, once no measurement
