@@ -171,6 +171,13 @@ Vexo_RunRecord recordFrom(const QSqlQuery &query)
     return r;
 }
 
+// The database's own words for what went wrong (the driver's add nothing).
+QString errorText(const QSqlError &error)
+{
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.text() : text;
+}
+
 // Another program that records into the store is still running.
 bool processAlive(qint64 pid)
 {
@@ -248,8 +255,10 @@ public:
 
     bool ensureOpen(QString *error)
     {
-        if (opened)
+        if (opened) {
+            finishRun();
             return true;
+        }
         const QFileInfo info(databasePath);
         if (!QDir().mkpath(info.absolutePath())) {
             if (error)
@@ -264,7 +273,7 @@ public:
             db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
             QString reason;
             if (!db.open())
-                reason = db.lastError().text();
+                reason = errorText(db.lastError());
             else if (!prepareSchema(db, reason))
                 db.close();
             if (!reason.isEmpty()) {
@@ -323,7 +332,7 @@ public:
               QVariant(c.oxygen ? 1 : 0), QVariant(c.filter ? 1 : 0)})
             query.addBindValue(value);
         if (!query.exec()) {
-            fail(query.lastError().text());
+            fail(errorText(query.lastError()));
             return;
         }
         current = query.lastInsertId().toLongLong();
@@ -338,20 +347,39 @@ public:
         current = 0;
         if (id == 0)
             return;
+        unfinished.id = id;
+        unfinished.drop = currentSamples == 0;
+        unfinished.how = Vexo_RunStore::endText(how);
+        unfinished.time = timeText(QDateTime::currentDateTimeUtc());
+        QString error;
+        if (!finishRun(&error) && !failed)
+            fail(error);
+    }
+
+    // Writes the end of the run that ended last, if that has not been done
+    // yet (the store could not be written at the time); tried again before
+    // the store is used next.
+    bool finishRun(QString *error = nullptr)
+    {
+        if (unfinished.id == 0)
+            return true;
         QSqlQuery query(database());
-        if (currentSamples == 0) {
+        if (unfinished.drop) {
             // Nothing was measured: there is nothing to keep.
             query.prepare(QStringLiteral("DELETE FROM run WHERE id = ?"));
-            query.addBindValue(id);
         } else {
-            query.prepare(QStringLiteral(
-                "UPDATE run SET ended_utc = ?, ended_how = ?, recorder_pid = NULL WHERE id = ?"));
-            query.addBindValue(timeText(QDateTime::currentDateTimeUtc()));
-            query.addBindValue(Vexo_RunStore::endText(how));
-            query.addBindValue(id);
+            query.prepare(QStringLiteral("UPDATE run SET ended_utc = ?, ended_how = ?, recorder_pid = NULL WHERE id = ?"));
+            query.addBindValue(unfinished.time);
+            query.addBindValue(unfinished.how);
         }
-        if (!query.exec() && !failed)
-            fail(query.lastError().text());
+        query.addBindValue(unfinished.id);
+        if (!query.exec()) {
+            if (error)
+                *error = errorText(query.lastError());
+            return false;
+        }
+        unfinished.id = 0;
+        return true;
     }
 
     // Runs left open by a program that is gone: they end as interrupted at
@@ -362,7 +390,7 @@ public:
         QSqlQuery open(db);
         open.setForwardOnly(true);
         if (!open.exec(QStringLiteral("SELECT id, recorder_pid, samples FROM run WHERE ended_how IS NULL"))) {
-            qWarning("Run store: %s", qUtf8Printable(open.lastError().text()));
+            qWarning("Run store: %s", qUtf8Printable(errorText(open.lastError())));
             return;
         }
         QList<qint64> interrupted, empty;
@@ -379,7 +407,7 @@ public:
             query.addBindValue(Vexo_RunStore::endText(Vexo_RunStore::End::Interrupted));
             query.addBindValue(id);
             if (!query.exec())
-                qWarning("Run store: %s", qUtf8Printable(query.lastError().text()));
+                qWarning("Run store: %s", qUtf8Printable(errorText(query.lastError())));
         }
         for (qint64 id : empty)
             deleteRun(id);
@@ -391,19 +419,29 @@ public:
         query.prepare(QStringLiteral("DELETE FROM run WHERE id = ?"));
         query.addBindValue(id);
         if (!query.exec()) {
-            lastError = query.lastError().text();
+            lastError = errorText(query.lastError());
             return false;
         }
         return true;
     }
 
-    // Gives the pages of deleted runs back to the file system.
+    // Gives the pages of deleted runs back to the file system. Each step of
+    // the pragma frees one page, and the driver steps a statement without
+    // columns only once, so it is run once per free page, in one transaction.
     void releaseFreePages()
     {
-        QSqlQuery query(database());
-        query.exec(QStringLiteral("PRAGMA incremental_vacuum"));
-        while (query.next()) {
-        }
+        QSqlDatabase db = database();
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("PRAGMA freelist_count")) || !query.next())
+            return;
+        const qint64 pages = query.value(0).toLongLong();
+        query.finish();
+        if (pages <= 0 || !db.transaction())
+            return;
+        query.prepare(QStringLiteral("PRAGMA incremental_vacuum(1)"));
+        for (qint64 i = 0; i < pages && query.exec(); ++i)
+            query.finish();
+        db.commit();
     }
 
     qint64 usedBytes()
@@ -418,7 +456,7 @@ public:
         const qint64 free = pragma("freelist_count");
         const qint64 pageSize = pragma("page_size");
         if (pages < 0 || free < 0 || pageSize < 0) {
-            lastError = query.lastError().text();
+            lastError = errorText(query.lastError());
             return -1;
         }
         return (pages - free) * pageSize;
@@ -463,6 +501,12 @@ public:
     const QString databasePath;
     const QString connectionName;
     bool opened = false;
+    struct {
+        qint64 id = 0;
+        bool drop = false;
+        QString how;
+        QString time;
+    } unfinished;              // the end of a run still to be written
     qint64 current = 0;        // the run being recorded
     qint64 currentSamples = 0; // samples written for it
     bool failed = false;       // its recording has stopped
@@ -511,7 +555,7 @@ private:
         for (const char *pragma : {"PRAGMA auto_vacuum = INCREMENTAL", "PRAGMA journal_mode = WAL",
                                    "PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON"}) {
             if (!query.exec(QLatin1String(pragma))) {
-                reason = query.lastError().text();
+                reason = errorText(query.lastError());
                 return false;
             }
             while (query.next()) {
@@ -519,12 +563,12 @@ private:
         }
         for (const char *statement : Schema) {
             if (!query.exec(QLatin1String(statement))) {
-                reason = query.lastError().text();
+                reason = errorText(query.lastError());
                 return false;
             }
         }
         if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion))) {
-            reason = query.lastError().text();
+            reason = errorText(query.lastError());
             return false;
         }
         return true;
@@ -551,7 +595,7 @@ void Vexo_RunStore::Worker::writeBlocks(const QVector<Task> &tasks, int from, in
         return;
     QSqlDatabase db = database();
     if (!db.transaction()) {
-        fail(db.lastError().text());
+        fail(errorText(db.lastError()));
         return;
     }
     QSqlQuery insert(db);
@@ -565,7 +609,7 @@ void Vexo_RunStore::Worker::writeBlocks(const QVector<Task> &tasks, int from, in
         insert.bindValue(1, task.first);
         insert.bindValue(2, task.codes);
         if (!insert.exec())
-            error = insert.lastError().text();
+            error = errorText(insert.lastError());
         samples += task.codes.size() / 2;
         bytes += task.codes.size();
     }
@@ -578,10 +622,10 @@ void Vexo_RunStore::Worker::writeBlocks(const QVector<Task> &tasks, int from, in
         update.addBindValue(timeText(QDateTime::currentDateTimeUtc()));
         update.addBindValue(current);
         if (!update.exec())
-            error = update.lastError().text();
+            error = errorText(update.lastError());
     }
     if (error.isEmpty() && !db.commit())
-        error = db.lastError().text();
+        error = errorText(db.lastError());
     if (!error.isEmpty()) {
         db.rollback();
         fail(error);
@@ -668,7 +712,7 @@ bool Vexo_RunStore::runs(QList<Vexo_RunRecord> &list, QString *error)
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral("SELECT %1 FROM run ORDER BY started_utc DESC, id DESC").arg(RunColumns))) {
             if (error)
-                *error = query.lastError().text();
+                *error = errorText(query.lastError());
             return;
         }
         while (query.next())
@@ -691,7 +735,7 @@ bool Vexo_RunStore::load(qint64 id, Vexo_RunRecord &record, QVector<int> &rawWor
         query.addBindValue(id);
         if (!query.exec() || !query.next()) {
             if (error)
-                *error = query.lastError().isValid() ? query.lastError().text() : tr("There is no run %1.").arg(id);
+                *error = query.lastError().isValid() ? errorText(query.lastError()) : tr("There is no run %1.").arg(id);
             return;
         }
         record = recordFrom(query);
@@ -703,7 +747,7 @@ bool Vexo_RunStore::load(qint64 id, Vexo_RunRecord &record, QVector<int> &rawWor
         blocks.addBindValue(id);
         if (!blocks.exec()) {
             if (error)
-                *error = blocks.lastError().text();
+                *error = errorText(blocks.lastError());
             return;
         }
         rawWords.reserve(int(record.samples));
