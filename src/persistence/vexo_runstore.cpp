@@ -16,7 +16,6 @@
 #include <QSqlRecord>
 #include <QThread>
 #include <QVariant>
-#include <QWaitCondition>
 #include <QtEndian>
 #include <functional>
 
@@ -247,7 +246,7 @@ public:
             QMutexLocker locker(&mutex);
             quitting = true;
         }
-        wake.wakeAll();
+        posted.release();
         wait();
     }
 
@@ -517,17 +516,20 @@ protected:
     void run() override
     {
         for (;;) {
+            // One count per task and one for the end, each released after
+            // what it counts was queued.
+            posted.acquire();
             QVector<Task> tasks;
+            bool quit = false;
             {
                 QMutexLocker locker(&mutex);
-                while (queue.isEmpty() && !quitting)
-                    wake.wait(&mutex);
-                if (queue.isEmpty())
-                    break;
                 tasks.reserve(queue.size());
                 while (!queue.isEmpty())
                     tasks.append(queue.dequeue());
+                quit = quitting;
             }
+            if (tasks.size() + (quit ? 1 : 0) > 1)
+                posted.acquire(tasks.size() + (quit ? 1 : 0) - 1);
             for (int i = 0; i < tasks.size();) {
                 if (tasks.at(i).job) {
                     tasks.at(i).job();
@@ -540,6 +542,8 @@ protected:
                 writeBlocks(tasks, i, j);
                 i = j;
             }
+            if (quit)
+                break;
         }
         close();
     }
@@ -580,11 +584,11 @@ private:
             QMutexLocker locker(&mutex);
             queue.enqueue(std::move(task));
         }
-        wake.wakeOne();
+        posted.release();
     }
 
     QMutex mutex;
-    QWaitCondition wake;
+    QSemaphore posted;
     QQueue<Task> queue;
     bool quitting = false;
 };

@@ -141,6 +141,8 @@ private slots:
         QVERIFY(faulted);
         QCOMPARE(window->times().size(), 320);
         QCOMPARE(window->form().pushButton_run->text(), QStringLiteral("Run"));
+        // The end of the run cannot be written either while the fault lasts.
+        store->flush();
         // One message, which says where and why.
         QTRY_COMPARE_WITH_TIMEOUT(scripted->messages.size(), 1, 20000);
         const Vexo_Ui::Message message = scripted->messages.first();
@@ -149,7 +151,8 @@ private slots:
         QCOMPARE(message.title, QStringLiteral("Recording stopped"));
         QVERIFY2(message.text.contains(path) && message.text.contains(reason, Qt::CaseInsensitive), qPrintable(message.text));
 
-        // The fault goes away: the store opens, with what was committed.
+        // The fault goes away: the store opens, with what was committed, and
+        // the run's end is written now.
         other.reset();
         QVERIFY(setrlimit(RLIMIT_FSIZE, &unlimited) == 0);
         if (fault == QLatin1String("folder"))
