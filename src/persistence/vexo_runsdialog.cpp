@@ -6,6 +6,7 @@
 #include <QPen>
 #include <QSet>
 #include <algorithm>
+#include <utility>
 #include <qwt_legend.h>
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
@@ -57,10 +58,12 @@ Vexo_RunsDialog::Vexo_RunsDialog(Vexo_RunStore *runStore, QWidget *parent)
 {
     ui->setupUi(this);
     QHeaderView *header = ui->tableWidget_runs->horizontalHeader();
+    header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setStretchLastSection(true);
+    header->setSectionResizeMode(SensorColumn, QHeaderView::Stretch);
 
     QTableWidget *figures = ui->tableWidget_runStatistics;
+    figures->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     figures->setRowCount(3);
     figures->setVerticalHeaderLabels({tr("Mean"), tr("Peak-to-Peak"), tr("RMS Noise")});
 
@@ -192,7 +195,7 @@ void Vexo_RunsDialog::updateButtons()
     const QList<qint64> ids = selectedRuns();
     // A run that is being recorded (here or by another program) stays.
     bool recording = false;
-    for (const Vexo_RunRecord &record : qAsConst(listed))
+    for (const Vexo_RunRecord &record : std::as_const(listed))
         recording = recording || (ids.contains(record.id) && record.how.isEmpty());
     ui->pushButton_openRun->setEnabled(!ids.isEmpty());
     ui->pushButton_deleteRun->setEnabled(!ids.isEmpty() && !recording);
