@@ -93,8 +93,9 @@ Vexo_RunStore::End Quorlin::runEndReason() const
     return ui.pushButton_run->isChecked() ? Vexo_RunStore::End::Completed : Vexo_RunStore::End::Stopped;
 }
 
-void Quorlin::runRecordingFailed(const QString &reason)
+void Quorlin::runRecordingFailed()
 {
+    const QString reason = runStore()->failure();
     // The measurement loop must not wait for the user here.
     Vexo_Ui::notice(this, tr("Recording stopped"),
                     tr("This run can no longer be recorded in %1:\n%2\n\nThe measurement goes on and keeps its "

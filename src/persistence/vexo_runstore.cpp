@@ -493,7 +493,11 @@ public:
             return;
         failed = true;
         qWarning("Run store: recording stopped: %s", qUtf8Printable(reason));
-        emit owner->recordingFailed(reason);
+        {
+            QMutexLocker locker(&owner->failureLock);
+            owner->lastFailure = reason;
+        }
+        emit owner->recordingFailed();
     }
 
     Vexo_RunStore *owner;
@@ -807,6 +811,12 @@ qint64 Vexo_RunStore::size(QString *error)
             *error = worker->lastError;
     });
     return bytes;
+}
+
+QString Vexo_RunStore::failure() const
+{
+    QMutexLocker locker(&failureLock);
+    return lastFailure;
 }
 
 void Vexo_RunStore::flush()

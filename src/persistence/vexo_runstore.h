@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -111,13 +112,20 @@ public:
     static QByteArray packCodes(const int *rawWords, int count);
     static void unpackCodes(const QByteArray &packed, QVector<int> &rawWords);
 
+    // Why recording stopped last: the database's own error text.
+    QString failure() const;
+
 signals:
-    // Emitted once per run when its recording stops because the store cannot
-    // be written; reason is the database's own error text.
-    void recordingFailed(const QString &reason);
+    // Emitted (from the store's thread) once per run when its recording
+    // stops because the store cannot be written; failure() says why. The
+    // reason is not carried by the signal, so that nothing made on the
+    // store's thread is freed on the receiver's.
+    void recordingFailed();
 
 private:
     class Worker;
+    mutable QMutex failureLock;
+    QString lastFailure;
     QString databasePath;
     std::unique_ptr<Worker> worker;
     std::atomic<qint64> limit{DefaultSizeLimit};

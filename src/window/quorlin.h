@@ -148,7 +148,7 @@ public slots:
     // File > Runs...: the stored runs.
     void showRuns();
     // Tells the user, once per run, that recording stopped.
-    void runRecordingFailed(const QString &reason);
+    void runRecordingFailed();
 
 protected:
     void customEvent(QEvent *event) override;

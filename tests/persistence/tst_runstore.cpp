@@ -90,6 +90,7 @@ private slots:
             QVERIFY(!store.isRecording());
             store.flush();
             QCOMPARE(failures.count(), 0);
+            QCOMPARE(store.failure(), QString());
         }
 
         Vexo_RunStore store(path);
