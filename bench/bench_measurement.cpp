@@ -11,91 +11,13 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 
-#include "measurement/vexo_plotcurve.h"
-#include "measurement/vexo_qwtplotform.h"
-#include "window/quorlin.h"
-#include "window/vexo_ui.h"
+#include "benchsupport.h"
 
 namespace {
 
-// Answers every box and dialog with its default, so nothing blocks.
-class SilentUi : public Vexo_Ui::Responder
-{
-public:
-    QMessageBox::StandardButton message(const Vexo_Ui::Message &m) override
-    {
-        return m.defaultButton != QMessageBox::NoButton ? m.defaultButton : QMessageBox::Ok;
-    }
-    QString fileName(const Vexo_Ui::FileRequest &, QString *) override { return QString(); }
-    bool openUrl(const QUrl &) override { return true; }
-    int exec(QDialog *) override { return 0; }
-};
-
-void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-}
-
-class BenchWindow : public Quorlin
-{
-public:
-    BenchWindow() : Quorlin(QStringLiteral("ZR2200"), 1)
-    {
-        ui.comboBox_display->addItem(QStringLiteral("Output Voltage (mV)"));
-        ui.comboBox_display->addItem(QStringLiteral("Output Code "));
-        ui.tab_measurement->setEnabled(true);
-        ui.tabWidget_centralWidget->setCurrentWidget(ui.tab_measurement);
-    }
-
-    void startRun(double frequency, double window, int block)
-    {
-        samplingFrequency = frequency;
-        plotWindowSeconds = window;
-        blockSize = block;
-        next = 0;
-        sampleTimes.clear();
-        displayValues.clear();
-        displayValues[0];
-        displayValues[1];
-        ui.frame_plot->setCurveSeries(&sampleTimes, &displayValues, 0);
-    }
-
-    // A trivial conversion: a slow sine with a little ripple.
-    void appendSamples(qint64 count)
-    {
-        Vexo_Series &volts = displayValues[0];
-        Vexo_Series &codes = displayValues[1];
-        for (qint64 i = 0; i < count; ++i, ++next) {
-            const double t = double(next) / samplingFrequency;
-            const int code = int(1000.0 * std::sin(t * 0.01) + (next % 7));
-            codes.append(code);
-            volts.append(2500.0 + code * 2500.0 / 32768.0);
-            sampleTimes.append(t);
-        }
-    }
-
-    // What the run loop does with one block besides converting it.
-    void showBlock()
-    {
-        ui.frame_plot->setCurveSeries(&sampleTimes, &displayValues, ui.comboBox_display->currentIndex());
-        updatePlotScale(true);
-        updateStatistics(true);
-        QCoreApplication::processEvents(); // paints the replotted canvas
-    }
-
-    int lastDrawn() const { return ui.frame_plot->curve()->lastDrawnLast(); }
-    int lastDrawnFirst() const { return ui.frame_plot->curve()->lastDrawnFirst(); }
-    int sampleCount() const { return sampleTimes.size(); }
-    int blockSize = 32;
-
-private:
-    qint64 next = 0;
-};
+using Bench::median;
+using BenchWindow = Bench::Window;
 
 struct Result {
     double displayMs = 0;   // scaling + statistics + replot, median
@@ -103,12 +25,6 @@ struct Result {
     int drawnPoints = 0;
     bool painted = true;
 };
-
-double median(QVector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0.0 : v.at(v.size() / 2);
-}
 
 Result measure(BenchWindow &w, double frequency, double window, int block, qint64 prefill, int blocks)
 {
@@ -146,10 +62,10 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    qInstallMessageHandler(quietHandler);
+    qInstallMessageHandler(Bench::quietHandler);
     QApplication app(argc, argv);
     QDir::setCurrent(QStringLiteral(QUORLIN_WORKDIR));
-    SilentUi ui;
+    Bench::SilentUi ui;
     Vexo_Ui::setResponder(&ui);
 
     BenchWindow w;

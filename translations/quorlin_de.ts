@@ -28,6 +28,69 @@
     </message>
 </context>
 <context>
+    <name>Dialog_Runs</name>
+    <message>
+        <source>Runs</source>
+        <translation>Messläufe</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Sensor</source>
+        <translation>Sensor</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation>Messwerte</translation>
+    </message>
+    <message>
+        <source>Ended</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>show the selected run; several selected runs are overlaid</source>
+        <translation>den ausgewählten Messlauf zeigen; mehrere ausgewählte Messläufe werden überlagert</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>Ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>delete the selected runs from the store</source>
+        <translation>die ausgewählten Messläufe aus dem Speicher löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Size limit:</source>
+        <translation>Größengrenze:</translation>
+    </message>
+    <message>
+        <source>when the store grows beyond this size, its oldest runs are deleted</source>
+        <translation>wächst der Speicher über diese Größe, werden seine ältesten Messläufe gelöscht</translation>
+    </message>
+    <message>
+        <source> GB</source>
+        <translation> GB</translation>
+    </message>
+    <message>
+        <source>Display:</source>
+        <translation>Anzeige:</translation>
+    </message>
+</context>
+<context>
     <name>Dialog_TutorialPlayer</name>
     <message>
         <source>Quorlin tutorial</source>
@@ -380,6 +443,14 @@
         <source>F5</source>
         <translation>F5</translation>
     </message>
+    <message>
+        <source>&amp;Runs...</source>
+        <translation>&amp;Messläufe...</translation>
+    </message>
+    <message>
+        <source>open, compare, export or delete the recorded runs</source>
+        <translation>aufgezeichnete Messläufe öffnen, vergleichen, exportieren oder löschen</translation>
+    </message>
 </context>
 <context>
     <name>Quorlin</name>
@@ -663,6 +734,20 @@ Mögliche Ursache: %1</translation>
     <message>
         <source>Board: %1</source>
         <translation>Board: %1</translation>
+    </message>
+    <message>
+        <source>Recording stopped</source>
+        <translation>Aufzeichnung beendet</translation>
+    </message>
+    <message>
+        <source>This run can no longer be recorded in %1:
+%2
+
+The measurement goes on and keeps its samples in memory until the next run; export them to keep them.</source>
+        <translation>Dieser Messlauf kann nicht mehr in %1 aufgezeichnet werden:
+%2
+
+Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf im Speicher; exportieren Sie sie, um sie zu behalten.</translation>
     </message>
 </context>
 <context>
@@ -974,6 +1059,100 @@ Mögliche Ursache: %1</translation>
     <message>
         <source>registers</source>
         <translation>Register</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_RunStore</name>
+    <message>
+        <source>The folder %1 cannot be created.</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>There is no run %1.</source>
+        <translation>Es gibt keinen Messlauf %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_RunsDialog</name>
+    <message>
+        <source>Mean</source>
+        <translation>Mittelwert</translation>
+    </message>
+    <message>
+        <source>Peak-to-Peak</source>
+        <translation>Spitze-Spitze</translation>
+    </message>
+    <message>
+        <source>RMS Noise</source>
+        <translation>Rauschen (RMS)</translation>
+    </message>
+    <message>
+        <source>The run store %1 cannot be opened: %2</source>
+        <translation>Der Messlaufspeicher %1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>recording</source>
+        <translation>wird aufgezeichnet</translation>
+    </message>
+    <message>
+        <source>completed</source>
+        <translation>vollständig</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>angehalten</translation>
+    </message>
+    <message>
+        <source>time-out</source>
+        <translation>Zeitüberschreitung</translation>
+    </message>
+    <message>
+        <source>fault</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation>unterbrochen</translation>
+    </message>
+    <message>
+        <source>%1 runs, %2 on disk</source>
+        <translation>%1 Messläufe, %2 auf der Platte</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>The run cannot be read from the run store: %1</source>
+        <translation>Der Messlauf kann nicht aus dem Messlaufspeicher gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>k. A.</translation>
+    </message>
+    <message>
+        <source>Delete runs</source>
+        <translation>Messläufe löschen</translation>
+    </message>
+    <message>
+        <source>Delete the selected runs from the run store?
+Their samples cannot be brought back.</source>
+        <translation>Die ausgewählten Messläufe aus dem Messlaufspeicher löschen?
+Ihre Messwerte lassen sich nicht zurückholen.</translation>
+    </message>
+    <message>
+        <source>The runs could not be deleted: %1</source>
+        <translation>Die Messläufe konnten nicht gelöscht werden: %1</translation>
+    </message>
+    <message>
+        <source>The run store takes %1, more than the new limit. Its oldest runs will be deleted until it fits.
+Set the limit anyway?</source>
+        <translation>Der Messlaufspeicher belegt %1, mehr als die neue Grenze. Seine ältesten Messläufe werden gelöscht, bis er hineinpasst.
+Die Grenze trotzdem setzen?</translation>
+    </message>
+    <message>
+        <source>Size limit</source>
+        <translation>Größengrenze</translation>
     </message>
 </context>
 <context>

@@ -251,6 +251,16 @@ QString Vexo_Automation::execute(const QString &line)
         const QModelIndex index = view->model()->index(words.value(2).toInt(), words.value(3).toInt());
         return index.data().toString();
     }
+    if (command == QLatin1String("column")) {
+        auto *view = qobject_cast<QAbstractItemView *>(object);
+        if (!view || !view->model())
+            return QStringLiteral("error: %1 is not a table with data").arg(name);
+        QStringList texts;
+        const int column = words.value(2).toInt();
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            texts << view->model()->index(row, column).data().toString();
+        return texts.join(QChar(0x1f));
+    }
     return QStringLiteral("error: unknown command %1").arg(command);
 }
 

@@ -19,6 +19,8 @@
 //   row NAME ROW                  makes row ROW current in a table view and
 //                                 clicks it, as a user's click would
 //   cell NAME ROW COLUMN          text of a table cell
+//   column NAME COLUMN            texts of a table column, joined by "\x1f"
+//                                 (read at one moment, unlike cell by cell)
 //   answer BUTTON                 queues the answer for the next message box
 //   file PATH [FILTER]            queues the answer for the next file dialog
 //   messages                      every box shown since the last call, as

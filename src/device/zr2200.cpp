@@ -523,7 +523,7 @@ bool ZR2200::sensorCheckStep(qint64 n, qint64 h, bool &raised)
 // ---------------------------------------------------------------------------
 // Conversion and display
 
-ZR2200Calc::Conversion ZR2200::readConversion() const
+ZR2200Calc::Conversion ZR2200::readConversion()
 {
     Conversion c;
     c.va = externalUi.doubleSpinBox_vref->value();
@@ -537,14 +537,20 @@ ZR2200Calc::Conversion ZR2200::readConversion() const
     c.k = c.oxygen ? 1e6 : 1e9;
     Vexo_RegisterWidget *mode = registerMap->registerWidget(QStringLiteral("OP_MODE"), 0, false);
     c.mode = mode ? mode->value() : -1;
+    c.filter = ui.checkBox_digitalFilter->isChecked();
+    c.fs = getSamplingFrequency();
     return c;
+}
+
+ZR2200Calc::Conversion ZR2200::runConversion()
+{
+    return readConversion();
 }
 
 void ZR2200::convertSamples(qint64 first, qint64 count)
 {
     const Conversion c = readConversion();
-    const double fs = getSamplingFrequency();
-    if (c.mode == 3 && (ui.doubleSpinBox_sensitivity->scaledValue() == 0.0 || c.g == 0.0)) {
+    if (!convertible(c)) {
         Vexo_Ui::warning(this, tr("Sensor parameter error!"),
                          tr("Sensor sensitivity or gain is zero!\n\n Please check input settings and run again..."));
         return;
@@ -568,8 +574,7 @@ void ZR2200::convertSamples(qint64 first, qint64 count)
     // The block's raw words (and the ones the filter looks back on) are
     // copied under the lock; the capture thread is not held up while they
     // are converted.
-    const bool filter = ui.checkBox_digitalFilter->isChecked();
-    const qint64 from = filter ? qMax<qint64>(first - (FilterLength - 1), 0) : first;
+    const qint64 from = c.filter ? qMax<qint64>(first - (FilterLength - 1), 0) : first;
     QVector<int> raw;
     {
         QMutexLocker lock(&captureThread.bufferLock);
@@ -578,23 +583,7 @@ void ZR2200::convertSamples(qint64 first, qint64 count)
         if (end > from)
             raw = samples.mid(int(from), int(end - from));
     }
-    for (int k = int(first - from); k < raw.size(); ++k) {
-        const qint64 i = from + k;
-        int code = 0;
-        if (filter) {
-            if (i < FilterLength - 1)
-                continue;
-            code = filteredCode(raw, k);
-        } else {
-            code = rawToCode(raw.at(k));
-        }
-        for (int n = 0; n < items; ++n) {
-            double value = 0.0;
-            if (series[n] && displayValue(c, n, code, value))
-                series[n]->append(value);
-        }
-        sampleTimes.append(double(i) / fs);
-    }
+    ZR2200Calc::convertSamples(c, raw, from, first, count, sampleTimes, series);
     showCurrentSeries();
 }
 

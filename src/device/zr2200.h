@@ -36,6 +36,7 @@ public:
     void updatePerformanceEstimates() override;
     void openSensorDialog(int mode) override;
     void updateDisplayModes() override;
+    ZR2200Calc::Conversion runConversion() override;
 
     // The picture of the external feedback resistor on the block diagram
     // (replaced along with the diagram on a device switch).
@@ -79,7 +80,7 @@ private:
     // h samples; returns false when the run must stop.
     bool sensorCheckStep(qint64 n, qint64 h, bool &raised);
     // The quantities of one conversion, read from the panel and the fields.
-    ZR2200Calc::Conversion readConversion() const;
+    ZR2200Calc::Conversion readConversion();
     bool isOxygenSensor() const;
     // The supply voltage: the first word of the supply choice as a number.
     double supplyVoltage() const;

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVector>
 
+#include "measurement/vexo_series.h"
+
 namespace ZR2200Calc {
 
 // Converter full scale either side of the reference, in codes.
@@ -36,7 +38,8 @@ double voltageFromTemperature(double temperature);
 // truncated towards zero). index must be at least FilterLength - 1.
 int filteredCode(const QVector<int> &rawWords, int index);
 
-// Everything one conversion needs, read once per block.
+// Everything one conversion needs, read once per block. A stored run keeps
+// these numbers, so that its codes convert again without the window.
 struct Conversion {
     double va = 0.0;   // converter reference, V
     double vs = 0.0;   // reference of the zero level, V
@@ -47,6 +50,8 @@ struct Conversion {
     double k = 1e9;    // current unit factor (1e6 for uA, 1e9 for nA)
     int mode = 0;      // OP_MODE
     bool oxygen = false;
+    bool filter = false; // moving average over FilterLength codes
+    double fs = 0.0;     // samples per second: sample i is at i / fs
 };
 
 // Sensor current in the display unit for an output voltage.
@@ -57,6 +62,20 @@ double concentrationFromCurrent(const Conversion &c, double current);
 // The value of display mode n for a code; false when mode n has no value
 // (quantity not available in the operation mode, or n above 3).
 bool displayValue(const Conversion &c, int n, double code, double &value);
+
+// False when the sensor mode has a zero sensitivity or gain: no quantity can
+// then be computed, and a run's blocks are not converted at all.
+bool convertible(const Conversion &c);
+
+// Converts samples first .. first + count - 1 of a run from its raw words,
+// of which rawWords holds the ones from sample offset on (with the filter
+// the nine words before first are read too): appends the time of every
+// converted sample to times and its value of display mode n to *series[n]
+// (a null entry gets nothing). With the filter the first FilterLength - 1
+// samples of a run give nothing. Samples beyond the end of rawWords are left
+// out.
+void convertSamples(const Conversion &c, const QVector<int> &rawWords, qint64 offset, qint64 first, qint64 count,
+                    Vexo_Series &times, const QVector<Vexo_Series *> &series);
 
 // Voltage that the bound b of display mode d stands for. False when it cannot
 // be turned into a voltage: a current (display mode 3) in the sensor mode with

@@ -182,13 +182,7 @@ void Quorlin::updatePlotScale(bool scrolling)
                     take(p.y());
             }
         }
-        if (low == high) {
-            yMin = low - 0.1;
-            yMax = low + 0.1;
-        } else {
-            yMin = 5.5 * low - 4.5 * high;
-            yMax = 5.5 * high - 4.5 * low;
-        }
+        Vexo_Statistics::automaticRange(low, high, yMin, yMax);
     }
 
     form->setScales(xMin, xMax, yMin, yMax);
@@ -201,18 +195,11 @@ void Quorlin::updateStatistics(bool running)
     const auto it = displayValues.constFind(ui.comboBox_display->currentIndex());
     const Vexo_Series &values = it == displayValues.constEnd() ? none : it.value();
     const int n = values.size();
-    if (n <= 1) {
-        for (int row = 0; row < measuredRows; ++row)
-            setCell(table, row, tr("N/A"));
-        return;
-    }
-
-    const int first = running ? Vexo_Statistics::windowStart(sampleTimes, n, plotWindowSeconds) : 0;
-    const Vexo_Statistics::Figures f = Vexo_Statistics::compute(values, first, n);
-    const QString unit = Vexo_Statistics::unitOf(ui.comboBox_display->currentText());
-    setCell(table, 0, QStringLiteral("%1 %2").arg(Vexo_Statistics::formatNumber(f.mean), unit));
-    setCell(table, 1, QStringLiteral("%1 %2pp").arg(Vexo_Statistics::formatNumber(f.peakToPeak), unit));
-    setCell(table, 2, QStringLiteral("%1 %2 rms").arg(Vexo_Statistics::formatNumber(f.rmsNoise), unit));
+    const int first = running && n > 1 ? Vexo_Statistics::windowStart(sampleTimes, n, plotWindowSeconds) : 0;
+    const QStringList texts = Vexo_Statistics::figureTexts(values, first, n,
+                                                           Vexo_Statistics::unitOf(ui.comboBox_display->currentText()));
+    for (int row = 0; row < measuredRows; ++row)
+        setCell(table, row, texts.isEmpty() ? tr("N/A") : texts.at(row));
 }
 
 void Quorlin::updateYScaleInputs()

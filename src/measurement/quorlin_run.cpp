@@ -90,7 +90,9 @@ void Quorlin::toggleRun(bool checked)
     ui.frame_plot->resetAxisExtents();
 
     runEnd = RunEnd::Completed;
+    beginRecording();
     captureData();
+    endRecording(runEnd);
 
     setRunState(RunState::Stopping);
     ui.pushButton_run->setChecked(false);
@@ -126,6 +128,7 @@ Quorlin::RunEnd Quorlin::consumeBlocks(const Vexo_RunParameters &run, const std:
     showRunProgress();
 
     RunEnd end = RunEnd::Completed;
+    bool blockMissing = false; // a block that did not come: the warning says why
     for (;;) {
         QCoreApplication::processEvents();
         if (currentRunState != RunState::Running) {
@@ -135,7 +138,7 @@ Quorlin::RunEnd Quorlin::consumeBlocks(const Vexo_RunParameters &run, const std:
         if (!run.continuous && runConsumed >= run.totalSamples)
             break;
         if (beforeBlock && !beforeBlock(runConsumed)) {
-            end = RunEnd::Stopped;
+            end = RunEnd::Fault;
             break;
         }
         const BlockWait wait = waitForBlock(block, run.timeoutMs);
@@ -145,10 +148,12 @@ Quorlin::RunEnd Quorlin::consumeBlocks(const Vexo_RunParameters &run, const std:
         }
         if (wait != BlockWait::Arrived) {
             end = RunEnd::TimedOut;
+            blockMissing = true;
             break;
         }
         const qint64 count = run.continuous ? block : qMin<qint64>(run.totalSamples - runConsumed, block);
         convertSamples(runConsumed, count);
+        recordBlock(runConsumed, count);
         runConsumed += block;
         qDebug("%s", qUtf8Printable(QStringLiteral("Total Captured %1 samples").arg(runConsumed)));
         updatePlotScale(run.scrolling);
@@ -160,7 +165,7 @@ Quorlin::RunEnd Quorlin::consumeBlocks(const Vexo_RunParameters &run, const std:
     // The thread stops after the sample it is reading; a producer waiting
     // for room sees the request at once.
     captureThread.stopRequested = true;
-    if (end == RunEnd::TimedOut)
+    if (blockMissing)
         afterCaptureError();
     else
         finishCaptureThread(closing ? closingWaitMs : 0);
@@ -259,8 +264,10 @@ void Quorlin::keepReadSamples(qint64 consumed, qint64 limit)
     }
     if (limit >= 0)
         available = qMin(available, limit);
-    if (available > consumed)
+    if (available > consumed) {
         convertSamples(consumed, available - consumed);
+        recordBlock(consumed, available - consumed);
+    }
 }
 
 void Quorlin::showRunProgress()

@@ -67,3 +67,24 @@ QString Vexo_Statistics::formatNumber(double value)
 {
     return value < 1.0 ? QString::number(value, 'e', 6) : QString::number(value, 'g', 6);
 }
+
+QStringList Vexo_Statistics::figureTexts(const Vexo_Series &values, int first, int end, const QString &unit)
+{
+    if (end - first <= 1)
+        return QStringList();
+    const Figures f = compute(values, first, end);
+    return {QStringLiteral("%1 %2").arg(formatNumber(f.mean), unit),
+            QStringLiteral("%1 %2pp").arg(formatNumber(f.peakToPeak), unit),
+            QStringLiteral("%1 %2 rms").arg(formatNumber(f.rmsNoise), unit)};
+}
+
+void Vexo_Statistics::automaticRange(double low, double high, double &rangeMin, double &rangeMax)
+{
+    if (low == high) {
+        rangeMin = low - 0.1;
+        rangeMax = low + 0.1;
+    } else {
+        rangeMin = 5.5 * low - 4.5 * high;
+        rangeMax = 5.5 * high - 4.5 * low;
+    }
+}

@@ -4,6 +4,7 @@
 // The figures of the measured-performance table and the helpers around them.
 
 #include <QString>
+#include <QStringList>
 
 #include "measurement/vexo_series.h"
 
@@ -32,6 +33,14 @@ public:
     static QString unitOf(const QString &displayText);
     // Exponent format below 1, general format otherwise (6 digits).
     static QString formatNumber(double value);
+    // The three cells of the measured-performance table for
+    // values[first] .. values[end - 1] in the unit: mean, peak-to-peak and
+    // RMS noise. Empty when there are fewer than two values.
+    static QStringList figureTexts(const Vexo_Series &values, int first, int end, const QString &unit);
+
+    // The automatic value range for values between low and high: ten times
+    // their spread, centred on them; 0.1 either side of a flat series.
+    static void automaticRange(double low, double high, double &rangeMin, double &rangeMax);
 };
 
 #endif

@@ -58,6 +58,7 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
     connect(ui.action_saveConfig, &QAction::triggered, this, &Quorlin::saveConfigXml);
     connect(ui.action_loadConfig, &QAction::triggered, this, &Quorlin::loadConfigXml);
     connect(ui.action_quit, &QAction::triggered, this, &QWidget::close);
+    connect(ui.action_runs, &QAction::triggered, this, &Quorlin::showRuns);
     // The register actions are connected by setupRegisterMap(), to the map in use.
     connect(ui.action_zoomIn, &QAction::triggered, ui.graphicsView, &Vexo_GraphicsView::zoomIn);
     connect(ui.action_zoomOut, &QAction::triggered, ui.graphicsView, &Vexo_GraphicsView::zoomOut);

@@ -21,6 +21,8 @@
 #include <QUrl>
 #include <QVector>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "board/vexo_initdlldialog.h"
 #include "help/vexo_featuretour.h"
@@ -28,6 +30,7 @@
 #include "measurement/vexo_capturethread.h"
 #include "measurement/vexo_runparameters.h"
 #include "measurement/vexo_series.h"
+#include "persistence/vexo_runstore.h"
 #include "ui_quorlin.h"
 #include "window/vexo_filefolders.h"
 
@@ -37,6 +40,7 @@ class QSqlTableModel;
 class Vexo_GraphicsProxyWidget;
 class Vexo_GraphicsRegisterItem;
 class Vexo_RegisterMap;
+class Vexo_RunsDialog;
 
 class Quorlin : public QMainWindow
 {
@@ -46,8 +50,10 @@ public:
     // A measurement is idle, running, or stopping (asked to end, ending).
     // The state has one setter; what the user may do follows from it.
     enum class RunState { Idle, Running, Stopping };
-    // How a run ended.
-    enum class RunEnd { Completed, Stopped, TimedOut };
+    // How a run ended: it had all its samples, the user stopped it, a
+    // block did not come (in time, or at all from a board that stopped
+    // delivering), or a transfer of the run itself failed.
+    enum class RunEnd { Completed, Stopped, TimedOut, Fault };
 
     Quorlin(const QString &deviceName, int interfaceType, QWidget *parent = nullptr);
     ~Quorlin() override;
@@ -100,6 +106,20 @@ public:
     // Data the measurement export writes into its header, as of the start of
     // the last run.
     void noteRunStart();
+    // The run store (src/persistence/quorlin_runs.cpp): every run recorded
+    // as it happens. The store is opened on first use.
+    Vexo_RunStore *runStore();
+    // Starts recording a run with the window's set-up (after the changed
+    // registers are written), hands over the raw words of samples first ..
+    // first + count - 1 after they were converted, and ends the recording.
+    void beginRecording();
+    void recordBlock(qint64 first, qint64 count);
+    void endRecording(RunEnd how);
+    // The conversion of the current set-up, kept with a recorded run so that
+    // its codes convert again without the window. Not one of the device
+    // hooks: the base window has no conversion of its own.
+    virtual ZR2200Calc::Conversion runConversion();
+    Vexo_RunsDialog *runsWindow() const { return runsDialog; }
 
     Vexo_InitDLLDialog *initializationDialog() { return &initDialog; }
     QString getDeviceName() const { return deviceName; }
@@ -155,6 +175,10 @@ public slots:
     void showKXBUserGuide();
     void showDocument(const QUrl &url);
     void showAbout();
+    // File > Runs...: the stored runs.
+    void showRuns();
+    // Tells the user, once per run, that recording stopped.
+    void runRecordingFailed();
 
 protected:
     void customEvent(QEvent *event) override;
@@ -272,6 +296,10 @@ protected:
     bool sensorActivating = false;
     // Set while an initialisation run for a board event is in progress.
     bool boardEventRunning = false;
+
+    // The run store and its dialog, made on first use.
+    std::unique_ptr<Vexo_RunStore> store;
+    Vexo_RunsDialog *runsDialog = nullptr;
 
 public:
     // Runs the initialisation a board event asked for, once no measurement

@@ -28,6 +28,13 @@ QMessageBox::StandardButton message(const Message &message)
         QMessageBox::about(message.parent, message.title, message.text);
         return QMessageBox::Ok;
     }
+    if (message.modeless) {
+        auto *box = new QMessageBox(message.icon, message.title, message.text, QMessageBox::Ok, message.parent);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+        return QMessageBox::Ok;
+    }
     QMessageBox box(message.icon, message.title, message.text, message.buttons, message.parent);
     if (message.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(message.defaultButton);
@@ -81,6 +88,17 @@ void about(QWidget *parent, const QString &title, const QString &text)
     m.title = title;
     m.text = text;
     m.about = true;
+    message(m);
+}
+
+void notice(QWidget *parent, const QString &title, const QString &text)
+{
+    Message m;
+    m.icon = QMessageBox::Warning;
+    m.parent = parent;
+    m.title = title;
+    m.text = text;
+    m.modeless = true;
     message(m);
 }
 

@@ -22,6 +22,9 @@ struct Message {
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     bool about = false; // shown as the toolkit's about box
+    // Shown without waiting for the user (a notice during a measurement,
+    // whose loop must go on); the answer is always Ok.
+    bool modeless = false;
 };
 
 struct FileRequest {
@@ -58,6 +61,8 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &title, cons
                                      QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 void about(QWidget *parent, const QString &title, const QString &text);
+// A warning that does not wait for the user.
+void notice(QWidget *parent, const QString &title, const QString &text);
 
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &directory,
                         const QString &filter, QString *selectedFilter = nullptr);

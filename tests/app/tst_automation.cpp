@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <memory>
 
@@ -40,6 +41,10 @@ private slots:
         dock = new QDockWidget(QStringLiteral("Register Map"), window.get());
         dock->setObjectName(QStringLiteral("dockWidget_register"));
         window->addDockWidget(Qt::BottomDockWidgetArea, dock);
+        auto *table = new QTableWidget(3, 2, window.get());
+        table->setObjectName(QStringLiteral("tableWidget_figures"));
+        for (int row = 0; row < 3; ++row)
+            table->setItem(row, 1, new QTableWidgetItem(QStringLiteral("value %1").arg(row)));
         auto *action = new QAction(QStringLiteral("Save"), window.get());
         action->setObjectName(QStringLiteral("action_save"));
         window->show();
@@ -96,6 +101,15 @@ private slots:
         QFETCH(int, index);
         QCOMPARE(automation->execute(QStringLiteral("set tabWidget_centralWidget ") + value), answer);
         QCOMPARE(tabs->currentIndex(), index);
+    }
+
+    void columnReadsAWholeTableColumn()
+    {
+        QCOMPARE(automation->execute(QStringLiteral("column tableWidget_figures 1")),
+                 QStringLiteral("value 0\x1fvalue 1\x1fvalue 2"));
+        QCOMPARE(automation->execute(QStringLiteral("column tableWidget_figures 0")), QStringLiteral("\x1f\x1f"));
+        QCOMPARE(automation->execute(QStringLiteral("column action_save 0")),
+                 QStringLiteral("error: action_save is not a table with data"));
     }
 };
 

@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(actionNames(bar->actions()).size(), 4);
         QCOMPARE(actionNames(child<QMenu>(&window, "menu_File")->actions()),
                  QStringList({"action_loadConfig", "action_saveConfig", "|", "action_quit", "|", "action_saveConfigAs",
-                              "menu_recentConfigurations"}));
+                              "menu_recentConfigurations", "|", "action_runs"}));
         QCOMPARE(actionNames(child<QMenu>(&window, "menu_RegisterMap")->actions()),
                  QStringList({"action_saveRegister", "action_readAllRegisters", "action_writeAllRegisters", "|",
                               "action_showRegisterMap"}));

@@ -1,0 +1,123 @@
+// The window's side of the run store: what a run is recorded with, the
+// hand-over of each converted block's raw words, the end of the recording,
+// the one notice when recording stops, and File > Runs...
+#include "window/quorlin.h"
+
+#include <QDomNamedNodeMap>
+#include <QMutexLocker>
+
+#include "persistence/vexo_runsdialog.h"
+#include "registers/vexo_registermap.h"
+#include "window/vexo_ui.h"
+
+namespace {
+
+// The user's size limit of the store in the settings file, in mebibytes.
+const QString SizeLimitKey = QStringLiteral("runStoreLimitMB");
+constexpr qint64 MiB = 1024 * 1024;
+
+} // namespace
+
+Vexo_RunStore *Quorlin::runStore()
+{
+    if (!store) {
+        store = std::make_unique<Vexo_RunStore>();
+        bool ok = false;
+        const qint64 limit = settings.value(SizeLimitKey).toLongLong(&ok);
+        store->setSizeLimit(ok && limit > 0 ? limit * MiB : Vexo_RunStore::DefaultSizeLimit);
+        connect(store.get(), &Vexo_RunStore::recordingFailed, this, &Quorlin::runRecordingFailed);
+    }
+    return store.get();
+}
+
+ZR2200Calc::Conversion Quorlin::runConversion()
+{
+    ZR2200Calc::Conversion conversion;
+    conversion.fs = samplingFrequency;
+    return conversion;
+}
+
+void Quorlin::beginRecording()
+{
+    Vexo_RunRecord run;
+    run.started = QDateTime::currentDateTimeUtc();
+    run.device = deviceName;
+    run.board = initDialog.boardNameList().value(0);
+    run.dut = initDialog.dutNameText();
+    run.sensorType = currentSensorType;
+    run.partNumber = currentPartNumber;
+    QDomDocument doc;
+    const QDomNamedNodeMap attributes = getExternalSettingsElement(doc).attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        run.externalSettings.insert(attribute.name(), attribute.value());
+    }
+    if (registerMap) {
+        QMap<EbWord, int> values;
+        registerMap->getRegisterValues(values);
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            run.registers.insert(int(it.key()), it.value());
+    }
+    for (int i = 0; i < ui.comboBox_display->count(); ++i)
+        run.displayModes.append(ui.comboBox_display->itemText(i));
+    run.displayMode = ui.comboBox_display->currentIndex();
+    run.conversion = runConversion();
+    runStore()->beginRun(run);
+}
+
+void Quorlin::recordBlock(qint64 first, qint64 count)
+{
+    if (!store || !store->isRecording())
+        return;
+    QMutexLocker lock(&captureThread.bufferLock);
+    const QVector<int> &raw = captureThread.samples;
+    const qint64 end = qMin<qint64>(first + count, raw.size());
+    if (first >= 0 && end > first)
+        store->appendBlock(first, raw.constData() + first, int(end - first));
+}
+
+void Quorlin::endRecording(RunEnd how)
+{
+    if (!store)
+        return;
+    switch (how) {
+    case RunEnd::Completed:
+        store->endRun(Vexo_RunStore::End::Completed);
+        break;
+    case RunEnd::Stopped:
+        store->endRun(Vexo_RunStore::End::Stopped);
+        break;
+    case RunEnd::TimedOut:
+        store->endRun(Vexo_RunStore::End::TimeOut);
+        break;
+    case RunEnd::Fault:
+        store->endRun(Vexo_RunStore::End::Fault);
+        break;
+    }
+    if (runsDialog && runsDialog->isVisible())
+        runsDialog->refresh();
+}
+
+void Quorlin::runRecordingFailed()
+{
+    const QString reason = runStore()->failure();
+    // The measurement loop must not wait for the user here.
+    Vexo_Ui::notice(this, tr("Recording stopped"),
+                    tr("This run can no longer be recorded in %1:\n%2\n\nThe measurement goes on and keeps its "
+                       "samples in memory until the next run; export them to keep them.")
+                        .arg(runStore()->path(), reason));
+}
+
+void Quorlin::showRuns()
+{
+    if (!runsDialog) {
+        runsDialog = new Vexo_RunsDialog(runStore(), this);
+        connect(runsDialog, &Vexo_RunsDialog::sizeLimitChanged, this, [this](qint64 bytes) {
+            settings.insert(SizeLimitKey, QString::number((bytes + MiB - 1) / MiB));
+        });
+    }
+    runsDialog->refresh();
+    runsDialog->show();
+    runsDialog->raise();
+    runsDialog->activateWindow();
+}

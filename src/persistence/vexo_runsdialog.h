@@ -1,0 +1,82 @@
+#ifndef VEXO_RUNSDIALOG_H
+#define VEXO_RUNSDIALOG_H
+
+// File > Runs...: the runs in the run store, newest first (start, duration,
+// sensor, samples, how it ended, size). An opened run is shown as at the end
+// of a run: its plot, every display mode converted from its stored set-up,
+// and its statistics; the plot's own exports work on it. Several runs opened
+// together are overlaid, each with its own legend entry and its own column
+// of figures. Runs can be deleted, and the store's size limit is set here.
+//
+// The dialog is not modal: it stays open beside the window, also while a
+// measurement runs (which it must not hold up).
+
+#include <QDialog>
+#include <QList>
+#include <QMap>
+#include <QVector>
+#include <memory>
+#include <vector>
+
+#include "measurement/vexo_series.h"
+#include "persistence/vexo_runstore.h"
+
+class QwtPlotCurve;
+class Vexo_QwtPlotForm;
+
+namespace Ui {
+class Dialog_Runs;
+}
+
+class Vexo_RunsDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    Vexo_RunsDialog(Vexo_RunStore *store, QWidget *parent = nullptr);
+    ~Vexo_RunsDialog() override;
+
+    // Reads the list of runs again (the selection is kept where it can be).
+    void refresh();
+    // Shows the runs, the first on the plot's own curve and in the first
+    // column of figures, the others overlaid. False when one cannot be read
+    // (the reason was shown).
+    bool openRuns(const QList<qint64> &ids);
+
+    // The ids of the runs in the list, in its order, and of those shown.
+    QList<qint64> listedRuns() const;
+    QList<qint64> shownRuns() const;
+    Vexo_QwtPlotForm *plotForm() const;
+
+signals:
+    // The user chose another size limit (bytes).
+    void sizeLimitChanged(qint64 bytes);
+
+private slots:
+    void openSelected();
+    void deleteSelected();
+    void showDisplayMode(int displayMode);
+    void updateButtons();
+    void applySizeLimit();
+
+private:
+    struct Shown {
+        Vexo_RunRecord record;
+        Vexo_Series times;
+        QMap<int, Vexo_Series> values;
+        QwtPlotCurve *curve = nullptr; // an overlay's own curve; null for the first run
+    };
+
+    QList<qint64> selectedRuns() const;
+    void clearShown();
+    void showFigures(int displayMode);
+    void scalePlot();
+    static QString runLabel(const Vexo_RunRecord &record);
+
+    Ui::Dialog_Runs *ui;
+    Vexo_RunStore *store;
+    QList<Vexo_RunRecord> listed;
+    std::vector<std::unique_ptr<Shown>> shown;
+};
+
+#endif

@@ -1,0 +1,395 @@
+// Runs recorded by the device window on the simulated board with the shipped
+// device data, seen through File > Runs...: a reopened run converts into the
+// same values and figures as the live run did in every display mode, two
+// runs overlay with a legend entry each and the plot's exports work on them,
+// runs are deleted after a question, the size limit is a setting, and a run
+// is listed with the way it ended.
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+#include <qwt_legend.h>
+#include <qwt_legend_label.h>
+#include <qwt_plot.h>
+#include <qwt_plot_curve.h>
+
+#include "../reliability/reliabilityfixture.h"
+#include "measurement/vexo_plotcurve.h"
+#include "measurement/vexo_qwtplotform.h"
+#include "persistence/vexo_runsdialog.h"
+#include "runstorefixture.h"
+
+using Reliability::Window;
+
+namespace {
+
+using Knobs = QList<QPair<QString, QString>>;
+
+template <class T> T *child(QObject *parent, const char *name)
+{
+    T *object = parent->findChild<T *>(QLatin1String(name));
+    if (!object)
+        qWarning("no %s", name);
+    return object;
+}
+
+QStringList cells(QTableWidget *table, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row)
+        texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
+    return texts;
+}
+
+// The visible curves of a plot.
+QList<QwtPlotCurve *> curves(QwtPlot *plot)
+{
+    QList<QwtPlotCurve *> list;
+    for (QwtPlotItem *item : plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+        if (item->isVisible())
+            list << static_cast<QwtPlotCurve *>(item);
+    }
+    return list;
+}
+
+QVector<QPointF> points(const QwtPlotCurve *curve)
+{
+    QVector<QPointF> list;
+    for (size_t i = 0; i < curve->dataSize(); ++i)
+        list << curve->sample(int(i));
+    return list;
+}
+
+QVector<QPointF> points(const Vexo_Series &times, const Vexo_Series &values)
+{
+    QVector<QPointF> list;
+    for (int i = 0; i < values.size(); ++i)
+        list << QPointF(times.at(i), values.at(i));
+    return list;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Knobs)
+
+class TestRunsDialog : public QObject
+{
+    Q_OBJECT
+
+private:
+    BoardSim sim;
+    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
+    std::unique_ptr<Window> window;
+
+    void startWindow()
+    {
+        window = std::make_unique<Window>();
+        window->setHardwareState(Vexo_Ui::exec(window->initializationDialog()) == QDialog::Accepted);
+        QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
+    }
+
+    void select(const char *type, const char *partNumber)
+    {
+        QVERIFY(window->activateSensor(QLatin1String(type), QLatin1String(partNumber)));
+        scripted->clear(); // the jumper information
+    }
+
+    // A run limited to seconds, or continuous when 0 (stopped by the caller).
+    void measure(int seconds)
+    {
+        auto &form = window->form();
+        if (seconds > 0) {
+            form.radioButton_runLimit->setChecked(true);
+            form.doubleSpinBox_sampleLimit->setValue(seconds);
+        } else {
+            form.radioButton_runContinous->setChecked(true);
+        }
+        QTimer safety;
+        safety.setSingleShot(true);
+        connect(&safety, &QTimer::timeout, this, [&form]() { form.pushButton_run->setChecked(false); });
+        safety.start(40000);
+        form.pushButton_run->click(); // returns when the run has ended
+    }
+
+    Vexo_RunsDialog *runsDialog()
+    {
+        QAction *action = window->action("action_runs");
+        if (!action || !action->isEnabled())
+            return nullptr;
+        action->trigger();
+        return window->runsWindow();
+    }
+
+    // Selects the rows of the runs list and presses Open.
+    void open(Vexo_RunsDialog *dialog, const QList<int> &rows)
+    {
+        QTableWidget *table = child<QTableWidget>(dialog, "tableWidget_runs");
+        table->clearSelection();
+        for (int row : rows)
+            table->selectionModel()->select(table->model()->index(row, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        child<QPushButton>(dialog, "pushButton_openRun")->click();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(sim.load());
+        QVERIFY(Vexo_Test::useShippedData());
+    }
+
+    void init()
+    {
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(Vexo_RunStore::defaultPath() + QLatin1String(suffix));
+        sim.reset();
+        sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
+        scripted = std::make_unique<Vexo_Test::ScriptedUi>();
+        scripted->dialogHandler = [](QDialog *dialog) {
+            return qobject_cast<Vexo_InitDLLDialog *>(dialog) ? runInitialisation(dialog) : int(QDialog::Rejected);
+        };
+        startWindow();
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        scripted.reset();
+        sim.setOption("FAULT_FUNCTION", QString());
+        sim.setOption("FAIL_SAMPLE_FROM", QString());
+        sim.setOption("FAIL_SAMPLE_COUNT", QString());
+    }
+
+    void reopenedRunConvertsAsTheLiveRunDid_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("partNumber");
+        QTest::addColumn<bool>("filter");
+        QTest::addColumn<int>("operationMode"); // -1: the sensor's own
+        QTest::addColumn<int>("displayModes");
+        QTest::newRow("gas cell") << "CO" << "BGW-C500" << false << -1 << 4;
+        QTest::newRow("gas cell, moving average") << "CO" << "BGW-C500" << true << -1 << 4;
+        QTest::newRow("oxygen cell") << "Oxygen" << "VTX-OX80" << false << -1 << 4;
+        QTest::newRow("chip temperature") << "CO" << "BGW-C500" << false << 7 << 3;
+    }
+
+    void reopenedRunConvertsAsTheLiveRunDid()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, partNumber);
+        QFETCH(bool, filter);
+        QFETCH(int, operationMode);
+        QFETCH(int, displayModes);
+
+        select(type.toLatin1().constData(), partNumber.toLatin1().constData());
+        auto &form = window->form();
+        if (operationMode >= 0)
+            window->getRegisterMap()->registerWidget(QStringLiteral("OP_MODE"), 0, false)->setValue(operationMode);
+        form.checkBox_digitalFilter->setChecked(filter);
+        measure(3);
+        QCOMPARE(scripted->shown(), QStringList());
+        QCOMPARE(form.comboBox_display->count(), displayModes);
+        QCOMPARE(window->times().size(), filter ? 96 - 9 : 96);
+
+        Vexo_RunsDialog *dialog = runsDialog();
+        QVERIFY(dialog && dialog->isVisible());
+        QTableWidget *list = child<QTableWidget>(dialog, "tableWidget_runs");
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(list->item(0, 2)->text(), QStringLiteral("%1 %2").arg(type, partNumber));
+        QCOMPARE(list->item(0, 3)->text(), QStringLiteral("96"));
+        QCOMPARE(list->item(0, 4)->text(), QStringLiteral("completed"));
+        QCOMPARE(list->item(0, 5)->text(), QStringLiteral("192 bytes"));
+        open(dialog, {0});
+
+        QComboBox *display = child<QComboBox>(dialog, "comboBox_runDisplay");
+        QCOMPARE(display->count(), displayModes);
+        Vexo_QwtPlotForm *plot = child<Vexo_QwtPlotForm>(dialog, "frame_runPlot");
+        QTableWidget *figures = child<QTableWidget>(dialog, "tableWidget_runStatistics");
+        for (int mode = 0; mode < displayModes; ++mode) {
+            form.comboBox_display->setCurrentIndex(mode);
+            display->setCurrentIndex(mode);
+            QCOMPARE(display->currentText(), form.comboBox_display->currentText());
+            QCOMPARE(plot->leftAxisTitle(), display->currentText());
+            const Vexo_Series live = window->values().value(mode);
+            QCOMPARE(live.size(), window->times().size());
+            QCOMPARE(points(plot->curve()), points(window->times(), live));
+            QCOMPARE(cells(figures, 0), cells(form.tableWidget_measuredSystemPerformance, 0));
+            QVERIFY(!cells(figures, 0).contains(QStringLiteral("N/A")));
+        }
+        QCOMPARE(scripted->shown(), QStringList());
+    }
+
+    void twoRunsOverlaidWithALegendEntryEach()
+    {
+        auto &form = window->form();
+        select("CO", "BGW-C500");
+        measure(3);
+        const Vexo_Series gasTimes = window->times();
+        const QMap<int, Vexo_Series> gasValues = window->values();
+        const QStringList gasFigures = cells(form.tableWidget_measuredSystemPerformance, 0);
+        select("Oxygen", "VTX-OX80");
+        measure(2);
+        const Vexo_Series oxygenTimes = window->times();
+        const QMap<int, Vexo_Series> oxygenValues = window->values();
+
+        Vexo_RunsDialog *dialog = runsDialog();
+        QVERIFY(dialog);
+        open(dialog, {0, 1}); // newest first: the oxygen run on the plot's own curve
+        QCOMPARE(dialog->shownRuns(), dialog->listedRuns());
+        Vexo_QwtPlotForm *form2 = child<Vexo_QwtPlotForm>(dialog, "frame_runPlot");
+        QwtPlot *plot = form2->plot();
+        QList<QwtPlotCurve *> shown = curves(plot);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(points(shown.at(0)), points(oxygenTimes, oxygenValues.value(0)));
+        QCOMPARE(points(shown.at(1)), points(gasTimes, gasValues.value(0)));
+        QVERIFY(shown.at(0)->title().text().endsWith(QLatin1String("Oxygen VTX-OX80")));
+        QVERIFY(shown.at(1)->title().text().endsWith(QLatin1String("CO BGW-C500")));
+        QVERIFY(shown.at(0)->pen().color() != shown.at(1)->pen().color());
+
+        auto *legend = qobject_cast<QwtLegend *>(plot->legend());
+        QVERIFY(legend);
+        QStringList entries;
+        for (QwtLegendLabel *label : legend->findChildren<QwtLegendLabel *>())
+            entries << label->text().text();
+        entries.sort();
+        QStringList titles{shown.at(0)->title().text(), shown.at(1)->title().text()};
+        titles.sort();
+        QCOMPARE(entries, titles);
+
+        QTableWidget *figures = child<QTableWidget>(dialog, "tableWidget_runStatistics");
+        QCOMPARE(figures->columnCount(), 2);
+        QCOMPARE(cells(figures, 1), gasFigures);
+
+        // Another display mode changes both curves.
+        child<QComboBox>(dialog, "comboBox_runDisplay")->setCurrentIndex(1);
+        QCOMPARE(points(shown.at(1)), points(gasTimes, gasValues.value(1)));
+        QCOMPARE(points(shown.at(0)), points(oxygenTimes, oxygenValues.value(1)));
+
+        // The plot's exports: the text holds the plot's own curve, the
+        // picture shows both.
+        const QString text = QDir::current().absoluteFilePath(QStringLiteral("overlay.txt"));
+        const QString picture = QDir::current().absoluteFilePath(QStringLiteral("overlay.png"));
+        scripted->fileNames.enqueue(text);
+        scripted->selectedFilters.enqueue(QStringLiteral("Data files (*.txt)"));
+        form2->save();
+        scripted->fileNames.enqueue(picture);
+        scripted->selectedFilters.enqueue(QStringLiteral("Images (*.png)"));
+        form2->save();
+        const QStringList lines = Vexo_Test::readFile(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2 + 64);
+        QCOMPARE(lines.first(), QStringLiteral("Index\tOutput Code \tTime (Seconds)"));
+        QCOMPARE(lines.at(2), QStringLiteral("0\t%1\t0").arg(oxygenValues.value(1).first()));
+        QVERIFY(QImage(picture).width() > 100);
+
+        // One run again: no legend, one curve.
+        open(dialog, {1});
+        QVERIFY(!plot->legend());
+        QCOMPARE(curves(plot).size(), 1);
+        QCOMPARE(figures->columnCount(), 1);
+        QCOMPARE(scripted->shown().filter(QStringLiteral("Error")), QStringList());
+    }
+
+    void runsAreDeletedAfterAQuestion()
+    {
+        select("CO", "BGW-C500");
+        for (int i = 0; i < 3; ++i)
+            measure(1);
+        Vexo_RunsDialog *dialog = runsDialog();
+        QVERIFY(dialog);
+        const QList<qint64> ids = dialog->listedRuns();
+        QCOMPARE(ids.size(), 3);
+        open(dialog, {1});
+        QCOMPARE(dialog->shownRuns(), QList<qint64>{ids.at(1)});
+
+        QPushButton *remove = child<QPushButton>(dialog, "pushButton_deleteRun");
+        QVERIFY(remove->isEnabled());
+        scripted->clear();
+        scripted->answers.enqueue(QMessageBox::No);
+        remove->click();
+        QCOMPARE(dialog->listedRuns(), ids);
+        scripted->answers.enqueue(QMessageBox::Yes);
+        remove->click();
+        QCOMPARE(scripted->messages.size(), 2);
+        QCOMPARE(scripted->messages.at(1).title, QStringLiteral("Delete runs"));
+        QCOMPARE(dialog->listedRuns(), (QList<qint64>{ids.at(0), ids.at(2)}));
+        QCOMPARE(child<QTableWidget>(dialog, "tableWidget_runs")->rowCount(), 2);
+        QCOMPARE(dialog->shownRuns(), QList<qint64>());
+        QCOMPARE(curves(dialog->plotForm()->plot()).first()->dataSize(), size_t(0));
+
+        RunStoreFixture::Connection plain(Vexo_RunStore::defaultPath());
+        QCOMPARE(plain.value(QStringLiteral("SELECT count(*) FROM run WHERE id = ?"), {ids.at(1)}).toInt(), 0);
+        QCOMPARE(plain.value(QStringLiteral("SELECT count(*) FROM block WHERE run_id = ?"), {ids.at(1)}).toInt(), 0);
+        QCOMPARE(plain.value(QStringLiteral("SELECT count(*) FROM block")).toInt(), 2);
+    }
+
+    void sizeLimitIsASetting()
+    {
+        constexpr qint64 MiB = 1024 * 1024;
+        Vexo_RunsDialog *dialog = runsDialog();
+        QVERIFY(dialog);
+        QCOMPARE(window->runStore()->sizeLimit(), Vexo_RunStore::DefaultSizeLimit);
+        auto *limit = child<QDoubleSpinBox>(dialog, "doubleSpinBox_sizeLimit");
+        QCOMPARE(limit->value(), 4.0);
+        limit->setValue(2.5);
+        emit limit->editingFinished();
+        QCOMPARE(window->runStore()->sizeLimit(), 2560 * MiB);
+        window->close(); // saves the settings
+        QVERIFY(Vexo_Test::readFile(Reliability::settingsFile()).contains(QLatin1String("runStoreLimitMB=\"2560\"")));
+
+        window.reset();
+        startWindow();
+        window->loadSettings();
+        QCOMPARE(window->runStore()->sizeLimit(), 2560 * MiB);
+        QCOMPARE(child<QDoubleSpinBox>(runsDialog(), "doubleSpinBox_sizeLimit")->value(), 2.5);
+    }
+
+    void runIsListedWithHowItEnded_data()
+    {
+        QTest::addColumn<int>("seconds"); // 0: continuous, stopped by the user after a second
+        QTest::addColumn<bool>("sensorCheck");
+        QTest::addColumn<Knobs>("knobs");
+        QTest::addColumn<QString>("ended");
+        QTest::addColumn<QString>("samples");
+        QTest::newRow("limit reached") << 2 << false << Knobs() << "completed" << "64";
+        QTest::newRow("stopped by the user") << 0 << false << Knobs() << "stopped" << "";
+        QTest::newRow("block time-out") << 3 << false << Knobs{{"FAIL_SAMPLE_FROM", "65"}, {"FAIL_SAMPLE_COUNT", "1"}}
+                                        << "time-out" << "64";
+        // The samples read before the failed write are all kept (the board
+        // may have delivered more than the one second the window had taken).
+        QTest::newRow("sensor check's register write fails")
+            << 3 << true << Knobs{{"FAULT_FUNCTION", "EbBoardWriteI2CDEVICE"}} << "fault" << "";
+    }
+
+    void runIsListedWithHowItEnded()
+    {
+        QFETCH(int, seconds);
+        QFETCH(bool, sensorCheck);
+        QFETCH(Knobs, knobs);
+        QFETCH(QString, ended);
+        QFETCH(QString, samples);
+        select("CO", "BGW-C500");
+        window->getRegisterMap()->writeAll(true); // so that the run itself writes nothing
+        window->sensorCheck()->setChecked(sensorCheck);
+        for (const auto &knob : knobs)
+            sim.setOption(knob.first.toLatin1().constData(), knob.second);
+        if (seconds == 0) {
+            sim.setOption("SAMPLE_RATE", QStringLiteral("320"));
+            QTimer::singleShot(1000, window->form().pushButton_run, &QPushButton::click);
+        }
+        measure(seconds);
+        Vexo_RunsDialog *dialog = runsDialog();
+        QVERIFY(dialog);
+        QTableWidget *list = child<QTableWidget>(dialog, "tableWidget_runs");
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(list->item(0, 4)->text(), ended);
+        QCOMPARE(list->item(0, 3)->text(), samples.isEmpty() ? QString::number(window->times().size()) : samples);
+        QVERIFY(window->times().size() >= 32);
+    }
+};
+
+QTEST_MAIN(TestRunsDialog)
+#include "tst_runsdialog.moc"
