@@ -275,6 +275,7 @@ void Quorlin::showRunProgress()
     if (!runStatusLabel) {
         runStatusLabel = new QLabel(ui.statusbar);
         runStatusLabel->setObjectName(QStringLiteral("label_runStatus"));
+        runStatusLabel->setContentsMargins(0, 0, 12, 0);
         ui.statusbar->addPermanentWidget(runStatusLabel);
     }
     QProgressBar *bar = ui.progressBar_run;

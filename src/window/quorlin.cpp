@@ -46,6 +46,11 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
     ui.tab_measurement->setEnabled(false);
     samplingFrequency = 0.0;
     plotWindowSeconds = 1.0;
+    // The progress bar shows during limited runs; its room stays, so the
+    // Run button does not move when it comes and goes.
+    QSizePolicy progressPolicy = ui.progressBar_run->sizePolicy();
+    progressPolicy.setRetainSizeWhenHidden(true);
+    ui.progressBar_run->setSizePolicy(progressPolicy);
     showRunProgress();
 
     setupSensorModels();
