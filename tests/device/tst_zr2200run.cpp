@@ -81,6 +81,7 @@ private slots:
     void measuredConcentration();
     void sensorCheckRaisesAndRestoresBias();
     void sensorCheckAtHighestBias();
+    void runGoesThroughTheSharedLoop();
     void rangeMapRebuiltAtRunStart();
 };
 
@@ -285,6 +286,46 @@ void tst_ZR2200Run::rangeMapRebuiltAtRunStart()
              qPrintable(QStringLiteral("%1 %2").arg(codes.at(1)).arg(codes.at(0))));
     QCOMPARE(window->rangeMap().values(2).size(), 2);
     QCOMPARE(window->rangeMap().values(3).size(), 2);
+}
+
+// The device window's run is the shared loop with the device's block rule
+// and its sensor check: the loop's own log line for every block, its end
+// reason, the progress of a limited run, and a Stop at the board's pace that
+// keeps the samples of the unfinished block.
+void tst_ZR2200Run::runGoesThroughTheSharedLoop()
+{
+    sim.setOption("SAMPLE_RATE", QStringLiteral("32"));
+    bringUp();
+    selectCO();
+    scripted->clear();
+    log->clear();
+    QStringList progress;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&]() {
+        const QString text = window->form().progressBar_run->text();
+        if (!window->form().progressBar_run->isHidden() && !progress.contains(text))
+            progress << text;
+    });
+    watch.start(50);
+    run(3);
+    QCOMPARE(log->linesStartingWith(QStringLiteral("Total Captured")),
+             (QStringList{QStringLiteral("Total Captured 32 samples"), QStringLiteral("Total Captured 64 samples"),
+                          QStringLiteral("Total Captured 96 samples")}));
+    QCOMPARE(window->lastRunEnd(), Quorlin::RunEnd::Completed);
+    QVERIFY2(progress.contains(QStringLiteral("1 of 3 s")) && progress.contains(QStringLiteral("2 of 3 s")),
+             qPrintable(progress.join(QStringLiteral(", "))));
+    QVERIFY(window->form().progressBar_run->isHidden());
+
+    // Continuous, stopped half a second into the second block.
+    window->form().radioButton_runContinous->setChecked(true);
+    QTimer::singleShot(1500, window.get(), [this]() { window->form().pushButton_run->click(); });
+    window->form().pushButton_run->click();
+    QCOMPARE(window->lastRunEnd(), Quorlin::RunEnd::Stopped);
+    const int kept = window->times().size();
+    QVERIFY2(kept > 32 && kept < 64, qPrintable(QString::number(kept)));
+    QCOMPARE(kept, window->thread().samples.size());
+    QCOMPARE(window->values().value(0).size(), kept);
+    QCOMPARE(scripted->shown(), QStringList());
 }
 
 QTEST_MAIN(tst_ZR2200Run)
