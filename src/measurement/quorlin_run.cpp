@@ -55,6 +55,7 @@ void Quorlin::updateControls()
     ui.action_readAllRegisters->setEnabled(hardwarePresent && idle);
     ui.action_writeAllRegisters->setEnabled(hardwarePresent && idle);
     ui.action_loadConfig->setEnabled(idle);
+    ui.menu_recentConfigurations->setEnabled(idle);
     if (registerMap)
         registerMap->setTransfersEnabled(idle);
 }

@@ -290,7 +290,8 @@ private slots:
         QCOMPARE(w.lastRunEnd(), Quorlin::RunEnd::Stopped);
     }
 
-    // Register transfers, Read/Write All and loading a configuration talk
+    // Register transfers, Read/Write All and loading a configuration (also a
+    // recent one) talk
     // to the board or replace its configuration: they wait for the end of
     // the run; quitting does not.
     void boardActionsWaitForTheEndOfARun()
@@ -313,19 +314,20 @@ private slots:
                 s << action->objectName() + (action->isEnabled() ? " on" : " off");
             for (QPushButton *button : {read, write, status})
                 s << button->objectName() + (button->isEnabled() ? " on" : " off");
+            s << QStringLiteral("recent") + (ui.menu_recentConfigurations->isEnabled() ? " on" : " off");
             s << QStringLiteral("quit") + (ui.action_quit->isEnabled() ? " on" : " off");
             return s;
         };
         const QStringList before = states();
         QCOMPARE(before, QStringList({"action_readAllRegisters on", "action_writeAllRegisters on", "action_loadConfig on",
                                       "PushButton_Read_0x10 on", "PushButton_Write_0x10 on",
-                                      "PushButton_Write_0x00 off", "quit on"}));
+                                      "PushButton_Write_0x00 off", "recent on", "quit on"}));
         QStringList during;
         w.onConvert = [&](qint64, qint64) { during = states(); };
         startRun(w);
         QCOMPARE(during, QStringList({"action_readAllRegisters off", "action_writeAllRegisters off", "action_loadConfig off",
                                       "PushButton_Read_0x10 off", "PushButton_Write_0x10 off",
-                                      "PushButton_Write_0x00 off", "quit on"}));
+                                      "PushButton_Write_0x00 off", "recent off", "quit on"}));
         QCOMPARE(states(), before);
     }
 
