@@ -291,9 +291,8 @@ private slots:
     }
 
     // Register transfers, Read/Write All and loading a configuration (also a
-    // recent one) talk
-    // to the board or replace its configuration: they wait for the end of
-    // the run; quitting does not.
+    // recent one) talk to the board or replace its configuration: they wait
+    // for the end of the run; quitting does not.
     void boardActionsWaitForTheEndOfARun()
     {
         Vexo_Test::ScriptedUi user;
