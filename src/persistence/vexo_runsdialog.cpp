@@ -32,7 +32,7 @@ const Qt::GlobalColor OverlayColours[] = {Qt::red, Qt::darkGreen, Qt::magenta, Q
 
 QString durationText(double seconds)
 {
-    const qint64 total = qint64(seconds);
+    const qint64 total = qRound64(seconds); // 3.97 s of a run read as the 4 s they nearly are
     return QStringLiteral("%1:%2:%3")
         .arg(total / 3600)
         .arg(total / 60 % 60, 2, 10, QLatin1Char('0'))
