@@ -88,6 +88,14 @@ private:
     double referenceVoltage() const;
     // Gives the plot the series of the current display mode.
     void showCurrentSeries();
+    // The register field of that name (not of a channel), or null; warn: a
+    // missing one is reported.
+    Vexo_RegisterWidget *registerField(const char *name, bool warn) const;
+    // The display list: the raw quantities, then these of the sensor or the
+    // mode. A list that is not built yet is left alone.
+    void setDisplayQuantities(const QStringList &quantities);
+    // Output voltage and output code, the first items of the display list.
+    static constexpr int rawDisplayItems = 2;
 
     Ui::Frame_ExternalSettings externalUi;
     QGraphicsSvgItem *externalResistorItem = nullptr;
