@@ -359,33 +359,8 @@ void ZR2200::applySensorConfiguration()
 
     if (Vexo_RegisterWidget *source = registerField("REF_SOURCE", true))
         source->setValue(1);
-    Vexo_RegisterWidget *zero = registerField("INT_Z", true);
-
-    double r = 0.0;
     double vref = 0.0;
-    if (oxygen) {
-        const QStringList words = record.value(QStringLiteral("Nominal_Range")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        const double percent = words.size() > 2 ? QString(words.at(2)).remove(QLatin1Char('%')).toDouble() : 0.0;
-        const double s = ui.doubleSpinBox_sensitivity->scaledValue();
-        if (zero)
-            zero->setValue(2);
-        vref = referenceVoltage();
-        r = oxygenTargetResistance(s, percent, cellNumber(record, QStringLiteral("Tolerance_in_Air_(uA)")),
-                                   cellNumber(record, QStringLiteral("Output_in_Air_(uA)")), vref);
-    } else {
-        const double imax = cellNumber(record, QStringLiteral("Full_Scale_Range_(ppm)"))
-                            * ui.doubleSpinBox_sensitivity->value() / 1e9;
-        double a = 0.67;
-        if (imax > 0) {
-            if (zero)
-                zero->setValue(0);
-            a = 0.2;
-        } else if (zero) {
-            zero->setValue(2);
-        }
-        vref = referenceVoltage();
-        r = gasTargetResistance(supplyVoltage(), vref, a, imax);
-    }
+    const double r = applyZeroAndTargetResistance(record, oxygen, vref);
 
     if (Vexo_RegisterWidget *gain = registerField("TIA_GAIN", true)) {
         QList<double> resistances;
@@ -393,7 +368,38 @@ void ZR2200::applySensorConfiguration()
             resistances.append(gainLabelResistance(gain->textForValue(code)));
         gain->setValue(chooseGainCode(resistances, r));
     }
+    applyBiasAndLoad(record, oxygen, vref);
+}
 
+double ZR2200::applyZeroAndTargetResistance(const QSqlRecord &record, bool oxygen, double &vref)
+{
+    Vexo_RegisterWidget *zero = registerField("INT_Z", true);
+    if (oxygen) {
+        const QStringList words = record.value(QStringLiteral("Nominal_Range")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const double percent = words.size() > 2 ? QString(words.at(2)).remove(QLatin1Char('%')).toDouble() : 0.0;
+        const double s = ui.doubleSpinBox_sensitivity->scaledValue();
+        if (zero)
+            zero->setValue(2);
+        vref = referenceVoltage();
+        return oxygenTargetResistance(s, percent, cellNumber(record, QStringLiteral("Tolerance_in_Air_(uA)")),
+                                      cellNumber(record, QStringLiteral("Output_in_Air_(uA)")), vref);
+    }
+    const double imax = cellNumber(record, QStringLiteral("Full_Scale_Range_(ppm)"))
+                        * ui.doubleSpinBox_sensitivity->value() / 1e9;
+    double a = 0.67;
+    if (imax > 0) {
+        if (zero)
+            zero->setValue(0);
+        a = 0.2;
+    } else if (zero) {
+        zero->setValue(2);
+    }
+    vref = referenceVoltage();
+    return gasTargetResistance(supplyVoltage(), vref, a, imax);
+}
+
+void ZR2200::applyBiasAndLoad(const QSqlRecord &record, bool oxygen, double vref)
+{
     bool biasOk = false;
     const double b = cellNumber(record, QStringLiteral("Bias_Voltage_(mV)"), &biasOk) / 1000.0;
     Vexo_RegisterWidget *sign = registerField("BIAS_SIGN", true);
@@ -416,23 +422,23 @@ void ZR2200::applySensorConfiguration()
             if (index >= 0)
                 bias->setValue(codes.at(index));
         }
-    } else {
-        if (sign)
-            sign->setValue(0);
-        if (bias)
-            bias->setValue(0);
-        if (oxygen && deviceName.contains(QLatin1String("2200"))) {
-            bool ok = false;
-            const int n = firstWord(record.value(QStringLiteral("RLOAD")).toString()).toInt(&ok);
-            if (ok) {
-                if (Vexo_RegisterWidget *load = registerField("RLOAD", true)) {
-                    QList<int> loads;
-                    for (int code = 0; code <= 3; ++code)
-                        loads.append(firstWord(load->textForValue(code)).toInt());
-                    load->setValue(chooseLoadCode(loads, n));
-                }
-            }
-        }
+        return;
+    }
+    if (sign)
+        sign->setValue(0);
+    if (bias)
+        bias->setValue(0);
+    if (!oxygen || !deviceName.contains(QLatin1String("2200")))
+        return;
+    bool ok = false;
+    const int n = firstWord(record.value(QStringLiteral("RLOAD")).toString()).toInt(&ok);
+    if (!ok)
+        return;
+    if (Vexo_RegisterWidget *load = registerField("RLOAD", true)) {
+        QList<int> loads;
+        for (int code = 0; code <= 3; ++code)
+            loads.append(firstWord(load->textForValue(code)).toInt());
+        load->setValue(chooseLoadCode(loads, n));
     }
 }
 

@@ -74,6 +74,11 @@ private:
     // diagram items bound and OP_MODE's rules applied once; after a device
     // switch the caller does those itself.
     void connectRegisterFields(bool atConstruction);
+    // The sensor's configuration, part by part: the zero level (INT_Z) with
+    // the feedback resistance it asks for (vref: the reference it used), and
+    // the bias with its sign or, for an oxygen sensor, the load.
+    double applyZeroAndTargetResistance(const QSqlRecord &record, bool oxygen, double &vref);
+    void applyBiasAndLoad(const QSqlRecord &record, bool oxygen, double vref);
     // Gives the fields the values of the mode's row in ModeRule.
     void applyModeRule(int v);
     // One step of the sensor check at sample count n of a run with blocks of
