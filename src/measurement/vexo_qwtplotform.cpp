@@ -156,6 +156,34 @@ private:
 Vexo_QwtPlotForm::Vexo_QwtPlotForm(QWidget *parent)
     : QFrame(parent)
 {
+    setupPlot();
+    setupToolBar();
+
+    gridLayout = new QGridLayout(this);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->addWidget(bar, 0, 0);
+    gridLayout->addItem(new QSpacerItem(95, 29, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
+    gridLayout->addWidget(plotWidget, 1, 0, 1, 2);
+
+    plotGrid = new QwtPlotGrid;
+    plotGrid->setMajorPen(QPen(QBrush(Qt::gray), 0, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
+    plotGrid->attach(plotWidget);
+
+    zoomBaseOfCurve = QRectF(0.0, 0.0, 0.0, 0.0);
+
+    // The canvas is painted straight into the window: its own pixmap would
+    // be a second copy of every frame.
+    if (auto *canvas = qobject_cast<QwtPlotCanvas *>(plotWidget->canvas()))
+        canvas->setPaintAttribute(QwtPlotCanvas::BackingStore, false);
+    replotTimer.setSingleShot(true);
+    connect(&replotTimer, &QTimer::timeout, this, &Vexo_QwtPlotForm::replotNow);
+
+}
+
+// The plot with its mouse navigation, the curve and the histogram.
+void Vexo_QwtPlotForm::setupPlot()
+{
     plotWidget = new Vexo_Plot(this);
     plotWidget->setObjectName(QStringLiteral("plot"));
     plotWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -187,10 +215,6 @@ Vexo_QwtPlotForm::Vexo_QwtPlotForm(QWidget *parent)
     for (QwtPlotPanner *panner : {middlePanner, ctrlPanner})
         connect(panner, &QwtPanner::panned, this, [this]() { recordView(); });
 
-    bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("toolBar"));
-    bar->setOrientation(Qt::Horizontal);
-
     plotCurve = new Vexo_PlotCurve(QString());
     plotCurve->attach(plotWidget);
 
@@ -201,6 +225,14 @@ Vexo_QwtPlotForm::Vexo_QwtPlotForm(QWidget *parent)
     plotHistogram->setOrientation(Qt::Horizontal);
     plotHistogram->setVisible(false);
     plotHistogram->attach(plotWidget);
+}
+
+// The tool bar of the view and file actions.
+void Vexo_QwtPlotForm::setupToolBar()
+{
+    bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("toolBar"));
+    bar->setOrientation(Qt::Horizontal);
 
     action_home = makeAction(this, "action_home", QStringLiteral(":/qwt/images/home.png"));
     action_backward = makeAction(this, "action_backward", QStringLiteral(":/qwt/images/arrowleft_green_32_h.png"));
@@ -245,26 +277,6 @@ Vexo_QwtPlotForm::Vexo_QwtPlotForm(QWidget *parent)
             button->setObjectName(QStringLiteral("toolButton_") + tip.first->objectName().mid(7));
         }
     }
-
-    gridLayout = new QGridLayout(this);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridLayout->addWidget(bar, 0, 0);
-    gridLayout->addItem(new QSpacerItem(95, 29, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
-    gridLayout->addWidget(plotWidget, 1, 0, 1, 2);
-
-    plotGrid = new QwtPlotGrid;
-    plotGrid->setMajorPen(QPen(QBrush(Qt::gray), 0, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
-    plotGrid->attach(plotWidget);
-
-    zoomBaseOfCurve = QRectF(0.0, 0.0, 0.0, 0.0);
-
-    // The canvas is painted straight into the window: its own pixmap would
-    // be a second copy of every frame.
-    if (auto *canvas = qobject_cast<QwtPlotCanvas *>(plotWidget->canvas()))
-        canvas->setPaintAttribute(QwtPlotCanvas::BackingStore, false);
-    replotTimer.setSingleShot(true);
-    connect(&replotTimer, &QTimer::timeout, this, &Vexo_QwtPlotForm::replotNow);
 
     connect(action_home, &QAction::triggered, this, &Vexo_QwtPlotForm::goHome);
     connect(action_backward, &QAction::triggered, this, &Vexo_QwtPlotForm::goPreviousView);
