@@ -375,16 +375,23 @@ int impl_EbGetStreamData(int index, int dut, void *buffer, EbWord size, EbWord *
     return 1;
 }
 
+// The end of a stream or a capture, refused when none is running.
+int endBlockReads(Call &call, bool &running, const char *notRunning)
+{
+    if (!call)
+        return 0;
+    if (!running)
+        return call.board.fail("%s", notRunning);
+    running = false;
+    return 1;
+}
+
 int impl_EbStopStreamRead(int index, int dut)
 {
     Call call(F_EbStopStreamRead, Needs::Library, "EbStopStreamRead %d %d", index, dut);
-    if (!call)
+    if (!endBlockReads(call, call.board.streaming, "No stream is running"))
         return 0;
-    Board &s = call.board;
-    if (!s.streaming)
-        return s.fail("No stream is running");
-    s.streaming = false;
-    s.streamRemaining = 0;
+    call.board.streamRemaining = 0;
     return 1;
 }
 
@@ -437,13 +444,7 @@ int impl_EbBoardReadCaptureData(int index, int dut, EbWord *buffer, EbWord count
 int impl_EbBoardWriteCaptureEnd(int index, int dut)
 {
     Call call(F_EbBoardWriteCaptureEnd, Needs::Library, "EbBoardWriteCaptureEnd %d %d", index, dut);
-    if (!call)
-        return 0;
-    Board &s = call.board;
-    if (!s.captureArmed)
-        return s.fail("No capture was started");
-    s.captureArmed = false;
-    return 1;
+    return endBlockReads(call, call.board.captureArmed, "No capture was started");
 }
 
 } // namespace
