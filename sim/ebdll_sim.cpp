@@ -177,16 +177,22 @@ int impl_EbBoardDUTEnum(int index, int *dutCount, const char *const **names)
     return 1;
 }
 
-int impl_EbBoardLoadFPGA(int index, int dut, const char *, EbVersion *version)
+// The board open with a DUT board on it.
+int checkDut(Board &s, int index, const char *noDut)
 {
-    Call call(F_EbBoardLoadFPGA, Needs::Board, "EbBoardLoadFPGA %d %d", index, dut);
-    if (!call)
-        return 0;
-    Board &s = call.board;
     if (!s.opened)
         return s.fail("Board %d is not open", index);
     if (s.noDut)
-        return s.fail("No DUT board to load the FPGA for");
+        return s.fail("%s", noDut);
+    return 1;
+}
+
+int impl_EbBoardLoadFPGA(int index, int dut, const char *, EbVersion *version)
+{
+    Call call(F_EbBoardLoadFPGA, Needs::Board, "EbBoardLoadFPGA %d %d", index, dut);
+    if (!call || !checkDut(call.board, index, "No DUT board to load the FPGA for"))
+        return 0;
+    Board &s = call.board;
     if (!version)
         return s.fail("EbBoardLoadFPGA: missing output argument");
     s.fpgaLoaded = true;
@@ -197,13 +203,9 @@ int impl_EbBoardLoadFPGA(int index, int dut, const char *, EbVersion *version)
 int impl_EbBoardReadDUTInfo(int index, int dut, unsigned char *info, EbVersion *version)
 {
     Call call(F_EbBoardReadDUTInfo, Needs::Board, "EbBoardReadDUTInfo %d %d", index, dut);
-    if (!call)
+    if (!call || !checkDut(call.board, index, "No DUT board found"))
         return 0;
     Board &s = call.board;
-    if (!s.opened)
-        return s.fail("Board %d is not open", index);
-    if (s.noDut)
-        return s.fail("No DUT board found");
     if (!info || !version)
         return s.fail("EbBoardReadDUTInfo: missing output argument");
     std::memset(info, 0, EbDutInfoSize);
@@ -364,10 +366,10 @@ int openBlockRead(Call &call, const void *buffer, EbWord *out, bool running, con
 int impl_EbGetStreamData(int index, int dut, void *buffer, EbWord size, EbWord *delivered)
 {
     Call call(F_EbGetStreamData, Needs::Board, "EbGetStreamData %d %d %u", index, dut, size);
-    Board &s = call.board;
-    if (!openBlockRead(call, buffer, delivered, s.streaming, "No stream is running"))
+    if (!openBlockRead(call, buffer, delivered, call.board.streaming, "No stream is running"))
         return 0;
     // A stream stopped while a sample is awaited ends the block there.
+    Board &s = call.board;
     const EbWord wanted = std::min<EbWord>(size / 4, s.streamRemaining);
     const EbWord n = s.sampleWords(call.lock, static_cast<EbWord *>(buffer), wanted, &s.streaming);
     s.streamRemaining -= n;
