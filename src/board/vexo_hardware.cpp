@@ -87,18 +87,32 @@ bool hardwareRead(EbNewestHardwareReadFn read, EbWord address, EbWord &value)
     return ok;
 }
 
-// Both primitives, write first.
-bool importPrimitives(EbNewestHardwareWriteFn &write, EbNewestHardwareReadFn &read)
+// Controller registers written in order; each write is made even after an
+// earlier one failed.
+bool hardwareWrites(EbNewestHardwareWriteFn write, std::initializer_list<std::pair<EbWord, EbWord>> writes)
 {
-    return import("EbNewestHardwareWrite", write) && import("EbNewestHardwareRead", read);
+    bool ok = true;
+    for (const auto &w : writes)
+        ok = hardwareWrite(write, w.first, w.second) && ok;
+    return ok;
+}
+
+// Both primitives, imported write first.
+struct Primitives {
+    EbNewestHardwareWriteFn write = nullptr;
+    EbNewestHardwareReadFn read = nullptr;
+};
+
+bool importPrimitives(Primitives &bus)
+{
+    return import("EbNewestHardwareWrite", bus.write) && import("EbNewestHardwareRead", bus.read);
 }
 
 // One transfer of the I2C device on bus n: the bus is selected around it.
 template <typename Transfer>
 bool i2cTransfer(EbNewestHardwareWriteFn write, int n, Transfer transfer)
 {
-    bool ok = hardwareWrite(write, 0xD045, EbWord(1) << n);
-    ok = hardwareWrite(write, 0xD046, 0) && ok;
+    bool ok = hardwareWrites(write, {{0xD045, EbWord(1) << n}, {0xD046, 0}});
     ok = transfer() && ok;
     ok = hardwareWrite(write, 0xD046, EbWord(1) << n) && ok;
     return ok;
@@ -107,11 +121,7 @@ bool i2cTransfer(EbNewestHardwareWriteFn write, int n, Transfer transfer)
 // The opening of an SPI transfer: the upper bits of the register address.
 bool spiAddressHigh(EbNewestHardwareWriteFn write, EbWord reg)
 {
-    bool ok = hardwareWrite(write, 0xD04B, 0);
-    ok = hardwareWrite(write, 0xD04A, 0x10) && ok;
-    ok = hardwareWrite(write, 0xD04C, (reg >> 4) & 0xFF) && ok;
-    ok = hardwareWrite(write, 0xD048, 1) && ok;
-    return ok;
+    return hardwareWrites(write, {{0xD04B, 0}, {0xD04A, 0x10}, {0xD04C, (reg >> 4) & 0xFF}, {0xD048, 1}});
 }
 
 enum class PollResult { Idle, Failed, TimedOut };
@@ -272,15 +282,14 @@ void CloseBoard()
 bool ReadSample(int &sample)
 {
     sample = 0;
-    EbNewestHardwareWriteFn write = nullptr;
-    EbNewestHardwareReadFn read = nullptr;
-    if (!importPrimitives(write, read))
+    Primitives bus;
+    if (!importPrimitives(bus))
         return false;
     EbWord low = 0, high = 0, extra = 0;
-    bool ok = hardwareWrite(write, 0xD048, 0x71);
-    ok = hardwareRead(read, 0xD04C, low) && ok;
-    ok = hardwareRead(read, 0xD04D, high) && ok;
-    ok = hardwareRead(read, 0xD04F, extra) && ok;
+    bool ok = hardwareWrite(bus.write, 0xD048, 0x71);
+    ok = hardwareRead(bus.read, 0xD04C, low) && ok;
+    ok = hardwareRead(bus.read, 0xD04D, high) && ok;
+    ok = hardwareRead(bus.read, 0xD04F, extra) && ok;
     sample = int(((high * 256 + low) & 0x3FFF) * 4 + ((extra >> 6) & 3));
     return ok;
 }
@@ -312,15 +321,12 @@ bool WriteI2C(int n, EbWord reg, EbWord value)
 
 bool ReadSPI(EbWord reg, EbWord &value)
 {
-    EbNewestHardwareWriteFn write = nullptr;
-    EbNewestHardwareReadFn read = nullptr;
-    if (!importPrimitives(write, read))
+    Primitives bus;
+    if (!importPrimitives(bus))
         return false;
-    bool ok = spiAddressHigh(write, reg);
-    ok = hardwareWrite(write, 0xD04C, 1) && ok;
-    ok = hardwareWrite(write, 0xD04A, (reg & 0xF) | 0x80) && ok;
-    ok = hardwareWrite(write, 0xD048, 0x11) && ok;
-    ok = hardwareRead(read, 0xD04C, value) && ok;
+    bool ok = spiAddressHigh(bus.write, reg);
+    ok = hardwareWrites(bus.write, {{0xD04C, 1}, {0xD04A, (reg & 0xF) | 0x80}, {0xD048, 0x11}}) && ok;
+    ok = hardwareRead(bus.read, 0xD04C, value) && ok;
     logLine(QStringLiteral("Running ReadSPI read value 0x%1 from address 0x%2").arg(hex2(value), hex2(reg)));
     return ok;
 }
@@ -331,27 +337,23 @@ bool WriteSPI(EbWord reg, EbWord value)
     if (!import("EbNewestHardwareWrite", write))
         return false;
     bool ok = spiAddressHigh(write, reg);
-    ok = hardwareWrite(write, 0xD04A, reg & 0xF) && ok;
-    ok = hardwareWrite(write, 0xD04C, value) && ok;
-    ok = hardwareWrite(write, 0xD048, 1) && ok;
+    ok = hardwareWrites(write, {{0xD04A, reg & 0xF}, {0xD04C, value}, {0xD048, 1}}) && ok;
     logLine(QStringLiteral("Running WriteSPI write value 0x%1 to address 0x%2").arg(hex2(value), hex2(reg)));
     return ok;
 }
 
 bool ReadSPI_FPGA(EbWord reg, EbWord &value)
 {
-    EbNewestHardwareWriteFn write = nullptr;
-    EbNewestHardwareReadFn read = nullptr;
-    if (!importPrimitives(write, read))
+    Primitives bus;
+    if (!importPrimitives(bus))
         return false;
-    bool ok = hardwareWrite(write, 0xD024, reg);
-    ok = hardwareWrite(write, 0xD020, 3) && ok;
-    const PollResult poll = pollStatus(read, 0xD020);
+    bool ok = hardwareWrites(bus.write, {{0xD024, reg}, {0xD020, 3}});
+    const PollResult poll = pollStatus(bus.read, 0xD020);
     if (poll == PollResult::TimedOut)
         return false;
     ok = poll == PollResult::Idle && ok;
     EbWord data = 0;
-    ok = hardwareRead(read, 0xD026, data) && ok;
+    ok = hardwareRead(bus.read, 0xD026, data) && ok;
     value = data & 0xFF;
     logLine(QStringLiteral("Running ReadSPI read value 0x%1 from address 0x%2").arg(hex2(value), hex2(reg)));
     return ok;
@@ -360,29 +362,22 @@ bool ReadSPI_FPGA(EbWord reg, EbWord &value)
 bool WriteSPI_FPGA(EbWord reg, EbWord value)
 {
     logLine(QStringLiteral("Running WriteSPI_FPGA write value 0x%1 to address 0x%2").arg(hex2(value), hex2(reg)));
-    EbNewestHardwareWriteFn write = nullptr;
-    EbNewestHardwareReadFn read = nullptr;
-    if (!importPrimitives(write, read))
+    Primitives bus;
+    if (!importPrimitives(bus))
         return false;
-    bool ok = hardwareWrite(write, 0xD024, reg);
-    ok = hardwareWrite(write, 0xD026, value) && ok;
-    ok = hardwareWrite(write, 0xD020, 1) && ok;
-    const PollResult poll = pollStatus(read, 0xD020);
+    const bool ok = hardwareWrites(bus.write, {{0xD024, reg}, {0xD026, value}, {0xD020, 1}});
+    const PollResult poll = pollStatus(bus.read, 0xD020);
     return poll == PollResult::Idle && ok;
 }
 
 bool WriteSPI_FPGA_ZR2400(EbWord value)
 {
     logLine(QStringLiteral("Running WriteSPI_FPGA_ZR2400 write value 0x%1").arg(hex2(value)));
-    EbNewestHardwareWriteFn write = nullptr;
-    EbNewestHardwareReadFn read = nullptr;
-    if (!importPrimitives(write, read))
+    Primitives bus;
+    if (!importPrimitives(bus))
         return false;
-    bool ok = hardwareWrite(write, 0xD083, 2);
-    ok = hardwareWrite(write, 0xD084, value & 0xFF) && ok;
-    ok = hardwareWrite(write, 0xD085, (value >> 8) & 0xFF) && ok;
-    ok = hardwareWrite(write, 0xD082, 1) && ok;
-    const PollResult poll = pollStatus(read, 0xD082);
+    const bool ok = hardwareWrites(bus.write, {{0xD083, 2}, {0xD084, value & 0xFF}, {0xD085, (value >> 8) & 0xFF}, {0xD082, 1}});
+    const PollResult poll = pollStatus(bus.read, 0xD082);
     if (poll == PollResult::TimedOut)
         return false;
     logLine(QStringLiteral("WriteSPI_FPGA_ZR2400 end"));

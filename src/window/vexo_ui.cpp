@@ -41,15 +41,22 @@ QMessageBox::StandardButton message(const Message &message)
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-static QMessageBox::StandardButton show(QMessageBox::Icon icon, QWidget *parent, const QString &title,
-                                        const QString &text, QMessageBox::StandardButtons buttons,
-                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
+// What every kind of message box has.
+static Message messageOf(QMessageBox::Icon icon, QWidget *parent, const QString &title, const QString &text)
 {
     Message m;
     m.icon = icon;
     m.parent = parent;
     m.title = title;
     m.text = text;
+    return m;
+}
+
+static QMessageBox::StandardButton show(QMessageBox::Icon icon, QWidget *parent, const QString &title,
+                                        const QString &text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
+{
+    Message m = messageOf(icon, parent, title, text);
     m.buttons = buttons;
     m.defaultButton = defaultButton;
     return message(m);
@@ -82,22 +89,14 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &title, cons
 
 void about(QWidget *parent, const QString &title, const QString &text)
 {
-    Message m;
-    m.icon = QMessageBox::Information;
-    m.parent = parent;
-    m.title = title;
-    m.text = text;
+    Message m = messageOf(QMessageBox::Information, parent, title, text);
     m.about = true;
     message(m);
 }
 
 void notice(QWidget *parent, const QString &title, const QString &text)
 {
-    Message m;
-    m.icon = QMessageBox::Warning;
-    m.parent = parent;
-    m.title = title;
-    m.text = text;
+    Message m = messageOf(QMessageBox::Warning, parent, title, text);
     m.modeless = true;
     message(m);
 }
