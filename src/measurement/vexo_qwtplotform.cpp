@@ -108,6 +108,23 @@ QString oneLine(QString text)
     return text;
 }
 
+// Ends the writing of a save file: the new file replaces the old one, or is
+// dropped when writing it failed (failure: why, the file's own words where
+// not given).
+bool finishSaveFile(QSaveFile &file, bool written, QString &error, const QString &failure = QString())
+{
+    if (!written) {
+        error = failure.isEmpty() ? file.errorString() : failure;
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 // Collects text and hands it to the file in chunks, so a long run does not
 // need the whole file in memory; the file replaces the old one only when
 // everything was written.
@@ -124,16 +141,7 @@ public:
     bool finish(QString &error)
     {
         flush();
-        if (!ok) {
-            error = file.errorString();
-            file.cancelWriting();
-            return false;
-        }
-        if (!file.commit()) {
-            error = file.errorString();
-            return false;
-        }
-        return true;
+        return finishSaveFile(file, ok, error);
     }
 
 private:
@@ -523,16 +531,9 @@ bool Vexo_QwtPlotForm::savePicture(const QString &fileName, QString &error)
         error = file.errorString();
         return false;
     }
-    if (!picture.save(&file, "PNG")) {
-        error = file.error() != QFileDevice::NoError ? file.errorString() : tr("the picture could not be encoded");
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    const bool saved = picture.save(&file, "PNG");
+    return finishSaveFile(file, saved, error,
+                          file.error() != QFileDevice::NoError ? QString() : tr("the picture could not be encoded"));
 }
 
 bool Vexo_QwtPlotForm::saveText(const QString &fileName, QString &error)
