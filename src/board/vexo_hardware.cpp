@@ -9,6 +9,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "app/messagehandler.h"
 #include "board/ebdll.h"
 #include "board/vexo_ebdllcallbackevent.h"
 #include "window/vexo_ui.h"
@@ -153,11 +154,6 @@ QString hex2(EbWord value)
     return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0'));
 }
 
-void logLine(const QString &text)
-{
-    qDebug("%s", qUtf8Printable(text));
-}
-
 // A warning box; from another thread it is shown later by the GUI thread
 // (widgets live only there).
 void showWarning(const QString &text)
@@ -251,7 +247,7 @@ QString ReadLastError()
 
 bool SetEbDLLLogFilename(const QByteArray &path)
 {
-    logLine(QStringLiteral("Running SetEbDLLLogFilename"));
+    logDebug(QStringLiteral("Running SetEbDLLLogFilename"));
     EbDebugModuleSetOutputFilenameFn setOutputFilename = nullptr;
     if (!import("EbDebugModuleSetOutputFilename", setOutputFilename))
         return false;
@@ -260,7 +256,7 @@ bool SetEbDLLLogFilename(const QByteArray &path)
 
 bool GetSamplingFrequency(int n, double &frequency)
 {
-    logLine(QStringLiteral("Running GetSamplingFrequency"));
+    logDebug(QStringLiteral("Running GetSamplingFrequency"));
     EbGetSamplingFrequencyFn getSamplingFrequency = nullptr;
     if (!import("EbGetSamplingFrequency", getSamplingFrequency))
         return false;
@@ -269,11 +265,11 @@ bool GetSamplingFrequency(int n, double &frequency)
 
 void CloseBoard()
 {
-    logLine(QStringLiteral("Running EbBoardClose"));
+    logDebug(QStringLiteral("Running EbBoardClose"));
     EbBoardCloseFn boardClose = nullptr;
     if (import("EbBoardClose", boardClose))
         boardClose(0);
-    logLine(QStringLiteral("Running EbShutdown"));
+    logDebug(QStringLiteral("Running EbShutdown"));
     EbShutdownFn shutdown = nullptr;
     if (import("EbShutdown", shutdown))
         shutdown();
@@ -303,7 +299,7 @@ bool ReadI2C(int n, EbWord reg, EbWord &value)
     unsigned char byte = 0;
     const bool ok = i2cTransfer(write, n, [&]() { return readDevice(0, 0x48, int(reg), &byte, 1, 8) != 0; });
     value = byte;
-    logLine(QStringLiteral("Running ReadI2C read value 0x%1 from address 0x%2").arg(hex(value), hex(reg)));
+    logDebug(QStringLiteral("Running ReadI2C read value 0x%1 from address 0x%2").arg(hex(value), hex(reg)));
     return ok;
 }
 
@@ -315,7 +311,7 @@ bool WriteI2C(int n, EbWord reg, EbWord value)
         return false;
     const unsigned char byte = static_cast<unsigned char>(value & 0xFF);
     const bool ok = i2cTransfer(write, n, [&]() { return writeDevice(0, 0x48, int(reg), &byte, 1, 8) != 0; });
-    logLine(QStringLiteral("Running WriteI2C write value 0x%1 to address 0x%2").arg(hex(value), hex(reg)));
+    logDebug(QStringLiteral("Running WriteI2C write value 0x%1 to address 0x%2").arg(hex(value), hex(reg)));
     return ok;
 }
 
@@ -327,7 +323,7 @@ bool ReadSPI(EbWord reg, EbWord &value)
     bool ok = spiAddressHigh(bus.write, reg);
     ok = hardwareWrites(bus.write, {{0xD04C, 1}, {0xD04A, (reg & 0xF) | 0x80}, {0xD048, 0x11}}) && ok;
     ok = hardwareRead(bus.read, 0xD04C, value) && ok;
-    logLine(QStringLiteral("Running ReadSPI read value 0x%1 from address 0x%2").arg(hex2(value), hex2(reg)));
+    logDebug(QStringLiteral("Running ReadSPI read value 0x%1 from address 0x%2").arg(hex2(value), hex2(reg)));
     return ok;
 }
 
@@ -338,7 +334,7 @@ bool WriteSPI(EbWord reg, EbWord value)
         return false;
     bool ok = spiAddressHigh(write, reg);
     ok = hardwareWrites(write, {{0xD04A, reg & 0xF}, {0xD04C, value}, {0xD048, 1}}) && ok;
-    logLine(QStringLiteral("Running WriteSPI write value 0x%1 to address 0x%2").arg(hex2(value), hex2(reg)));
+    logDebug(QStringLiteral("Running WriteSPI write value 0x%1 to address 0x%2").arg(hex2(value), hex2(reg)));
     return ok;
 }
 
@@ -355,13 +351,13 @@ bool ReadSPI_FPGA(EbWord reg, EbWord &value)
     EbWord data = 0;
     ok = hardwareRead(bus.read, 0xD026, data) && ok;
     value = data & 0xFF;
-    logLine(QStringLiteral("Running ReadSPI read value 0x%1 from address 0x%2").arg(hex2(value), hex2(reg)));
+    logDebug(QStringLiteral("Running ReadSPI read value 0x%1 from address 0x%2").arg(hex2(value), hex2(reg)));
     return ok;
 }
 
 bool WriteSPI_FPGA(EbWord reg, EbWord value)
 {
-    logLine(QStringLiteral("Running WriteSPI_FPGA write value 0x%1 to address 0x%2").arg(hex2(value), hex2(reg)));
+    logDebug(QStringLiteral("Running WriteSPI_FPGA write value 0x%1 to address 0x%2").arg(hex2(value), hex2(reg)));
     Primitives bus;
     if (!importPrimitives(bus))
         return false;
@@ -372,7 +368,7 @@ bool WriteSPI_FPGA(EbWord reg, EbWord value)
 
 bool WriteSPI_FPGA_ZR2400(EbWord value)
 {
-    logLine(QStringLiteral("Running WriteSPI_FPGA_ZR2400 write value 0x%1").arg(hex2(value)));
+    logDebug(QStringLiteral("Running WriteSPI_FPGA_ZR2400 write value 0x%1").arg(hex2(value)));
     Primitives bus;
     if (!importPrimitives(bus))
         return false;
@@ -380,7 +376,7 @@ bool WriteSPI_FPGA_ZR2400(EbWord value)
     const PollResult poll = pollStatus(bus.read, 0xD082);
     if (poll == PollResult::TimedOut)
         return false;
-    logLine(QStringLiteral("WriteSPI_FPGA_ZR2400 end"));
+    logDebug(QStringLiteral("WriteSPI_FPGA_ZR2400 end"));
     return poll == PollResult::Idle && ok;
 }
 
@@ -416,31 +412,31 @@ bool StopStreamRead()
 
 bool CaptureData(EbWord count, int *buffer, EbWord &word)
 {
-    logLine(QStringLiteral("Running EbBoardWriteCaptureStart"));
+    logDebug(QStringLiteral("Running EbBoardWriteCaptureStart"));
     EbBoardWriteCaptureStartFn captureStart = nullptr;
     if (!import("EbBoardWriteCaptureStart", captureStart))
         return false;
     const EbWord configuration[EbCaptureConfigWords] = {0, 0, count, 0, 0, 0, EbCaptureConfigMode};
     if (!captureStart(0, 0, configuration)) {
-        logLine(ReadLastError());
+        logDebug(ReadLastError());
         return false;
     }
 
-    logLine(QStringLiteral("Running EbBoardReadCaptureData"));
+    logDebug(QStringLiteral("Running EbBoardReadCaptureData"));
     EbBoardReadCaptureDataFn readCaptureData = nullptr;
     if (!import("EbBoardReadCaptureData", readCaptureData))
         return false;
     if (!readCaptureData(0, 0, reinterpret_cast<EbWord *>(buffer), count, &word)) {
-        logLine(ReadLastError());
+        logDebug(ReadLastError());
         return false;
     }
 
-    logLine(QStringLiteral("Running EbBoardWriteCaptureEnd"));
+    logDebug(QStringLiteral("Running EbBoardWriteCaptureEnd"));
     EbBoardWriteCaptureEndFn captureEnd = nullptr;
     if (!import("EbBoardWriteCaptureEnd", captureEnd))
         return false;
     if (!captureEnd(0, 0)) {
-        logLine(ReadLastError());
+        logDebug(ReadLastError());
         return false;
     }
     return true;
@@ -467,7 +463,7 @@ bool SetDLLEventCallback(QObject *window)
             });
         }
     }
-    logLine(QStringLiteral("Set DLL Event Callback"));
+    logDebug(QStringLiteral("Set DLL Event Callback"));
     EbBoardConfigureDllEventCallbackFn configure = nullptr;
     if (!importOrWarn("EbBoardConfigureDllEventCallback", configure))
         return false;
@@ -491,7 +487,7 @@ void ReleaseDLLEventCallback()
     // Only a library that is in use is told; a missing one has nobody to call.
     if (!boardLibraryLoaded())
         return;
-    logLine(QStringLiteral("Release DLL Event Callback"));
+    logDebug(QStringLiteral("Release DLL Event Callback"));
     EbBoardConfigureDllEventCallbackFn configure = nullptr;
     if (import("EbBoardConfigureDllEventCallback", configure))
         configure(nullptr);

@@ -18,6 +18,7 @@
 #include <QThread>
 #include <cmath>
 
+#include "app/messagehandler.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
 #include "measurement/vexo_qwtplotform.h"
@@ -111,7 +112,7 @@ void ZR2200::setupEstimatedPerformanceTable()
     QStringList tooltips;
     QSqlQuery query(QSqlDatabase::database());
     if (!query.exec(QStringLiteral("SELECT Param,Tooltip from EstimatePerformanceTooltip"))) {
-        qDebug("%s", qUtf8Printable(query.lastError().text()));
+        logDebug(query.lastError().text());
     } else {
         while (query.next()) {
             params.append(query.value(0).toString());
@@ -234,7 +235,7 @@ void ZR2200::applyModeRule(int v)
     query.prepare(QStringLiteral("SELECT * FROM ModeRule WHERE \"OP_MODE\" = ?"));
     query.addBindValue(QString::number(v));
     if (!query.exec()) {
-        qDebug("%s", qUtf8Printable(query.lastError().text()));
+        logDebug(query.lastError().text());
         return;
     }
     if (!query.next())
@@ -280,7 +281,7 @@ void ZR2200::applyBoardDefaults()
 {
     if (initDialog.isInitialised()) {
         const QString dut = initDialog.dutNameText();
-        qDebug("%s", qUtf8Printable(QStringLiteral("... setting software defaults for board: %1").arg(dut)));
+        logDebug(QStringLiteral("... setting software defaults for board: %1").arg(dut));
         if (dut.endsWith(QLatin1Char('B'), Qt::CaseInsensitive)) {
             selectByFirstWord(externalUi.comboBox_supply, QStringLiteral("3.3"), Qt::CaseSensitive);
             externalUi.doubleSpinBox_vref->setValueFromText(QStringLiteral("2.5V"));
@@ -506,9 +507,9 @@ bool ZR2200::sensorCheckStep(qint64 n, qint64 h, bool &raised)
     if (next == current)
         return true;
 
-    qDebug("%s", qUtf8Printable(QStringLiteral("Sensor Check: current bias value: %1, changing to: %2 ...")
+    logDebug(QStringLiteral("Sensor Check: current bias value: %1, changing to: %2 ...")
                                     .arg(current, 8, 2, QLatin1Char('0'))
-                                    .arg(next, 8, 2, QLatin1Char('0'))));
+                                    .arg(next, 8, 2, QLatin1Char('0')));
     bias->setValue(next);
     Vexo_CaptureThread::RegisterAccess access(captureThread);
     return registerMap->writeRegister(ReferenceControl, false);
@@ -690,7 +691,7 @@ void ZR2200::updateCurrent()
         if (cell)
             cell->setText(QStringLiteral("%1 uA").arg(QString::number(query.value(0).toDouble() * 1e6, 'g', 6)));
     } else {
-        qDebug("%s", qUtf8Printable(query.lastError().text()));
+        logDebug(query.lastError().text());
         if (cell)
             cell->setText(tr("N/A"));
     }
