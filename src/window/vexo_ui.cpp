@@ -41,25 +41,11 @@ QMessageBox::StandardButton message(const Message &message)
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-// What every kind of message box has.
-static Message messageOf(QMessageBox::Icon icon, QWidget *parent, const QString &title, const QString &text)
-{
-    Message m;
-    m.icon = icon;
-    m.parent = parent;
-    m.title = title;
-    m.text = text;
-    return m;
-}
-
 static QMessageBox::StandardButton show(QMessageBox::Icon icon, QWidget *parent, const QString &title,
                                         const QString &text, QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
-    Message m = messageOf(icon, parent, title, text);
-    m.buttons = buttons;
-    m.defaultButton = defaultButton;
-    return message(m);
+    return message(Message{icon, parent, title, text, buttons, defaultButton});
 }
 
 QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
@@ -89,14 +75,14 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &title, cons
 
 void about(QWidget *parent, const QString &title, const QString &text)
 {
-    Message m = messageOf(QMessageBox::Information, parent, title, text);
+    Message m{QMessageBox::Information, parent, title, text};
     m.about = true;
     message(m);
 }
 
 void notice(QWidget *parent, const QString &title, const QString &text)
 {
-    Message m = messageOf(QMessageBox::Warning, parent, title, text);
+    Message m{QMessageBox::Warning, parent, title, text};
     m.modeless = true;
     message(m);
 }
