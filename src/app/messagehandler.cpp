@@ -19,6 +19,11 @@ QFile &logFile()
 }
 }
 
+void logDebug(const QString &text)
+{
+    qDebug("%s", qUtf8Printable(text));
+}
+
 QString logFilePath()
 {
     return QDir::homePath() + QStringLiteral("/.Quorlin/Quorlin.log");

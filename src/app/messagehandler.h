@@ -14,6 +14,10 @@ void messageHandler(QtMsgType type, const QMessageLogContext &context, const QSt
 // The line written to standard error for a message ("" for debug messages).
 QString standardErrorLine(QtMsgType type, const QString &message);
 
+// Writes the text to the log as a debug message, as it is (never read as a
+// format).
+void logDebug(const QString &text);
+
 // Path of the log file for the current home folder.
 QString logFilePath();
 

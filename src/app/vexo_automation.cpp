@@ -125,49 +125,59 @@ QString Vexo_Automation::execute(const QString &line)
     const QString name = words.value(1);
     const QString rest = line.section(QLatin1Char(' '), 2);
 
-    if (command == QLatin1String("title"))
-        return window ? window->windowTitle() : QString();
-    if (command == QLatin1String("messages")) {
-        const QString all = shown.join(QChar(0x1f));
-        shown.clear();
-        return all;
-    }
-    if (command == QLatin1String("answer")) {
-        const QMetaEnum buttons = QMetaEnum::fromType<QMessageBox::StandardButtons>();
-        bool ok = false;
-        const int value = buttons.keyToValue(name.toLatin1().constData(), &ok);
-        if (!ok)
-            return QStringLiteral("error: unknown button %1").arg(name);
-        answers.enqueue(static_cast<QMessageBox::StandardButton>(value));
-        return QStringLiteral("ok");
-    }
-    if (command == QLatin1String("file")) {
-        files.enqueue(QStringList{name, rest});
-        return QStringLiteral("ok");
-    }
-    if (command == QLatin1String("modal")) {
-        QWidget *modal = QApplication::activeModalWidget();
-        return modal ? modal->windowTitle() : QString();
-    }
-    if (command == QLatin1String("done")) {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return QStringLiteral("error: no modal dialog");
-        dialog->done(name.toInt());
-        return QStringLiteral("ok");
-    }
-    if (command == QLatin1String("close")) {
-        if (!window)
-            return QStringLiteral("error: no window");
-        QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
-        return QStringLiteral("ok");
-    }
-
+    QString answer;
+    if (executeGeneral(command, name, rest, answer))
+        return answer;
     QObject *object = find(name);
     if (command == QLatin1String("exists"))
         return object ? QStringLiteral("1") : QStringLiteral("0");
     if (!object)
         return QStringLiteral("error: no object %1").arg(name);
+    return executeOn(object, words, rest);
+}
+
+// The commands that name no object (or not one of the window's).
+bool Vexo_Automation::executeGeneral(const QString &command, const QString &name, const QString &rest, QString &answer)
+{
+    const QString ok = QStringLiteral("ok");
+    if (command == QLatin1String("title")) {
+        answer = window ? window->windowTitle() : QString();
+    } else if (command == QLatin1String("messages")) {
+        answer = shown.join(QChar(0x1f));
+        shown.clear();
+    } else if (command == QLatin1String("answer")) {
+        const QMetaEnum buttons = QMetaEnum::fromType<QMessageBox::StandardButtons>();
+        bool known = false;
+        const int value = buttons.keyToValue(name.toLatin1().constData(), &known);
+        if (known)
+            answers.enqueue(static_cast<QMessageBox::StandardButton>(value));
+        answer = known ? ok : QStringLiteral("error: unknown button %1").arg(name);
+    } else if (command == QLatin1String("file")) {
+        files.enqueue(QStringList{name, rest});
+        answer = ok;
+    } else if (command == QLatin1String("modal")) {
+        QWidget *modal = QApplication::activeModalWidget();
+        answer = modal ? modal->windowTitle() : QString();
+    } else if (command == QLatin1String("done")) {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (dialog)
+            dialog->done(name.toInt());
+        answer = dialog ? ok : QStringLiteral("error: no modal dialog");
+    } else if (command == QLatin1String("close")) {
+        if (window)
+            QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
+        answer = window ? ok : QStringLiteral("error: no window");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The commands on a named object.
+QString Vexo_Automation::executeOn(QObject *object, const QStringList &words, const QString &rest)
+{
+    const QString command = words.first();
+    const QString name = words.value(1);
     auto *widget = qobject_cast<QWidget *>(object);
     auto *action = qobject_cast<QAction *>(object);
 
@@ -177,23 +187,8 @@ QString Vexo_Automation::execute(const QString &line)
         return (widget ? widget->isEnabled() : action && action->isEnabled()) ? QStringLiteral("1") : QStringLiteral("0");
     if (command == QLatin1String("text"))
         return widgetText(object);
-    if (command == QLatin1String("click")) {
-        if (auto *button = qobject_cast<QAbstractButton *>(object)) {
-            if (!button->isEnabled())
-                return QStringLiteral("error: %1 is disabled").arg(name);
-            // Queued, so that a modal dialog opened by the click does not
-            // hold the answer back.
-            QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
-            return QStringLiteral("ok");
-        }
-        if (action) {
-            if (!action->isEnabled())
-                return QStringLiteral("error: %1 is disabled").arg(name);
-            QMetaObject::invokeMethod(action, "trigger", Qt::QueuedConnection);
-            return QStringLiteral("ok");
-        }
-        return QStringLiteral("error: %1 cannot be clicked").arg(name);
-    }
+    if (command == QLatin1String("click"))
+        return click(object, name);
     if (command == QLatin1String("show") || command == QLatin1String("hide")) {
         if (!widget)
             return QStringLiteral("error: %1 is not a widget").arg(name);
@@ -205,38 +200,70 @@ QString Vexo_Automation::execute(const QString &line)
         }
         return QStringLiteral("ok");
     }
-    if (command == QLatin1String("set")) {
-        if (auto *spin = qobject_cast<QDoubleSpinBox *>(object)) {
-            spin->setValue(rest.toDouble());
-        } else if (auto *spin = qobject_cast<QSpinBox *>(object)) {
-            spin->setValue(rest.toInt());
-        } else if (auto *combo = qobject_cast<QComboBox *>(object)) {
-            const int index = rest.startsWith(QLatin1Char('#')) ? rest.mid(1).toInt() : combo->findText(rest);
-            if (index < 0 || index >= combo->count())
-                return QStringLiteral("error: %1 has no item %2").arg(name, rest);
-            combo->setCurrentIndex(index);
-        } else if (auto *tabs = qobject_cast<QTabWidget *>(object)) {
-            int index = rest.startsWith(QLatin1Char('#')) ? rest.mid(1).toInt() : -1;
-            for (int i = 0; index < 0 && i < tabs->count(); ++i) {
-                if (tabs->tabText(i) == rest)
-                    index = i;
-            }
-            if (index < 0 || index >= tabs->count())
-                return QStringLiteral("error: %1 has no tab %2").arg(name, rest);
-            tabs->setCurrentIndex(index);
-        } else if (auto *button = qobject_cast<QAbstractButton *>(object)) {
-            button->setChecked(rest.toInt() != 0);
-        } else if (auto *edit = qobject_cast<QLineEdit *>(object)) {
-            edit->setText(rest);
-        } else {
-            return QStringLiteral("error: %1 cannot be set").arg(name);
-        }
+    if (command == QLatin1String("set"))
+        return setValue(object, name, rest);
+    if (command == QLatin1String("row") || command == QLatin1String("cell") || command == QLatin1String("column"))
+        return executeOnView(qobject_cast<QAbstractItemView *>(object), words);
+    return QStringLiteral("error: unknown command %1").arg(command);
+}
+
+QString Vexo_Automation::click(QObject *object, const QString &name)
+{
+    if (auto *button = qobject_cast<QAbstractButton *>(object)) {
+        if (!button->isEnabled())
+            return QStringLiteral("error: %1 is disabled").arg(name);
+        // Queued, so that a modal dialog opened by the click does not hold
+        // the answer back.
+        QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
         return QStringLiteral("ok");
     }
+    if (auto *action = qobject_cast<QAction *>(object)) {
+        if (!action->isEnabled())
+            return QStringLiteral("error: %1 is disabled").arg(name);
+        QMetaObject::invokeMethod(action, "trigger", Qt::QueuedConnection);
+        return QStringLiteral("ok");
+    }
+    return QStringLiteral("error: %1 cannot be clicked").arg(name);
+}
+
+QString Vexo_Automation::setValue(QObject *object, const QString &name, const QString &rest)
+{
+    if (auto *spin = qobject_cast<QDoubleSpinBox *>(object)) {
+        spin->setValue(rest.toDouble());
+    } else if (auto *spin = qobject_cast<QSpinBox *>(object)) {
+        spin->setValue(rest.toInt());
+    } else if (auto *combo = qobject_cast<QComboBox *>(object)) {
+        const int index = rest.startsWith(QLatin1Char('#')) ? rest.mid(1).toInt() : combo->findText(rest);
+        if (index < 0 || index >= combo->count())
+            return QStringLiteral("error: %1 has no item %2").arg(name, rest);
+        combo->setCurrentIndex(index);
+    } else if (auto *tabs = qobject_cast<QTabWidget *>(object)) {
+        int index = rest.startsWith(QLatin1Char('#')) ? rest.mid(1).toInt() : -1;
+        for (int i = 0; index < 0 && i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == rest)
+                index = i;
+        }
+        if (index < 0 || index >= tabs->count())
+            return QStringLiteral("error: %1 has no tab %2").arg(name, rest);
+        tabs->setCurrentIndex(index);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(object)) {
+        button->setChecked(rest.toInt() != 0);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(object)) {
+        edit->setText(rest);
+    } else {
+        return QStringLiteral("error: %1 cannot be set").arg(name);
+    }
+    return QStringLiteral("ok");
+}
+
+// row, cell and column of a table (or any item view).
+QString Vexo_Automation::executeOnView(QAbstractItemView *view, const QStringList &words)
+{
+    const QString command = words.first();
+    const QString name = words.value(1);
+    if (!view || !view->model())
+        return QStringLiteral("error: %1 is not a table with data").arg(name);
     if (command == QLatin1String("row")) {
-        auto *view = qobject_cast<QAbstractItemView *>(object);
-        if (!view || !view->model())
-            return QStringLiteral("error: %1 is not a table with data").arg(name);
         const QModelIndex index = view->model()->index(words.value(2).toInt(), 0);
         if (!index.isValid())
             return QStringLiteral("error: %1 has no row %2").arg(name, words.value(2));
@@ -244,24 +271,13 @@ QString Vexo_Automation::execute(const QString &line)
         emit view->clicked(index);
         return QStringLiteral("ok");
     }
-    if (command == QLatin1String("cell")) {
-        auto *view = qobject_cast<QAbstractItemView *>(object);
-        if (!view || !view->model())
-            return QStringLiteral("error: %1 is not a table with data").arg(name);
-        const QModelIndex index = view->model()->index(words.value(2).toInt(), words.value(3).toInt());
-        return index.data().toString();
-    }
-    if (command == QLatin1String("column")) {
-        auto *view = qobject_cast<QAbstractItemView *>(object);
-        if (!view || !view->model())
-            return QStringLiteral("error: %1 is not a table with data").arg(name);
-        QStringList texts;
-        const int column = words.value(2).toInt();
-        for (int row = 0; row < view->model()->rowCount(); ++row)
-            texts << view->model()->index(row, column).data().toString();
-        return texts.join(QChar(0x1f));
-    }
-    return QStringLiteral("error: unknown command %1").arg(command);
+    if (command == QLatin1String("cell"))
+        return view->model()->index(words.value(2).toInt(), words.value(3).toInt()).data().toString();
+    QStringList texts;
+    const int column = words.value(2).toInt();
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        texts << view->model()->index(row, column).data().toString();
+    return texts.join(QChar(0x1f));
 }
 
 QMessageBox::StandardButton Vexo_Automation::message(const Vexo_Ui::Message &m)

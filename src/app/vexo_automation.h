@@ -40,6 +40,7 @@
 
 #include <QMainWindow>
 
+class QAbstractItemView;
 class QLocalServer;
 class QLocalSocket;
 
@@ -65,6 +66,12 @@ private:
     explicit Vexo_Automation(QLocalServer *server);
     void readCommands(QLocalSocket *socket);
     QObject *find(const QString &name) const;
+    // Parts of execute(): true with the answer when the command names no object.
+    bool executeGeneral(const QString &command, const QString &name, const QString &rest, QString &answer);
+    QString executeOn(QObject *object, const QStringList &words, const QString &rest);
+    QString click(QObject *object, const QString &name);
+    QString setValue(QObject *object, const QString &name, const QString &rest);
+    QString executeOnView(QAbstractItemView *view, const QStringList &words);
 
     QPointer<QMainWindow> window;
     QLocalServer *server;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "app/messagehandler.h"
 #include "board/ebdll.h"
 #include "board/vexo_ebdllcallbackevent.h"
 #include "window/vexo_ui.h"
@@ -87,18 +88,32 @@ bool hardwareRead(EbNewestHardwareReadFn read, EbWord address, EbWord &value)
     return ok;
 }
 
-// Both primitives, write first.
-bool importPrimitives(EbNewestHardwareWriteFn &write, EbNewestHardwareReadFn &read)
+// Controller registers written in order; each write is made even after an
+// earlier one failed.
+bool hardwareWrites(EbNewestHardwareWriteFn write, std::initializer_list<std::pair<EbWord, EbWord>> writes)
 {
-    return import("EbNewestHardwareWrite", write) && import("EbNewestHardwareRead", read);
+    bool ok = true;
+    for (const auto &w : writes)
+        ok = hardwareWrite(write, w.first, w.second) && ok;
+    return ok;
+}
+
+// Both primitives, imported write first.
+struct Primitives {
+    EbNewestHardwareWriteFn write = nullptr;
+    EbNewestHardwareReadFn read = nullptr;
+};
+
+bool importPrimitives(Primitives &bus)
+{
+    return import("EbNewestHardwareWrite", bus.write) && import("EbNewestHardwareRead", bus.read);
 }
 
 // One transfer of the I2C device on bus n: the bus is selected around it.
 template <typename Transfer>
 bool i2cTransfer(EbNewestHardwareWriteFn write, int n, Transfer transfer)
 {
-    bool ok = hardwareWrite(write, 0xD045, EbWord(1) << n);
-    ok = hardwareWrite(write, 0xD046, 0) && ok;
+    bool ok = hardwareWrites(write, {{0xD045, EbWord(1) << n}, {0xD046, 0}});
     ok = transfer() && ok;
     ok = hardwareWrite(write, 0xD046, EbWord(1) << n) && ok;
     return ok;
@@ -107,11 +122,7 @@ bool i2cTransfer(EbNewestHardwareWriteFn write, int n, Transfer transfer)
 // The opening of an SPI transfer: the upper bits of the register address.
 bool spiAddressHigh(EbNewestHardwareWriteFn write, EbWord reg)
 {
-    bool ok = hardwareWrite(write, 0xD04B, 0);
-    ok = hardwareWrite(write, 0xD04A, 0x10) && ok;
-    ok = hardwareWrite(write, 0xD04C, (reg >> 4) & 0xFF) && ok;
-    ok = hardwareWrite(write, 0xD048, 1) && ok;
-    return ok;
+    return hardwareWrites(write, {{0xD04B, 0}, {0xD04A, 0x10}, {0xD04C, (reg >> 4) & 0xFF}, {0xD048, 1}});
 }
 
 enum class PollResult { Idle, Failed, TimedOut };
@@ -141,11 +152,6 @@ QString hex(EbWord value)
 QString hex2(EbWord value)
 {
     return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0'));
-}
-
-void logLine(const QString &text)
-{
-    qDebug("%s", qUtf8Printable(text));
 }
 
 // A warning box; from another thread it is shown later by the GUI thread
@@ -241,7 +247,7 @@ QString ReadLastError()
 
 bool SetEbDLLLogFilename(const QByteArray &path)
 {
-    logLine(QStringLiteral("Running SetEbDLLLogFilename"));
+    logDebug(QStringLiteral("Running SetEbDLLLogFilename"));
     EbDebugModuleSetOutputFilenameFn setOutputFilename = nullptr;
     if (!import("EbDebugModuleSetOutputFilename", setOutputFilename))
         return false;
@@ -250,7 +256,7 @@ bool SetEbDLLLogFilename(const QByteArray &path)
 
 bool GetSamplingFrequency(int n, double &frequency)
 {
-    logLine(QStringLiteral("Running GetSamplingFrequency"));
+    logDebug(QStringLiteral("Running GetSamplingFrequency"));
     EbGetSamplingFrequencyFn getSamplingFrequency = nullptr;
     if (!import("EbGetSamplingFrequency", getSamplingFrequency))
         return false;
@@ -259,11 +265,11 @@ bool GetSamplingFrequency(int n, double &frequency)
 
 void CloseBoard()
 {
-    logLine(QStringLiteral("Running EbBoardClose"));
+    logDebug(QStringLiteral("Running EbBoardClose"));
     EbBoardCloseFn boardClose = nullptr;
     if (import("EbBoardClose", boardClose))
         boardClose(0);
-    logLine(QStringLiteral("Running EbShutdown"));
+    logDebug(QStringLiteral("Running EbShutdown"));
     EbShutdownFn shutdown = nullptr;
     if (import("EbShutdown", shutdown))
         shutdown();
@@ -272,15 +278,14 @@ void CloseBoard()
 bool ReadSample(int &sample)
 {
     sample = 0;
-    EbNewestHardwareWriteFn write = nullptr;
-    EbNewestHardwareReadFn read = nullptr;
-    if (!importPrimitives(write, read))
+    Primitives bus;
+    if (!importPrimitives(bus))
         return false;
     EbWord low = 0, high = 0, extra = 0;
-    bool ok = hardwareWrite(write, 0xD048, 0x71);
-    ok = hardwareRead(read, 0xD04C, low) && ok;
-    ok = hardwareRead(read, 0xD04D, high) && ok;
-    ok = hardwareRead(read, 0xD04F, extra) && ok;
+    bool ok = hardwareWrite(bus.write, 0xD048, 0x71);
+    ok = hardwareRead(bus.read, 0xD04C, low) && ok;
+    ok = hardwareRead(bus.read, 0xD04D, high) && ok;
+    ok = hardwareRead(bus.read, 0xD04F, extra) && ok;
     sample = int(((high * 256 + low) & 0x3FFF) * 4 + ((extra >> 6) & 3));
     return ok;
 }
@@ -294,7 +299,7 @@ bool ReadI2C(int n, EbWord reg, EbWord &value)
     unsigned char byte = 0;
     const bool ok = i2cTransfer(write, n, [&]() { return readDevice(0, 0x48, int(reg), &byte, 1, 8) != 0; });
     value = byte;
-    logLine(QStringLiteral("Running ReadI2C read value 0x%1 from address 0x%2").arg(hex(value), hex(reg)));
+    logDebug(QStringLiteral("Running ReadI2C read value 0x%1 from address 0x%2").arg(hex(value), hex(reg)));
     return ok;
 }
 
@@ -306,22 +311,19 @@ bool WriteI2C(int n, EbWord reg, EbWord value)
         return false;
     const unsigned char byte = static_cast<unsigned char>(value & 0xFF);
     const bool ok = i2cTransfer(write, n, [&]() { return writeDevice(0, 0x48, int(reg), &byte, 1, 8) != 0; });
-    logLine(QStringLiteral("Running WriteI2C write value 0x%1 to address 0x%2").arg(hex(value), hex(reg)));
+    logDebug(QStringLiteral("Running WriteI2C write value 0x%1 to address 0x%2").arg(hex(value), hex(reg)));
     return ok;
 }
 
 bool ReadSPI(EbWord reg, EbWord &value)
 {
-    EbNewestHardwareWriteFn write = nullptr;
-    EbNewestHardwareReadFn read = nullptr;
-    if (!importPrimitives(write, read))
+    Primitives bus;
+    if (!importPrimitives(bus))
         return false;
-    bool ok = spiAddressHigh(write, reg);
-    ok = hardwareWrite(write, 0xD04C, 1) && ok;
-    ok = hardwareWrite(write, 0xD04A, (reg & 0xF) | 0x80) && ok;
-    ok = hardwareWrite(write, 0xD048, 0x11) && ok;
-    ok = hardwareRead(read, 0xD04C, value) && ok;
-    logLine(QStringLiteral("Running ReadSPI read value 0x%1 from address 0x%2").arg(hex2(value), hex2(reg)));
+    bool ok = spiAddressHigh(bus.write, reg);
+    ok = hardwareWrites(bus.write, {{0xD04C, 1}, {0xD04A, (reg & 0xF) | 0x80}, {0xD048, 0x11}}) && ok;
+    ok = hardwareRead(bus.read, 0xD04C, value) && ok;
+    logDebug(QStringLiteral("Running ReadSPI read value 0x%1 from address 0x%2").arg(hex2(value), hex2(reg)));
     return ok;
 }
 
@@ -331,61 +333,50 @@ bool WriteSPI(EbWord reg, EbWord value)
     if (!import("EbNewestHardwareWrite", write))
         return false;
     bool ok = spiAddressHigh(write, reg);
-    ok = hardwareWrite(write, 0xD04A, reg & 0xF) && ok;
-    ok = hardwareWrite(write, 0xD04C, value) && ok;
-    ok = hardwareWrite(write, 0xD048, 1) && ok;
-    logLine(QStringLiteral("Running WriteSPI write value 0x%1 to address 0x%2").arg(hex2(value), hex2(reg)));
+    ok = hardwareWrites(write, {{0xD04A, reg & 0xF}, {0xD04C, value}, {0xD048, 1}}) && ok;
+    logDebug(QStringLiteral("Running WriteSPI write value 0x%1 to address 0x%2").arg(hex2(value), hex2(reg)));
     return ok;
 }
 
 bool ReadSPI_FPGA(EbWord reg, EbWord &value)
 {
-    EbNewestHardwareWriteFn write = nullptr;
-    EbNewestHardwareReadFn read = nullptr;
-    if (!importPrimitives(write, read))
+    Primitives bus;
+    if (!importPrimitives(bus))
         return false;
-    bool ok = hardwareWrite(write, 0xD024, reg);
-    ok = hardwareWrite(write, 0xD020, 3) && ok;
-    const PollResult poll = pollStatus(read, 0xD020);
+    bool ok = hardwareWrites(bus.write, {{0xD024, reg}, {0xD020, 3}});
+    const PollResult poll = pollStatus(bus.read, 0xD020);
     if (poll == PollResult::TimedOut)
         return false;
     ok = poll == PollResult::Idle && ok;
     EbWord data = 0;
-    ok = hardwareRead(read, 0xD026, data) && ok;
+    ok = hardwareRead(bus.read, 0xD026, data) && ok;
     value = data & 0xFF;
-    logLine(QStringLiteral("Running ReadSPI read value 0x%1 from address 0x%2").arg(hex2(value), hex2(reg)));
+    logDebug(QStringLiteral("Running ReadSPI read value 0x%1 from address 0x%2").arg(hex2(value), hex2(reg)));
     return ok;
 }
 
 bool WriteSPI_FPGA(EbWord reg, EbWord value)
 {
-    logLine(QStringLiteral("Running WriteSPI_FPGA write value 0x%1 to address 0x%2").arg(hex2(value), hex2(reg)));
-    EbNewestHardwareWriteFn write = nullptr;
-    EbNewestHardwareReadFn read = nullptr;
-    if (!importPrimitives(write, read))
+    logDebug(QStringLiteral("Running WriteSPI_FPGA write value 0x%1 to address 0x%2").arg(hex2(value), hex2(reg)));
+    Primitives bus;
+    if (!importPrimitives(bus))
         return false;
-    bool ok = hardwareWrite(write, 0xD024, reg);
-    ok = hardwareWrite(write, 0xD026, value) && ok;
-    ok = hardwareWrite(write, 0xD020, 1) && ok;
-    const PollResult poll = pollStatus(read, 0xD020);
+    const bool ok = hardwareWrites(bus.write, {{0xD024, reg}, {0xD026, value}, {0xD020, 1}});
+    const PollResult poll = pollStatus(bus.read, 0xD020);
     return poll == PollResult::Idle && ok;
 }
 
 bool WriteSPI_FPGA_ZR2400(EbWord value)
 {
-    logLine(QStringLiteral("Running WriteSPI_FPGA_ZR2400 write value 0x%1").arg(hex2(value)));
-    EbNewestHardwareWriteFn write = nullptr;
-    EbNewestHardwareReadFn read = nullptr;
-    if (!importPrimitives(write, read))
+    logDebug(QStringLiteral("Running WriteSPI_FPGA_ZR2400 write value 0x%1").arg(hex2(value)));
+    Primitives bus;
+    if (!importPrimitives(bus))
         return false;
-    bool ok = hardwareWrite(write, 0xD083, 2);
-    ok = hardwareWrite(write, 0xD084, value & 0xFF) && ok;
-    ok = hardwareWrite(write, 0xD085, (value >> 8) & 0xFF) && ok;
-    ok = hardwareWrite(write, 0xD082, 1) && ok;
-    const PollResult poll = pollStatus(read, 0xD082);
+    const bool ok = hardwareWrites(bus.write, {{0xD083, 2}, {0xD084, value & 0xFF}, {0xD085, (value >> 8) & 0xFF}, {0xD082, 1}});
+    const PollResult poll = pollStatus(bus.read, 0xD082);
     if (poll == PollResult::TimedOut)
         return false;
-    logLine(QStringLiteral("WriteSPI_FPGA_ZR2400 end"));
+    logDebug(QStringLiteral("WriteSPI_FPGA_ZR2400 end"));
     return poll == PollResult::Idle && ok;
 }
 
@@ -421,31 +412,31 @@ bool StopStreamRead()
 
 bool CaptureData(EbWord count, int *buffer, EbWord &word)
 {
-    logLine(QStringLiteral("Running EbBoardWriteCaptureStart"));
+    logDebug(QStringLiteral("Running EbBoardWriteCaptureStart"));
     EbBoardWriteCaptureStartFn captureStart = nullptr;
     if (!import("EbBoardWriteCaptureStart", captureStart))
         return false;
     const EbWord configuration[EbCaptureConfigWords] = {0, 0, count, 0, 0, 0, EbCaptureConfigMode};
     if (!captureStart(0, 0, configuration)) {
-        logLine(ReadLastError());
+        logDebug(ReadLastError());
         return false;
     }
 
-    logLine(QStringLiteral("Running EbBoardReadCaptureData"));
+    logDebug(QStringLiteral("Running EbBoardReadCaptureData"));
     EbBoardReadCaptureDataFn readCaptureData = nullptr;
     if (!import("EbBoardReadCaptureData", readCaptureData))
         return false;
     if (!readCaptureData(0, 0, reinterpret_cast<EbWord *>(buffer), count, &word)) {
-        logLine(ReadLastError());
+        logDebug(ReadLastError());
         return false;
     }
 
-    logLine(QStringLiteral("Running EbBoardWriteCaptureEnd"));
+    logDebug(QStringLiteral("Running EbBoardWriteCaptureEnd"));
     EbBoardWriteCaptureEndFn captureEnd = nullptr;
     if (!import("EbBoardWriteCaptureEnd", captureEnd))
         return false;
     if (!captureEnd(0, 0)) {
-        logLine(ReadLastError());
+        logDebug(ReadLastError());
         return false;
     }
     return true;
@@ -472,7 +463,7 @@ bool SetDLLEventCallback(QObject *window)
             });
         }
     }
-    logLine(QStringLiteral("Set DLL Event Callback"));
+    logDebug(QStringLiteral("Set DLL Event Callback"));
     EbBoardConfigureDllEventCallbackFn configure = nullptr;
     if (!importOrWarn("EbBoardConfigureDllEventCallback", configure))
         return false;
@@ -496,7 +487,7 @@ void ReleaseDLLEventCallback()
     // Only a library that is in use is told; a missing one has nobody to call.
     if (!boardLibraryLoaded())
         return;
-    logLine(QStringLiteral("Release DLL Event Callback"));
+    logDebug(QStringLiteral("Release DLL Event Callback"));
     EbBoardConfigureDllEventCallbackFn configure = nullptr;
     if (import("EbBoardConfigureDllEventCallback", configure))
         configure(nullptr);

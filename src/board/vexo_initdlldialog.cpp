@@ -24,12 +24,40 @@ QStringList namesFrom(const char *const *names, int count)
     return list;
 }
 
+QString versionText(const EbVersion &version)
+{
+    return QStringLiteral("%1.%2.%3.%4").arg(version.part[0]).arg(version.part[1]).arg(version.part[2]).arg(version.part[3]);
+}
+
 } // namespace
 
-QString Vexo_InitDLLDialog::VersionRecord::text() const
-{
-    return QStringLiteral("%1.%2.%3.%4").arg(part[0]).arg(part[1]).arg(part[2]).arg(part[3]);
-}
+namespace {
+
+const char *const libraryAdvice =
+    QT_TRANSLATE_NOOP("Vexo_InitDLLDialog", "The board library could not be loaded or does not answer. Check that "
+                                            "the KXB board's library (libebdll.so) is installed beside the program, "
+                                            "or name it in QUORLIN_EBDLL.");
+const char *const boardAdvice = QT_TRANSLATE_NOOP(
+    "Vexo_InitDLLDialog", "Check that the KXB board is connected with its USB cable and powered, that no other "
+                          "program uses it, and that you may use the USB device (on Linux the board's udev rule or "
+                          "membership of the group that owns the device).");
+const char *const dutAdvice = QT_TRANSLATE_NOOP(
+    "Vexo_InitDLLDialog", "Check that the evaluation board sits firmly on the KXB board's connector and is powered.");
+const char *const fpgaAdvice = QT_TRANSLATE_NOOP(
+    "Vexo_InitDLLDialog", "Check the KXB board's power supply, then unplug the board and plug it in again.");
+
+} // namespace
+
+const Vexo_InitDLLDialog::Step Vexo_InitDLLDialog::bringUpSteps[] = {
+    {"EbDebugModuleModifyAll", &Vexo_InitDLLDialog::enableDebugModule, libraryAdvice},
+    {"EbBoardEnum", &Vexo_InitDLLDialog::enumerateBoards, boardAdvice},
+    {"EbBoardOpen", &Vexo_InitDLLDialog::openBoard, boardAdvice},
+    {"EbBoardDUTEnum", &Vexo_InitDLLDialog::enumerateDuts, dutAdvice},
+    {"EbBoardLoadFPGA", &Vexo_InitDLLDialog::loadFpga, fpgaAdvice},
+    {"EbBoardReadDUTInfo", &Vexo_InitDLLDialog::readDutInformation, dutAdvice},
+    {"SyncRegister", &Vexo_InitDLLDialog::syncRegisters, nullptr},
+};
+const int Vexo_InitDLLDialog::bringUpStepCount = int(sizeof(bringUpSteps) / sizeof(bringUpSteps[0]));
 
 Vexo_InitDLLDialog::Vexo_InitDLLDialog(QWidget *parent)
     : QDialog(parent), ui(new Ui::Dialog_InitDLL), dutInformation(EbDutInfoSize, '\0')
@@ -45,10 +73,7 @@ Vexo_InitDLLDialog::Vexo_InitDLLDialog(QWidget *parent)
     retryButton->hide();
     connect(retryButton, &QPushButton::clicked, this, &Vexo_InitDLLDialog::restart);
 
-    stepNames << QStringLiteral("EbDebugModuleModifyAll") << QStringLiteral("EbBoardEnum")
-              << QStringLiteral("EbBoardOpen") << QStringLiteral("EbBoardDUTEnum") << QStringLiteral("EbBoardLoadFPGA")
-              << QStringLiteral("EbBoardReadDUTInfo") << QStringLiteral("SyncRegister");
-    ui->progressBar->setRange(0, stepNames.size());
+    ui->progressBar->setRange(0, bringUpStepCount);
 
     stepTimer.setSingleShot(true);
     stepTimer.setInterval(10);
@@ -60,29 +85,34 @@ Vexo_InitDLLDialog::~Vexo_InitDLLDialog()
     delete ui;
 }
 
+QStringList Vexo_InitDLLDialog::steps() const
+{
+    QStringList names;
+    for (const Step &step : bringUpSteps)
+        names << QString::fromLatin1(step.name);
+    return names;
+}
+
 void Vexo_InitDLLDialog::setProgramVersion(int a, int b, int c, int d)
 {
-    programVersion.part[0] = a;
-    programVersion.part[1] = b;
-    programVersion.part[2] = c;
-    programVersion.part[3] = d;
+    programVersion = {{a, b, c, d}};
     programVersionSet = true;
 }
 
-QString Vexo_InitDLLDialog::recordText(const VersionRecord &record) const
+QString Vexo_InitDLLDialog::hardwareVersionText(const EbVersion &version) const
 {
-    return initialised ? record.text() : tr("N/A");
+    return initialised ? versionText(version) : tr("N/A");
 }
 
 QString Vexo_InitDLLDialog::programVersionText() const
 {
-    return programVersionSet ? programVersion.text() : tr("N/A");
+    return programVersionSet ? versionText(programVersion) : tr("N/A");
 }
 
-QString Vexo_InitDLLDialog::libraryVersionText() const { return recordText(libraryVersion); }
-QString Vexo_InitDLLDialog::firmwareVersionText() const { return recordText(firmwareVersion); }
-QString Vexo_InitDLLDialog::fpgaVersionText() const { return recordText(fpgaVersion); }
-QString Vexo_InitDLLDialog::dutVersionText() const { return recordText(dutVersion); }
+QString Vexo_InitDLLDialog::libraryVersionText() const { return hardwareVersionText(libraryVersion); }
+QString Vexo_InitDLLDialog::firmwareVersionText() const { return hardwareVersionText(firmwareVersion); }
+QString Vexo_InitDLLDialog::fpgaVersionText() const { return hardwareVersionText(fpgaVersion); }
+QString Vexo_InitDLLDialog::dutVersionText() const { return hardwareVersionText(dutVersion); }
 
 QString Vexo_InitDLLDialog::dutNameText() const
 {
@@ -103,14 +133,6 @@ quint32 Vexo_InitDLLDialog::dacConfigCount() const
     quint32 count = 0;
     std::memcpy(&count, dutInformation.constData() + EbDutInfoDacConfigCountOffset, sizeof(count));
     return count;
-}
-
-Vexo_InitDLLDialog::VersionRecord Vexo_InitDLLDialog::fromLibrary(const EbVersion &version)
-{
-    VersionRecord record;
-    for (int i = 0; i < 4; ++i)
-        record.part[i] = version.part[i];
-    return record;
 }
 
 void Vexo_InitDLLDialog::showEvent(QShowEvent *event)
@@ -135,23 +157,9 @@ void Vexo_InitDLLDialog::restart()
 
 QString Vexo_InitDLLDialog::adviceFor(int step)
 {
-    switch (step) {
-    case 0:
-        return tr("The board library could not be loaded or does not answer. Check that the KXB board's library "
-                  "(libebdll.so) is installed beside the program, or name it in QUORLIN_EBDLL.");
-    case 1:
-    case 2:
-        return tr("Check that the KXB board is connected with its USB cable and powered, that no other program "
-                  "uses it, and that you may use the USB device (on Linux the board's udev rule or membership of "
-                  "the group that owns the device).");
-    case 3:
-    case 5:
-        return tr("Check that the evaluation board sits firmly on the KXB board's connector and is powered.");
-    case 4:
-        return tr("Check the KXB board's power supply, then unplug the board and plug it in again.");
-    default:
+    if (step < 0 || step >= bringUpStepCount || !bringUpSteps[step].advice)
         return QString();
-    }
+    return tr(bringUpSteps[step].advice);
 }
 
 void Vexo_InitDLLDialog::done(int result)
@@ -169,15 +177,16 @@ void Vexo_InitDLLDialog::appendLine(const QString &line)
 void Vexo_InitDLLDialog::run()
 {
     const int index = ui->progressBar->value();
-    if (index < 0 || index >= stepNames.size())
+    if (index < 0 || index >= bringUpStepCount)
         return;
-    qDebug("Executing: %s", qUtf8Printable(stepNames.at(index)));
-    appendLine(tr("Executing: %1").arg(stepNames.at(index)));
+    const Step &step = bringUpSteps[index];
+    qDebug("Executing: %s", step.name);
+    appendLine(tr("Executing: %1").arg(QLatin1String(step.name)));
     QCoreApplication::processEvents();
 
     QString message;
     foundNothing = false;
-    if (!runStep(index, message)) {
+    if (!(this->*step.perform)(message)) {
         fail(index, message);
         return;
     }
@@ -204,7 +213,7 @@ void Vexo_InitDLLDialog::fail(int step, const QString &message)
     // lacks, or a call that succeeded but found nothing, it has nothing to
     // say about).
     QString advice = adviceFor(step);
-    const bool called = step < stepNames.size() && resolveEbFunction(stepNames.at(step).toLatin1().constData());
+    const bool called = step < bringUpStepCount && resolveEbFunction(bringUpSteps[step].name);
     if (called && !foundNothing && resolveEbFunction("EbBoardReadLastError")) {
         const QString libraryMessage = ReadLastError().trimmed();
         if (!libraryMessage.isEmpty())
@@ -217,125 +226,131 @@ void Vexo_InitDLLDialog::fail(int step, const QString &message)
     initialised = false;
 }
 
-bool Vexo_InitDLLDialog::runStep(int index, QString &message)
+bool Vexo_InitDLLDialog::enableDebugModule(QString &message)
 {
-    switch (index) {
-    case 0: {
-        const auto modifyAll = ebFunction<EbDebugModuleModifyAllFn>("EbDebugModuleModifyAll");
-        if (!modifyAll || !modifyAll(1)) {
-            message = tr("No Hardware Detected");
-            return false;
-        }
-        return true;
+    const auto modifyAll = ebFunction<EbDebugModuleModifyAllFn>("EbDebugModuleModifyAll");
+    if (!modifyAll || !modifyAll(1)) {
+        message = tr("No Hardware Detected");
+        return false;
     }
-    case 1: {
-        const auto boardEnum = ebFunction<EbBoardEnumFn>("EbBoardEnum");
-        if (!boardEnum) {
-            message = tr("EbBoardEnum failed");
-            return false;
-        }
-        const int attempts = 5;
-        int result = 0;
-        const char *const *names = nullptr;
-        for (int attempt = 1; attempt <= attempts; ++attempt) {
-            boardCount = 0;
-            names = nullptr;
-            EbVersion version = {{0, 0, 0, 0}};
-            result = boardEnum(&boardCount, &names, &version);
-            libraryVersion = fromLibrary(version);
-            if (result && boardCount > 0)
-                break;
-            if (attempt < attempts)
-                QThread::msleep(enumerationPause);
-        }
-        if (!result) {
-            boardNames.clear();
-            message = tr("EbBoardEnum failed");
-            return false;
-        }
-        boardNames = namesFrom(names, boardCount);
-        appendLine(tr("    DLL Version: %1").arg(libraryVersion.text()));
-        appendLine(tr("    Number of boards: %1").arg(boardCount));
-        if (boardCount > 0)
-            appendLine(tr("    Board[0] name:: %1").arg(boardNames.value(0)));
-        if (boardCount <= 0) {
-            message = tr("No Board Found");
-            foundNothing = true;
-            return false;
-        }
-        return true;
+    return true;
+}
+
+bool Vexo_InitDLLDialog::enumerateBoards(QString &message)
+{
+    const auto boardEnum = ebFunction<EbBoardEnumFn>("EbBoardEnum");
+    if (!boardEnum) {
+        message = tr("EbBoardEnum failed");
+        return false;
     }
-    case 2: {
-        const auto boardOpen = ebFunction<EbBoardOpenFn>("EbBoardOpen");
-        EbVersion version = {{0, 0, 0, 0}};
-        int controller = 0;
-        if (!boardOpen || !boardOpen(0, "", &controller, &version)) {
-            message = tr("EbBoardOpen failed");
-            return false;
-        }
-        controllerVersion = controller;
-        firmwareVersion = fromLibrary(version);
-        appendLine(tr("    Cypress version: %1").arg(controllerVersion));
-        appendLine(tr("    Firmware Version: %1").arg(firmwareVersion.text()));
-        return true;
+    const int attempts = 5;
+    int result = 0;
+    const char *const *names = nullptr;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        boardCount = 0;
+        names = nullptr;
+        libraryVersion = {{0, 0, 0, 0}};
+        result = boardEnum(&boardCount, &names, &libraryVersion);
+        if (result && boardCount > 0)
+            break;
+        if (attempt < attempts)
+            QThread::msleep(enumerationPause);
     }
-    case 3: {
-        const auto dutEnum = ebFunction<EbBoardDUTEnumFn>("EbBoardDUTEnum");
-        int count = 0;
-        const char *const *names = nullptr;
-        if (!dutEnum || !dutEnum(0, &count, &names)) {
-            message = tr("EbBoardDUTEnum failed");
-            return false;
-        }
-        dutCount = count;
-        dutNames = namesFrom(names, count);
-        if (dutCount > 0) {
-            appendLine(tr("    DUT[0] Name: %1").arg(dutNames.value(0)));
-            return true;
-        }
-        message = tr("No DUT board found");
+    if (!result) {
+        boardNames.clear();
+        message = tr("EbBoardEnum failed");
+        return false;
+    }
+    boardNames = namesFrom(names, boardCount);
+    appendLine(tr("    DLL Version: %1").arg(versionText(libraryVersion)));
+    appendLine(tr("    Number of boards: %1").arg(boardCount));
+    if (boardCount > 0)
+        appendLine(tr("    Board[0] name:: %1").arg(boardNames.value(0)));
+    if (boardCount <= 0) {
+        message = tr("No Board Found");
         foundNothing = true;
         return false;
     }
-    case 4: {
-        const auto loadFpga = ebFunction<EbBoardLoadFPGAFn>("EbBoardLoadFPGA");
-        EbVersion version = {{0, 0, 0, 0}};
-        if (!loadFpga || !loadFpga(0, 0, "", &version)) {
-            message = tr("EbBoardLoadFPGA failed");
-            return false;
-        }
-        fpgaVersion = fromLibrary(version);
-        appendLine(tr("    FPGA Version: %1").arg(fpgaVersion.text()));
-        return true;
-    }
-    case 5: {
-        const auto readDutInfo = ebFunction<EbBoardReadDUTInfoFn>("EbBoardReadDUTInfo");
-        QByteArray information(EbDutInfoSize, '\0');
-        EbVersion version = {{0, 0, 0, 0}};
-        if (!readDutInfo || !readDutInfo(0, 0, reinterpret_cast<unsigned char *>(information.data()), &version)) {
-            message = tr("EbBoardReadDUTInfo failed");
-            return false;
-        }
-        dutInformation = information;
-        dutVersion = fromLibrary(version);
-        appendLine(tr("    DUT Version: %1").arg(dutVersion.text()));
-        appendLine(tr("    Capture Config Count: %1").arg(captureConfigCount()));
-        appendLine(tr("    DAC Config Count: %1").arg(dacConfigCount()));
-        if (captureConfigCount() == 0) {
-            message = tr("No capture configuration found");
-            foundNothing = true;
-            return false;
-        }
-        return true;
-    }
-    case 6:
-        // The register map reports its own transfer errors.
-        if (registerMap) {
-            registerMap->writeAll(false);
-            registerMap->readAll();
-        }
-        return true;
-    default:
+    return true;
+}
+
+bool Vexo_InitDLLDialog::openBoard(QString &message)
+{
+    const auto boardOpen = ebFunction<EbBoardOpenFn>("EbBoardOpen");
+    EbVersion version = {{0, 0, 0, 0}};
+    int controller = 0;
+    if (!boardOpen || !boardOpen(0, "", &controller, &version)) {
+        message = tr("EbBoardOpen failed");
         return false;
     }
+    controllerVersion = controller;
+    firmwareVersion = version;
+    appendLine(tr("    Cypress version: %1").arg(controllerVersion));
+    appendLine(tr("    Firmware Version: %1").arg(versionText(firmwareVersion)));
+    return true;
+}
+
+bool Vexo_InitDLLDialog::enumerateDuts(QString &message)
+{
+    const auto dutEnum = ebFunction<EbBoardDUTEnumFn>("EbBoardDUTEnum");
+    int count = 0;
+    const char *const *names = nullptr;
+    if (!dutEnum || !dutEnum(0, &count, &names)) {
+        message = tr("EbBoardDUTEnum failed");
+        return false;
+    }
+    dutCount = count;
+    dutNames = namesFrom(names, count);
+    if (dutCount > 0) {
+        appendLine(tr("    DUT[0] Name: %1").arg(dutNames.value(0)));
+        return true;
+    }
+    message = tr("No DUT board found");
+    foundNothing = true;
+    return false;
+}
+
+bool Vexo_InitDLLDialog::loadFpga(QString &message)
+{
+    const auto loadFpga = ebFunction<EbBoardLoadFPGAFn>("EbBoardLoadFPGA");
+    EbVersion version = {{0, 0, 0, 0}};
+    if (!loadFpga || !loadFpga(0, 0, "", &version)) {
+        message = tr("EbBoardLoadFPGA failed");
+        return false;
+    }
+    fpgaVersion = version;
+    appendLine(tr("    FPGA Version: %1").arg(versionText(fpgaVersion)));
+    return true;
+}
+
+bool Vexo_InitDLLDialog::readDutInformation(QString &message)
+{
+    const auto readDutInfo = ebFunction<EbBoardReadDUTInfoFn>("EbBoardReadDUTInfo");
+    QByteArray information(EbDutInfoSize, '\0');
+    EbVersion version = {{0, 0, 0, 0}};
+    if (!readDutInfo || !readDutInfo(0, 0, reinterpret_cast<unsigned char *>(information.data()), &version)) {
+        message = tr("EbBoardReadDUTInfo failed");
+        return false;
+    }
+    dutInformation = information;
+    dutVersion = version;
+    appendLine(tr("    DUT Version: %1").arg(versionText(dutVersion)));
+    appendLine(tr("    Capture Config Count: %1").arg(captureConfigCount()));
+    appendLine(tr("    DAC Config Count: %1").arg(dacConfigCount()));
+    if (captureConfigCount() == 0) {
+        message = tr("No capture configuration found");
+        foundNothing = true;
+        return false;
+    }
+    return true;
+}
+
+bool Vexo_InitDLLDialog::syncRegisters(QString &)
+{
+    // The register map reports its own transfer errors.
+    if (registerMap) {
+        registerMap->writeAll(false);
+        registerMap->readAll();
+    }
+    return true;
 }

@@ -8,7 +8,8 @@
 // its progress between them. The dialog accepts itself when every step
 // succeeded, or stops at the first failure with a red message, a hint at
 // what to check and the board library's own message, and waits for Retry
-// (which starts again from the first step) or Cancel. It keeps the version records the About box and the window title show.
+// (which starts again from the first step) or Cancel. It keeps the version records the About box and the window
+// title show.
 
 #include <QByteArray>
 #include <QDialog>
@@ -31,12 +32,6 @@ class Vexo_InitDLLDialog : public QDialog
     Q_OBJECT
 
 public:
-    // Four 32-bit integers, shown as "%1.%2.%3.%4".
-    struct VersionRecord {
-        qint32 part[4] = {0, 0, 0, 0};
-        QString text() const;
-    };
-
     explicit Vexo_InitDLLDialog(QWidget *parent = nullptr);
     ~Vexo_InitDLLDialog() override;
 
@@ -73,8 +68,9 @@ public:
     // What a person should check after a failure at the step.
     static QString adviceFor(int step);
 
-    // The step names, in order.
-    QStringList steps() const { return stepNames; }
+    // The step names, in order: the board function each step calls (the
+    // last one syncs the registers).
+    QStringList steps() const;
 
     // Pause between two board enumeration attempts, in milliseconds.
     static constexpr int enumerationPause = 200;
@@ -90,21 +86,37 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    bool runStep(int index, QString &message);
+    // One step of the bring-up: its name, what it does (false with the
+    // message for the person when it fails) and what to check then
+    // (untranslated; none for the last step).
+    struct Step {
+        const char *name;
+        bool (Vexo_InitDLLDialog::*perform)(QString &message);
+        const char *advice;
+    };
+    static const Step bringUpSteps[];
+    static const int bringUpStepCount;
+
+    bool enableDebugModule(QString &message);
+    bool enumerateBoards(QString &message);
+    bool openBoard(QString &message);
+    bool enumerateDuts(QString &message);
+    bool loadFpga(QString &message);
+    bool readDutInformation(QString &message);
+    bool syncRegisters(QString &message);
+
     void fail(int step, const QString &message);
     void appendLine(const QString &line);
-    QString recordText(const VersionRecord &record) const;
-    static VersionRecord fromLibrary(const EbVersion &version);
+    QString hardwareVersionText(const EbVersion &version) const;
 
     Ui::Dialog_InitDLL *ui;
-    QStringList stepNames;
     QTimer stepTimer;
-    VersionRecord programVersion;
+    EbVersion programVersion = {{0, 0, 0, 0}};
     bool programVersionSet = false;
-    VersionRecord libraryVersion;
-    VersionRecord firmwareVersion;
-    VersionRecord fpgaVersion;
-    VersionRecord dutVersion;
+    EbVersion libraryVersion = {{0, 0, 0, 0}};
+    EbVersion firmwareVersion = {{0, 0, 0, 0}};
+    EbVersion fpgaVersion = {{0, 0, 0, 0}};
+    EbVersion dutVersion = {{0, 0, 0, 0}};
     bool initialised = false;
     int boardCount = 0;
     QStringList boardNames;

@@ -18,6 +18,7 @@
 #include <QThread>
 #include <cmath>
 
+#include "app/messagehandler.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
 #include "measurement/vexo_qwtplotform.h"
@@ -111,7 +112,7 @@ void ZR2200::setupEstimatedPerformanceTable()
     QStringList tooltips;
     QSqlQuery query(QSqlDatabase::database());
     if (!query.exec(QStringLiteral("SELECT Param,Tooltip from EstimatePerformanceTooltip"))) {
-        qDebug("%s", qUtf8Printable(query.lastError().text()));
+        logDebug(query.lastError().text());
     } else {
         while (query.next()) {
             params.append(query.value(0).toString());
@@ -165,23 +166,23 @@ void ZR2200::connectRegisterFields(bool atConstruction)
     // database that could not be opened has been reported already.
     const bool warn = atConstruction;
     const auto changed = QOverload<int>::of(&Vexo_RegisterWidget::valueChanged);
-    if (Vexo_RegisterWidget *lock = registerMap->registerWidget(QStringLiteral("LOCK"), 0, warn)) {
+    if (Vexo_RegisterWidget *lock = registerField("LOCK", warn)) {
         connect(lock, changed, this, &ZR2200::lockRegister);
         registerMap->setLockField(lock, {TiaControl, ReferenceControl});
     }
     if (atConstruction)
         bindDiagramItems();
-    if (Vexo_RegisterWidget *mode = registerMap->registerWidget(QStringLiteral("OP_MODE"), 0, warn)) {
+    if (Vexo_RegisterWidget *mode = registerField("OP_MODE", warn)) {
         if (atConstruction)
             updateOperationMode(mode->value());
         connect(mode, changed, this, &ZR2200::updateOperationMode);
     }
-    if (Vexo_RegisterWidget *gain = registerMap->registerWidget(QStringLiteral("TIA_GAIN"), 0, warn)) {
+    if (Vexo_RegisterWidget *gain = registerField("TIA_GAIN", warn)) {
         updateTIAGain(gain->value());
         connect(gain, changed, this, &ZR2200::updateTIAGain);
         connect(gain, changed, this, &ZR2200::updateNoise);
     }
-    if (Vexo_RegisterWidget *load = registerMap->registerWidget(QStringLiteral("RLOAD"), 0, warn))
+    if (Vexo_RegisterWidget *load = registerField("RLOAD", warn))
         connect(load, changed, this, &ZR2200::updateNoise);
 }
 
@@ -207,7 +208,6 @@ void ZR2200::updateOperationMode(int v)
     if (!arriving)
         applyModeRule(v);
 
-    QComboBox *display = ui.comboBox_display;
     if (v == 3) {
         const bool sensorActive = !currentSensorType.isEmpty() && !currentPartNumber.isEmpty();
         if (sensorActive && arriving) {
@@ -219,25 +219,9 @@ void ZR2200::updateOperationMode(int v)
             activateSensor(type, part);
         }
     } else if (v == 6 || v == 7) {
-        const QString temperature = tr("Temperature (°C)");
-        switch (display->count()) {
-        case 2:
-            display->addItem(QString());
-            display->setItemText(2, temperature);
-            break;
-        case 3:
-            display->setItemText(2, temperature);
-            break;
-        case 4:
-            display->setItemText(2, temperature);
-            display->removeItem(3);
-            break;
-        default:
-            break;
-        }
+        setDisplayQuantities({tr("Temperature (°C)")});
     } else {
-        while (display->count() > 2)
-            display->removeItem(2);
+        setDisplayQuantities({});
     }
 
     ui.groupBox_sensorCharacteristic->setEnabled(false);
@@ -251,7 +235,7 @@ void ZR2200::applyModeRule(int v)
     query.prepare(QStringLiteral("SELECT * FROM ModeRule WHERE \"OP_MODE\" = ?"));
     query.addBindValue(QString::number(v));
     if (!query.exec()) {
-        qDebug("%s", qUtf8Printable(query.lastError().text()));
+        logDebug(query.lastError().text());
         return;
     }
     if (!query.next())
@@ -273,9 +257,14 @@ void ZR2200::updateTIAGain(int v)
     externalUi.doubleSpinBox_rext->setEnabled(v == 0);
 }
 
+Vexo_RegisterWidget *ZR2200::registerField(const char *name, bool warn) const
+{
+    return registerMap ? registerMap->registerWidget(QLatin1String(name), 0, warn) : nullptr;
+}
+
 double ZR2200::getFeedbackResistorValue() const
 {
-    Vexo_RegisterWidget *gain = registerMap->registerWidget(QStringLiteral("TIA_GAIN"), 0, true);
+    Vexo_RegisterWidget *gain = registerField("TIA_GAIN", true);
     if (!gain)
         return 0.0;
     if (gain->value() == 0)
@@ -292,7 +281,7 @@ void ZR2200::applyBoardDefaults()
 {
     if (initDialog.isInitialised()) {
         const QString dut = initDialog.dutNameText();
-        qDebug("%s", qUtf8Printable(QStringLiteral("... setting software defaults for board: %1").arg(dut)));
+        logDebug(QStringLiteral("... setting software defaults for board: %1").arg(dut));
         if (dut.endsWith(QLatin1Char('B'), Qt::CaseInsensitive)) {
             selectByFirstWord(externalUi.comboBox_supply, QStringLiteral("3.3"), Qt::CaseSensitive);
             externalUi.doubleSpinBox_vref->setValueFromText(QStringLiteral("2.5V"));
@@ -325,7 +314,7 @@ double ZR2200::supplyVoltage() const
 
 double ZR2200::referenceVoltage() const
 {
-    Vexo_RegisterWidget *source = registerMap->registerWidget(QStringLiteral("REF_SOURCE"), 0, false);
+    Vexo_RegisterWidget *source = registerField("REF_SOURCE", false);
     if (source && source->value() != 0)
         return externalUi.doubleSpinBox_vref->value();
     return supplyVoltage();
@@ -369,12 +358,23 @@ void ZR2200::applySensorConfiguration()
     const QSqlRecord record = findSensorRecord(currentSensorType, currentPartNumber);
     const bool oxygen = isOxygenSensor();
 
-    if (Vexo_RegisterWidget *source = registerMap->registerWidget(QStringLiteral("REF_SOURCE"), 0, true))
+    if (Vexo_RegisterWidget *source = registerField("REF_SOURCE", true))
         source->setValue(1);
-    Vexo_RegisterWidget *zero = registerMap->registerWidget(QStringLiteral("INT_Z"), 0, true);
-
-    double r = 0.0;
     double vref = 0.0;
+    const double r = applyZeroAndTargetResistance(record, oxygen, vref);
+
+    if (Vexo_RegisterWidget *gain = registerField("TIA_GAIN", true)) {
+        QList<double> resistances;
+        for (int code = 1; code <= 7; ++code)
+            resistances.append(gainLabelResistance(gain->textForValue(code)));
+        gain->setValue(chooseGainCode(resistances, r));
+    }
+    applyBiasAndLoad(record, oxygen, vref);
+}
+
+double ZR2200::applyZeroAndTargetResistance(const QSqlRecord &record, bool oxygen, double &vref)
+{
+    Vexo_RegisterWidget *zero = registerField("INT_Z", true);
     if (oxygen) {
         const QStringList words = record.value(QStringLiteral("Nominal_Range")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         const double percent = words.size() > 2 ? QString(words.at(2)).remove(QLatin1Char('%')).toDouble() : 0.0;
@@ -382,34 +382,29 @@ void ZR2200::applySensorConfiguration()
         if (zero)
             zero->setValue(2);
         vref = referenceVoltage();
-        r = oxygenTargetResistance(s, percent, cellNumber(record, QStringLiteral("Tolerance_in_Air_(uA)")),
-                                   cellNumber(record, QStringLiteral("Output_in_Air_(uA)")), vref);
-    } else {
-        const double imax = cellNumber(record, QStringLiteral("Full_Scale_Range_(ppm)"))
-                            * ui.doubleSpinBox_sensitivity->value() / 1e9;
-        double a = 0.67;
-        if (imax > 0) {
-            if (zero)
-                zero->setValue(0);
-            a = 0.2;
-        } else if (zero) {
-            zero->setValue(2);
-        }
-        vref = referenceVoltage();
-        r = gasTargetResistance(supplyVoltage(), vref, a, imax);
+        return oxygenTargetResistance(s, percent, cellNumber(record, QStringLiteral("Tolerance_in_Air_(uA)")),
+                                      cellNumber(record, QStringLiteral("Output_in_Air_(uA)")), vref);
     }
-
-    if (Vexo_RegisterWidget *gain = registerMap->registerWidget(QStringLiteral("TIA_GAIN"), 0, true)) {
-        QList<double> resistances;
-        for (int code = 1; code <= 7; ++code)
-            resistances.append(gainLabelResistance(gain->textForValue(code)));
-        gain->setValue(chooseGainCode(resistances, r));
+    const double imax = cellNumber(record, QStringLiteral("Full_Scale_Range_(ppm)"))
+                        * ui.doubleSpinBox_sensitivity->value() / 1e9;
+    double a = 0.67;
+    if (imax > 0) {
+        if (zero)
+            zero->setValue(0);
+        a = 0.2;
+    } else if (zero) {
+        zero->setValue(2);
     }
+    vref = referenceVoltage();
+    return gasTargetResistance(supplyVoltage(), vref, a, imax);
+}
 
+void ZR2200::applyBiasAndLoad(const QSqlRecord &record, bool oxygen, double vref)
+{
     bool biasOk = false;
     const double b = cellNumber(record, QStringLiteral("Bias_Voltage_(mV)"), &biasOk) / 1000.0;
-    Vexo_RegisterWidget *sign = registerMap->registerWidget(QStringLiteral("BIAS_SIGN"), 0, true);
-    Vexo_RegisterWidget *bias = registerMap->registerWidget(QStringLiteral("BIAS"), 0, true);
+    Vexo_RegisterWidget *sign = registerField("BIAS_SIGN", true);
+    Vexo_RegisterWidget *bias = registerField("BIAS", true);
     if (!oxygen && biasOk) {
         if (sign)
             sign->setValue(b < 0 ? 1 : 0);
@@ -428,23 +423,23 @@ void ZR2200::applySensorConfiguration()
             if (index >= 0)
                 bias->setValue(codes.at(index));
         }
-    } else {
-        if (sign)
-            sign->setValue(0);
-        if (bias)
-            bias->setValue(0);
-        if (oxygen && deviceName.contains(QLatin1String("2200"))) {
-            bool ok = false;
-            const int n = firstWord(record.value(QStringLiteral("RLOAD")).toString()).toInt(&ok);
-            if (ok) {
-                if (Vexo_RegisterWidget *load = registerMap->registerWidget(QStringLiteral("RLOAD"), 0, true)) {
-                    QList<int> loads;
-                    for (int code = 0; code <= 3; ++code)
-                        loads.append(firstWord(load->textForValue(code)).toInt());
-                    load->setValue(chooseLoadCode(loads, n));
-                }
-            }
-        }
+        return;
+    }
+    if (sign)
+        sign->setValue(0);
+    if (bias)
+        bias->setValue(0);
+    if (!oxygen || !deviceName.contains(QLatin1String("2200")))
+        return;
+    bool ok = false;
+    const int n = firstWord(record.value(QStringLiteral("RLOAD")).toString()).toInt(&ok);
+    if (!ok)
+        return;
+    if (Vexo_RegisterWidget *load = registerField("RLOAD", true)) {
+        QList<int> loads;
+        for (int code = 0; code <= 3; ++code)
+            loads.append(firstWord(load->textForValue(code)).toInt());
+        load->setValue(chooseLoadCode(loads, n));
     }
 }
 
@@ -488,7 +483,7 @@ void ZR2200::captureData()
 
 bool ZR2200::sensorCheckStep(qint64 n, qint64 h, bool &raised)
 {
-    Vexo_RegisterWidget *bias = registerMap->registerWidget(QStringLiteral("BIAS"), 0, true);
+    Vexo_RegisterWidget *bias = registerField("BIAS", true);
     if (!bias) {
         Vexo_Ui::warning(this, tr("Sensor check error!"), tr("Cannot read BIAS (11h), sensor check WILL NOT work!"));
         return false;
@@ -512,9 +507,9 @@ bool ZR2200::sensorCheckStep(qint64 n, qint64 h, bool &raised)
     if (next == current)
         return true;
 
-    qDebug("%s", qUtf8Printable(QStringLiteral("Sensor Check: current bias value: %1, changing to: %2 ...")
+    logDebug(QStringLiteral("Sensor Check: current bias value: %1, changing to: %2 ...")
                                     .arg(current, 8, 2, QLatin1Char('0'))
-                                    .arg(next, 8, 2, QLatin1Char('0'))));
+                                    .arg(next, 8, 2, QLatin1Char('0')));
     bias->setValue(next);
     Vexo_CaptureThread::RegisterAccess access(captureThread);
     return registerMap->writeRegister(ReferenceControl, false);
@@ -528,14 +523,14 @@ ZR2200Calc::Conversion ZR2200::readConversion()
     Conversion c;
     c.va = externalUi.doubleSpinBox_vref->value();
     c.vs = referenceVoltage();
-    Vexo_RegisterWidget *zero = registerMap->registerWidget(QStringLiteral("INT_Z"), 0, false);
+    Vexo_RegisterWidget *zero = registerField("INT_Z", false);
     c.vz = zeroLevel(c.vs, zero ? zero->value() : 3);
     c.g = getFeedbackResistorValue();
     c.s = ui.doubleSpinBox_sensitivity->value();
     c.o = ui.doubleSpinBox_offset->value();
     c.oxygen = isOxygenSensor();
     c.k = c.oxygen ? 1e6 : 1e9;
-    Vexo_RegisterWidget *mode = registerMap->registerWidget(QStringLiteral("OP_MODE"), 0, false);
+    Vexo_RegisterWidget *mode = registerField("OP_MODE", false);
     c.mode = mode ? mode->value() : -1;
     c.filter = ui.checkBox_digitalFilter->isChecked();
     c.fs = getSamplingFrequency();
@@ -598,27 +593,27 @@ void ZR2200::showCurrentSeries()
 
 void ZR2200::updateDisplayModes()
 {
+    if (isOxygenSensor())
+        setDisplayQuantities({tr("Oxygen (%)"), tr("Current (uA)")});
+    else
+        setDisplayQuantities({tr("Concentration (ppm)"), tr("Current (nA)")});
+}
+
+void ZR2200::setDisplayQuantities(const QStringList &quantities)
+{
     QComboBox *display = ui.comboBox_display;
-    switch (display->count()) {
-    case 2:
-        display->addItem(QString());
-        display->addItem(QString());
-        break;
-    case 3:
-        display->addItem(QString());
-        break;
-    case 4:
-        break;
-    default:
+    if (display->count() < rawDisplayItems || display->count() > rawDisplayItems + 2)
         return;
-    }
-    if (isOxygenSensor()) {
-        display->setItemText(2, tr("Oxygen (%)"));
-        display->setItemText(3, tr("Current (uA)"));
-    } else {
-        display->setItemText(2, tr("Concentration (ppm)"));
-        display->setItemText(3, tr("Current (nA)"));
-    }
+    // Items are added empty and then named, and the names change before a
+    // surplus item goes: the window follows each name change, and the
+    // current item's name is the plot's axis title.
+    const int items = rawDisplayItems + quantities.size();
+    while (display->count() < items)
+        display->addItem(QString());
+    for (int i = 0; i < quantities.size(); ++i)
+        display->setItemText(rawDisplayItems + i, quantities.at(i));
+    while (display->count() > items)
+        display->removeItem(items);
 }
 
 void ZR2200::updateYScaleRangeMap()
@@ -648,7 +643,7 @@ void ZR2200::showNoiseNA()
 
 void ZR2200::updateNoise()
 {
-    Vexo_RegisterWidget *mode = registerMap->registerWidget(QStringLiteral("OP_MODE"), 0, true);
+    Vexo_RegisterWidget *mode = registerField("OP_MODE", true);
     if (!mode || mode->value() != 3) {
         showNoiseNA();
         return;
@@ -659,7 +654,7 @@ void ZR2200::updateNoise()
     const double c = cellNumber(record, QStringLiteral("Capacitance_(Farad)"), &capacitanceOk);
     const double r = cellNumber(record, QStringLiteral("Resistance_(Ohm)"), &resistanceOk);
     Vexo_RegisterWidget *load = (capacitanceOk && resistanceOk)
-                                    ? registerMap->registerWidget(QStringLiteral("RLOAD"), 0, true)
+                                    ? registerField("RLOAD", true)
                                     : nullptr;
     if (!load) {
         showNoiseNA();
@@ -678,7 +673,7 @@ void ZR2200::updateNoise()
 
 void ZR2200::updateCurrent()
 {
-    Vexo_RegisterWidget *mode = registerMap ? registerMap->registerWidget(QStringLiteral("OP_MODE"), 0, false) : nullptr;
+    Vexo_RegisterWidget *mode = registerField("OP_MODE", false);
     const QString supply = externalUi.comboBox_supply->currentText().remove(QLatin1Char('V')).simplified();
     const QString temperature = externalUi.comboBox_temp->currentText().remove(QStringLiteral("\u00B0C")).simplified();
 
@@ -696,7 +691,7 @@ void ZR2200::updateCurrent()
         if (cell)
             cell->setText(QStringLiteral("%1 uA").arg(QString::number(query.value(0).toDouble() * 1e6, 'g', 6)));
     } else {
-        qDebug("%s", qUtf8Printable(query.lastError().text()));
+        logDebug(query.lastError().text());
         if (cell)
             cell->setText(tr("N/A"));
     }
@@ -813,7 +808,7 @@ void ZR2200::changeVirtualDevice(bool checked)
     const QString type = currentSensorType;
     const QString part = currentPartNumber;
     const bool reactivate = !type.isEmpty() && !part.isEmpty();
-    Vexo_RegisterWidget *mode = registerMap->registerWidget(QStringLiteral("OP_MODE"), 0, false);
+    Vexo_RegisterWidget *mode = registerField("OP_MODE", false);
     const bool modeRulesNow = !(reactivate && mode && mode->value() == 3);
     connectRegisterFields(false);
     if (modeRulesNow && mode)

@@ -74,6 +74,11 @@ private:
     // diagram items bound and OP_MODE's rules applied once; after a device
     // switch the caller does those itself.
     void connectRegisterFields(bool atConstruction);
+    // The sensor's configuration, part by part: the zero level (INT_Z) with
+    // the feedback resistance it asks for (vref: the reference it used), and
+    // the bias with its sign or, for an oxygen sensor, the load.
+    double applyZeroAndTargetResistance(const QSqlRecord &record, bool oxygen, double &vref);
+    void applyBiasAndLoad(const QSqlRecord &record, bool oxygen, double vref);
     // Gives the fields the values of the mode's row in ModeRule.
     void applyModeRule(int v);
     // One step of the sensor check at sample count n of a run with blocks of
@@ -88,6 +93,14 @@ private:
     double referenceVoltage() const;
     // Gives the plot the series of the current display mode.
     void showCurrentSeries();
+    // The register field of that name (not of a channel), or null; warn: a
+    // missing one is reported.
+    Vexo_RegisterWidget *registerField(const char *name, bool warn) const;
+    // The display list: the raw quantities, then these of the sensor or the
+    // mode. A list that is not built yet is left alone.
+    void setDisplayQuantities(const QStringList &quantities);
+    // Output voltage and output code, the first items of the display list.
+    static constexpr int rawDisplayItems = 2;
 
     Ui::Frame_ExternalSettings externalUi;
     QGraphicsSvgItem *externalResistorItem = nullptr;

@@ -22,6 +22,7 @@
 #include <QSqlTableModel>
 #include <QTableWidgetItem>
 
+#include "app/messagehandler.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
 #include "window/vexo_ui.h"
@@ -126,7 +127,7 @@ void Quorlin::setupHelpBar()
     auto *model = new QSqlTableModel(nullptr, QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false));
     model->setTable(QStringLiteral("HelpBar"));
     if (!model->select()) {
-        qDebug("%s", qUtf8Printable(model->lastError().text()));
+        logDebug(model->lastError().text());
         delete model;
         return;
     }

@@ -17,6 +17,8 @@
 #include <phonon/VideoPlayer>
 #include <phonon/VolumeSlider>
 
+#include "app/messagehandler.h"
+
 namespace {
 // Marks the tree entries that stand for a category (not for a video).
 constexpr int CategoryRole = Qt::UserRole + 1;
@@ -100,7 +102,7 @@ void Vexo_TutorialPlayer::loadTutorials()
     QList<QTreeWidgetItem *> categories;
     QSqlQuery query(QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false));
     if (!query.exec(QStringLiteral("SELECT * FROM WelcomeWizard"))) {
-        qDebug("%s", qUtf8Printable(query.lastError().text()));
+        logDebug(query.lastError().text());
     } else {
         const QDir workingFolder = QDir::current();
         while (query.next()) {

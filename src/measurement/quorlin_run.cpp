@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "app/messagehandler.h"
 #include "board/vexo_hardware.h"
 #include "measurement/vexo_qwtplotform.h"
 #include "measurement/vexo_runparameters.h"
@@ -156,7 +157,7 @@ Quorlin::RunEnd Quorlin::consumeBlocks(const Vexo_RunParameters &run, const std:
         convertSamples(runConsumed, count);
         recordBlock(runConsumed, count);
         runConsumed += block;
-        qDebug("%s", qUtf8Printable(QStringLiteral("Total Captured %1 samples").arg(runConsumed)));
+        logDebug(QStringLiteral("Total Captured %1 samples").arg(runConsumed));
         updatePlotScale(run.scrolling);
         updateStatistics(run.scrolling);
         captureThread.freeRoom.release(block);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/messagehandler.h"
 #include "board/vexo_hardware.h"
 
 Vexo_CaptureThread::Vexo_CaptureThread(QObject *parent)
@@ -67,7 +68,7 @@ void Vexo_CaptureThread::run()
         if (wait == StopWhileWaiting)
             break;
         if (wait == TimedOut) {
-            qDebug("%s", qUtf8Printable(QStringLiteral("Empty Count semaphore time out of %1ms").arg(freeRoomTimeout)));
+            logDebug(QStringLiteral("Empty Count semaphore time out of %1ms").arg(freeRoomTimeout));
             break;
         }
         // readBlock() takes readLock itself (around each sample in

@@ -9,6 +9,34 @@
 
 #include "measurement/vexo_seriesview.h"
 
+namespace {
+
+// The samples of one pixel column: the first one's position, and the lowest
+// and highest value with the order in which they came.
+struct PixelColumn {
+    double x = 0.0;
+    double low = 0.0;
+    double high = 0.0;
+    int lowAt = 0;
+    int highAt = 0;
+    int count = 0;
+
+    void take(double y, int i)
+    {
+        const bool first = count++ == 0;
+        if (first || y < low) {
+            low = y;
+            lowAt = i;
+        }
+        if (first || y > high) {
+            high = y;
+            highAt = i;
+        }
+    }
+};
+
+} // namespace
+
 Vexo_PlotCurve::Vexo_PlotCurve(const QString &title)
     : QwtPlotCurve(title)
 {
@@ -51,21 +79,17 @@ void Vexo_PlotCurve::drawColumns(QPainter *painter, const QwtScaleMap &xMap, con
     QPolygonF line;
     line.reserve(qMin(to - from + 1, 2 * int(canvasRect.width()) + 8));
 
-    // The samples of the current column: the first one's position, and
-    // the lowest and highest value with the order in which they came.
-    bool open = false;
-    double column = 0.0, columnX = 0.0;
-    double low = 0.0, high = 0.0;
-    int lowAt = 0, highAt = 0, count = 0;
+    PixelColumn current;
+    double column = 0.0;
     auto close = [&]() {
-        if (!open)
+        if (current.count == 0)
             return;
-        if (count == 1) {
-            line << QPointF(columnX, low);
-        } else if (lowAt <= highAt) {
-            line << QPointF(columnX, low) << QPointF(columnX, high);
+        if (current.count == 1) {
+            line << QPointF(current.x, current.low);
+        } else if (current.lowAt <= current.highAt) {
+            line << QPointF(current.x, current.low) << QPointF(current.x, current.high);
         } else {
-            line << QPointF(columnX, high) << QPointF(columnX, low);
+            line << QPointF(current.x, current.high) << QPointF(current.x, current.low);
         }
     };
     for (int i = from; i <= to; ++i) {
@@ -75,25 +99,13 @@ void Vexo_PlotCurve::drawColumns(QPainter *painter, const QwtScaleMap &xMap, con
         if (!std::isfinite(x) || !std::isfinite(y))
             continue;
         const double c = std::floor(x);
-        if (!open || c != column) {
+        if (current.count == 0 || c != column) {
             close();
-            open = true;
+            current = PixelColumn();
+            current.x = x;
             column = c;
-            columnX = x;
-            low = high = y;
-            lowAt = highAt = i;
-            count = 1;
-            continue;
         }
-        ++count;
-        if (y < low) {
-            low = y;
-            lowAt = i;
-        }
-        if (y > high) {
-            high = y;
-            highAt = i;
-        }
+        current.take(y, i);
     }
     close();
     drawnVertices = line.size();

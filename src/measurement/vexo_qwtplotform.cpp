@@ -108,6 +108,23 @@ QString oneLine(QString text)
     return text;
 }
 
+// Ends the writing of a save file: the new file replaces the old one, or is
+// dropped when writing it failed (failure: why, the file's own words where
+// not given).
+bool finishSaveFile(QSaveFile &file, bool written, QString &error, const QString &failure = QString())
+{
+    if (!written) {
+        error = failure.isEmpty() ? file.errorString() : failure;
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
 // Collects text and hands it to the file in chunks, so a long run does not
 // need the whole file in memory; the file replaces the old one only when
 // everything was written.
@@ -124,16 +141,7 @@ public:
     bool finish(QString &error)
     {
         flush();
-        if (!ok) {
-            error = file.errorString();
-            file.cancelWriting();
-            return false;
-        }
-        if (!file.commit()) {
-            error = file.errorString();
-            return false;
-        }
-        return true;
+        return finishSaveFile(file, ok, error);
     }
 
 private:
@@ -155,6 +163,34 @@ private:
 
 Vexo_QwtPlotForm::Vexo_QwtPlotForm(QWidget *parent)
     : QFrame(parent)
+{
+    setupPlot();
+    setupToolBar();
+
+    gridLayout = new QGridLayout(this);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->addWidget(bar, 0, 0);
+    gridLayout->addItem(new QSpacerItem(95, 29, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
+    gridLayout->addWidget(plotWidget, 1, 0, 1, 2);
+
+    plotGrid = new QwtPlotGrid;
+    plotGrid->setMajorPen(QPen(QBrush(Qt::gray), 0, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
+    plotGrid->attach(plotWidget);
+
+    zoomBaseOfCurve = QRectF(0.0, 0.0, 0.0, 0.0);
+
+    // The canvas is painted straight into the window: its own pixmap would
+    // be a second copy of every frame.
+    if (auto *canvas = qobject_cast<QwtPlotCanvas *>(plotWidget->canvas()))
+        canvas->setPaintAttribute(QwtPlotCanvas::BackingStore, false);
+    replotTimer.setSingleShot(true);
+    connect(&replotTimer, &QTimer::timeout, this, &Vexo_QwtPlotForm::replotNow);
+
+}
+
+// The plot with its mouse navigation, the curve and the histogram.
+void Vexo_QwtPlotForm::setupPlot()
 {
     plotWidget = new Vexo_Plot(this);
     plotWidget->setObjectName(QStringLiteral("plot"));
@@ -187,10 +223,6 @@ Vexo_QwtPlotForm::Vexo_QwtPlotForm(QWidget *parent)
     for (QwtPlotPanner *panner : {middlePanner, ctrlPanner})
         connect(panner, &QwtPanner::panned, this, [this]() { recordView(); });
 
-    bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("toolBar"));
-    bar->setOrientation(Qt::Horizontal);
-
     plotCurve = new Vexo_PlotCurve(QString());
     plotCurve->attach(plotWidget);
 
@@ -201,6 +233,14 @@ Vexo_QwtPlotForm::Vexo_QwtPlotForm(QWidget *parent)
     plotHistogram->setOrientation(Qt::Horizontal);
     plotHistogram->setVisible(false);
     plotHistogram->attach(plotWidget);
+}
+
+// The tool bar of the view and file actions.
+void Vexo_QwtPlotForm::setupToolBar()
+{
+    bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("toolBar"));
+    bar->setOrientation(Qt::Horizontal);
 
     action_home = makeAction(this, "action_home", QStringLiteral(":/qwt/images/home.png"));
     action_backward = makeAction(this, "action_backward", QStringLiteral(":/qwt/images/arrowleft_green_32_h.png"));
@@ -245,26 +285,6 @@ Vexo_QwtPlotForm::Vexo_QwtPlotForm(QWidget *parent)
             button->setObjectName(QStringLiteral("toolButton_") + tip.first->objectName().mid(7));
         }
     }
-
-    gridLayout = new QGridLayout(this);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridLayout->addWidget(bar, 0, 0);
-    gridLayout->addItem(new QSpacerItem(95, 29, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
-    gridLayout->addWidget(plotWidget, 1, 0, 1, 2);
-
-    plotGrid = new QwtPlotGrid;
-    plotGrid->setMajorPen(QPen(QBrush(Qt::gray), 0, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
-    plotGrid->attach(plotWidget);
-
-    zoomBaseOfCurve = QRectF(0.0, 0.0, 0.0, 0.0);
-
-    // The canvas is painted straight into the window: its own pixmap would
-    // be a second copy of every frame.
-    if (auto *canvas = qobject_cast<QwtPlotCanvas *>(plotWidget->canvas()))
-        canvas->setPaintAttribute(QwtPlotCanvas::BackingStore, false);
-    replotTimer.setSingleShot(true);
-    connect(&replotTimer, &QTimer::timeout, this, &Vexo_QwtPlotForm::replotNow);
 
     connect(action_home, &QAction::triggered, this, &Vexo_QwtPlotForm::goHome);
     connect(action_backward, &QAction::triggered, this, &Vexo_QwtPlotForm::goPreviousView);
@@ -511,16 +531,9 @@ bool Vexo_QwtPlotForm::savePicture(const QString &fileName, QString &error)
         error = file.errorString();
         return false;
     }
-    if (!picture.save(&file, "PNG")) {
-        error = file.error() != QFileDevice::NoError ? file.errorString() : tr("the picture could not be encoded");
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    const bool saved = picture.save(&file, "PNG");
+    return finishSaveFile(file, saved, error,
+                          file.error() != QFileDevice::NoError ? QString() : tr("the picture could not be encoded"));
 }
 
 bool Vexo_QwtPlotForm::saveText(const QString &fileName, QString &error)

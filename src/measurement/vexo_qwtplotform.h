@@ -143,6 +143,8 @@ signals:
     void fileSaved(const QString &fileName);
 
 private:
+    void setupPlot();
+    void setupToolBar();
     bool saveText(const QString &fileName, QString &error);
     bool saveCsv(const QString &fileName, QString &error);
     bool savePicture(const QString &fileName, QString &error);

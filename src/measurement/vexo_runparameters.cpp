@@ -8,6 +8,18 @@ int blockTimeoutMs(int blockSize, double samplingFrequency)
     return samplingFrequency > 0.0 ? int((blockSize / samplingFrequency + 5.0) * 1000.0) : 0;
 }
 
+// What every kind of run starts from: its rate, whether it goes on until
+// stopped, whether the plot follows it and the capture thread's priority.
+Vexo_RunParameters runOf(double samplingFrequency, bool continuous, bool scrolling, QThread::Priority priority)
+{
+    Vexo_RunParameters r;
+    r.samplingFrequency = samplingFrequency;
+    r.continuous = continuous;
+    r.scrolling = scrolling;
+    r.priority = priority;
+    return r;
+}
+
 } // namespace
 
 int Vexo_RunParameters::powerOfTwoAtLeast(double x)
@@ -20,11 +32,7 @@ int Vexo_RunParameters::powerOfTwoAtLeast(double x)
 
 Vexo_RunParameters Vexo_RunParameters::powerOfTwoBlocks(double samplingFrequency, bool continuous, double limitSeconds)
 {
-    Vexo_RunParameters r;
-    r.samplingFrequency = samplingFrequency;
-    r.continuous = continuous;
-    r.scrolling = continuous;
-    r.priority = QThread::HighestPriority;
+    Vexo_RunParameters r = runOf(samplingFrequency, continuous, continuous, QThread::HighestPriority);
     if (continuous) {
         r.totalSamples = qint64(3600.0 * samplingFrequency);
         r.plotWindowSeconds = 1.0;
@@ -42,11 +50,7 @@ Vexo_RunParameters Vexo_RunParameters::powerOfTwoBlocks(double samplingFrequency
 
 Vexo_RunParameters Vexo_RunParameters::secondBlocks(double samplingFrequency, bool continuous, double limitSeconds)
 {
-    Vexo_RunParameters r;
-    r.samplingFrequency = samplingFrequency;
-    r.continuous = continuous;
-    r.scrolling = true;
-    r.priority = QThread::TimeCriticalPriority;
+    Vexo_RunParameters r = runOf(samplingFrequency, continuous, true, QThread::TimeCriticalPriority);
     r.plotWindowSeconds = 10.0;
     r.blockSize = int(samplingFrequency);
     r.totalSamples = qint64(limitSeconds * samplingFrequency);

@@ -40,20 +40,6 @@ int Vexo_Statistics::windowStart(const Vexo_Series &times, int n, double windowS
     return firstNotBelow > 0 ? firstNotBelow - 1 : 0;
 }
 
-int Vexo_Statistics::windowStartBySearchingDown(const Vexo_Series &times, int n, double windowSeconds)
-{
-    const int m = std::min(n, times.size());
-    if (m <= 0)
-        return 0;
-    const double limit = times.at(m - 1) - windowSeconds;
-    if (!(limit > 0.0))
-        return 0;
-    int s = m - 1;
-    while (s > 0 && !(times.at(s) < limit))
-        --s;
-    return s;
-}
-
 QString Vexo_Statistics::unitOf(const QString &displayText)
 {
     const int open = displayText.lastIndexOf(QLatin1Char('('));

@@ -26,8 +26,6 @@ public:
     // when that difference is not above 0 or no index qualifies. The times
     // must be in non-decreasing order (binary search).
     static int windowStart(const Vexo_Series &times, int n, double windowSeconds);
-    // The same, found by searching down from n - 1 (the defining rule).
-    static int windowStartBySearchingDown(const Vexo_Series &times, int n, double windowSeconds);
 
     // The text between the last "(" and the last ")", empty without either.
     static QString unitOf(const QString &displayText);

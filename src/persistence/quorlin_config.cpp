@@ -127,27 +127,33 @@ void Quorlin::loadConfigXml()
     loadConfigFile(fileName);
 }
 
+bool Quorlin::readXmlFile(const QString &fileName, QDomDocument &doc, const QString &openFailure,
+                          const QString &parseFailure)
+{
+    QFile file(fileName);
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (!openFailure.isEmpty())
+            Vexo_Ui::critical(this, tr("Error"), openFailure);
+        return false;
+    }
+    Vexo_Xml::ParseError error;
+    const bool parsed = Vexo_Xml::parse(&file, doc, &error);
+    file.close();
+    if (!parsed)
+        Vexo_Ui::critical(this, tr("Error"), error.describe(parseFailure, fileName));
+    return parsed;
+}
+
 bool Quorlin::loadConfigFile(const QString &fileName)
 {
     lastDirectory = QFileInfo(fileName).absoluteDir();
     fileFolders.remember(Vexo_FileFolders::Configuration, fileName);
 
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        Vexo_Ui::critical(this, tr("Error"),
-                          tr("Could not load the configuration file : %1, Please check the permission").arg(fileName));
-        return false;
-    }
-
     QDomDocument doc;
-    Vexo_Xml::ParseError error;
-    const bool parsed = Vexo_Xml::parse(&file, doc, &error);
-    file.close();
-    if (!parsed) {
-        Vexo_Ui::critical(this, tr("Error"),
-                          error.describe(tr("Load configuration file %1 failed at row %2 column %3 : %4"), fileName));
+    if (!readXmlFile(fileName, doc,
+                     tr("Could not load the configuration file : %1, Please check the permission").arg(fileName),
+                     tr("Load configuration file %1 failed at row %2 column %3 : %4")))
         return false;
-    }
 
     const QDomElement root = doc.firstChildElement(QStringLiteral("Quorlin_config"));
     const bool valid = !root.isNull() && root.hasAttribute(QStringLiteral("device_name"))

@@ -37,20 +37,11 @@ QString settingsFilePath(const QString &deviceName)
 
 void Quorlin::loadSettings()
 {
-    const QString path = settingsFilePath(deviceName);
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-
+    // A missing settings file is the first start: nothing to say.
     QDomDocument doc;
-    Vexo_Xml::ParseError error;
-    const bool parsed = Vexo_Xml::parse(&file, doc, &error);
-    file.close();
-    if (!parsed) {
-        Vexo_Ui::critical(this, tr("Error"),
-                          error.describe(tr("Load settings file %1 failed at row %2 column %3 : %4"), path));
+    if (!readXmlFile(settingsFilePath(deviceName), doc, QString(),
+                     tr("Load settings file %1 failed at row %2 column %3 : %4")))
         return;
-    }
 
     QMap<QString, QString> values;
     const QDomElement config = doc.firstChildElement(QStringLiteral("config"));

@@ -177,6 +177,14 @@ QString errorText(const QSqlError &error)
     return text.isEmpty() ? error.text() : text;
 }
 
+// Whether the query ran; when it did not, its error where one is asked for.
+bool ran(bool executed, const QSqlQuery &query, QString *error)
+{
+    if (!executed && error)
+        *error = errorText(query.lastError());
+    return executed;
+}
+
 // Another program that records into the store is still running.
 bool processAlive(qint64 pid)
 {
@@ -239,6 +247,15 @@ public:
             done.release();
         });
         done.acquire();
+    }
+    // The same for work on the database: the job runs once the database is
+    // open; one that cannot be opened gives its error and runs nothing.
+    void callOpen(QString *error, const std::function<void()> &job)
+    {
+        call([&]() {
+            if (ensureOpen(error))
+                job();
+        });
     }
     void finish()
     {
@@ -372,11 +389,8 @@ public:
             query.addBindValue(unfinished.how);
         }
         query.addBindValue(unfinished.id);
-        if (!query.exec()) {
-            if (error)
-                *error = errorText(query.lastError());
+        if (!ran(query.exec(), query, error))
             return false;
-        }
         unfinished.id = 0;
         return true;
     }
@@ -713,16 +727,12 @@ bool Vexo_RunStore::runs(QList<Vexo_RunRecord> &list, QString *error)
 {
     list.clear();
     bool ok = false;
-    worker->call([&]() {
-        if (!worker->ensureOpen(error))
-            return;
+    worker->callOpen(error, [&]() {
         QSqlQuery query(worker->database());
         query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SELECT %1 FROM run ORDER BY started_utc DESC, id DESC").arg(RunColumns))) {
-            if (error)
-                *error = errorText(query.lastError());
+        if (!ran(query.exec(QStringLiteral("SELECT %1 FROM run ORDER BY started_utc DESC, id DESC").arg(RunColumns)),
+                 query, error))
             return;
-        }
         while (query.next())
             list.append(recordFrom(query));
         ok = true;
@@ -734,9 +744,7 @@ bool Vexo_RunStore::load(qint64 id, Vexo_RunRecord &record, QVector<int> &rawWor
 {
     rawWords.clear();
     bool ok = false;
-    worker->call([&]() {
-        if (!worker->ensureOpen(error))
-            return;
+    worker->callOpen(error, [&]() {
         QSqlQuery query(worker->database());
         query.setForwardOnly(true);
         query.prepare(QStringLiteral("SELECT %1 FROM run WHERE id = ?").arg(RunColumns));
@@ -753,11 +761,8 @@ bool Vexo_RunStore::load(qint64 id, Vexo_RunRecord &record, QVector<int> &rawWor
         blocks.setForwardOnly(true);
         blocks.prepare(QStringLiteral("SELECT first_sample, codes FROM block WHERE run_id = ? ORDER BY first_sample"));
         blocks.addBindValue(id);
-        if (!blocks.exec()) {
-            if (error)
-                *error = errorText(blocks.lastError());
+        if (!ran(blocks.exec(), blocks, error))
             return;
-        }
         rawWords.reserve(int(record.samples));
         while (blocks.next()) {
             // Blocks follow each other without gaps; should one be missing,
@@ -774,9 +779,7 @@ bool Vexo_RunStore::load(qint64 id, Vexo_RunRecord &record, QVector<int> &rawWor
 int Vexo_RunStore::remove(const QList<qint64> &ids, QString *error)
 {
     int removed = 0;
-    worker->call([&]() {
-        if (!worker->ensureOpen(error))
-            return;
+    worker->callOpen(error, [&]() {
         for (qint64 id : ids) {
             if (id == worker->current)
                 continue;
@@ -803,9 +806,7 @@ qint64 Vexo_RunStore::recordingId()
 qint64 Vexo_RunStore::size(QString *error)
 {
     qint64 bytes = -1;
-    worker->call([&]() {
-        if (!worker->ensureOpen(error))
-            return;
+    worker->callOpen(error, [&]() {
         bytes = worker->usedBytes();
         if (bytes < 0 && error)
             *error = worker->lastError;

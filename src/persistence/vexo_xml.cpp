@@ -43,88 +43,109 @@ bool parse(QIODevice *device, QDomDocument &doc, ParseError *error)
     return parse(data, doc, error);
 }
 
+namespace {
+
+// The document being built from the reader's tokens.
+struct DomBuild {
+    QDomDocument result;
+    // The elements still open; nodes outside every element belong to the
+    // document itself.
+    QVector<QDomElement> open;
+    int elements = 0;
+    bool haveRoot = false;
+
+    void append(const QDomNode &node)
+    {
+        if (open.isEmpty())
+            result.appendChild(node);
+        else
+            open.last().appendChild(node);
+    }
+};
+
+bool startElement(DomBuild &build, const QXmlStreamReader &reader, int line, int column, ParseError *error)
+{
+    if (build.open.size() >= MaxDepth)
+        return fail(error, line, column, tr("elements are nested deeper than %1 levels").arg(MaxDepth));
+    if (++build.elements > MaxElements)
+        return fail(error, line, column, tr("the file has more than %1 elements").arg(MaxElements));
+    if (build.open.isEmpty()) {
+        if (build.haveRoot)
+            return fail(error, line, column, tr("extra content at the end of the document"));
+        build.haveRoot = true;
+    }
+    QDomElement element = build.result.createElement(reader.qualifiedName().toString());
+    const QXmlStreamAttributes attributes = reader.attributes();
+    for (const QXmlStreamAttribute &attribute : attributes)
+        element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+    build.append(element);
+    build.open.append(element);
+    return true;
+}
+
+// Adds what the reader's current token stands for; false (with the error)
+// for what the program's files never hold.
+bool take(DomBuild &build, const QXmlStreamReader &reader, ParseError *error)
+{
+    const int line = static_cast<int>(reader.lineNumber());
+    const int column = static_cast<int>(reader.columnNumber());
+    switch (reader.tokenType()) {
+    case QXmlStreamReader::DTD:
+        if (!reader.entityDeclarations().isEmpty()
+            || reader.text().toString().contains(QLatin1String("<!ENTITY"), Qt::CaseInsensitive))
+            return fail(error, line, column, tr("entity definitions are not allowed"));
+        break;
+    case QXmlStreamReader::EntityReference:
+        return fail(error, line, column, tr("entity %1 is not allowed").arg(reader.name().toString()));
+    case QXmlStreamReader::StartElement:
+        return startElement(build, reader, line, column, error);
+    case QXmlStreamReader::EndElement:
+        if (!build.open.isEmpty())
+            build.open.removeLast();
+        break;
+    case QXmlStreamReader::Characters:
+        if (!build.open.isEmpty() && !reader.isWhitespace()) {
+            if (reader.isCDATA())
+                build.append(build.result.createCDATASection(reader.text().toString()));
+            else
+                build.append(build.result.createTextNode(reader.text().toString()));
+        }
+        break;
+    case QXmlStreamReader::Comment:
+        build.append(build.result.createComment(reader.text().toString()));
+        break;
+    case QXmlStreamReader::ProcessingInstruction:
+        build.append(build.result.createProcessingInstruction(reader.processingInstructionTarget().toString(),
+                                                              reader.processingInstructionData().toString()));
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+} // namespace
+
 bool parse(const QByteArray &data, QDomDocument &doc, ParseError *error)
 {
     if (data.size() > MaxFileSize)
         return fail(error, 0, 0, tr("the file is larger than %1 bytes").arg(MaxFileSize));
 
-    QDomDocument result;
     QXmlStreamReader reader(data);
     reader.setNamespaceProcessing(false);
-    // The elements still open; nodes outside every element belong to the
-    // document itself.
-    QVector<QDomElement> open;
-    const auto appendNode = [&result, &open](const QDomNode &node) {
-        if (open.isEmpty())
-            result.appendChild(node);
-        else
-            open.last().appendChild(node);
-    };
-    int elements = 0;
-    bool haveRoot = false;
-
+    DomBuild build;
     while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        const int line = static_cast<int>(reader.lineNumber());
-        const int column = static_cast<int>(reader.columnNumber());
-        switch (token) {
-        case QXmlStreamReader::DTD:
-            if (!reader.entityDeclarations().isEmpty()
-                || reader.text().toString().contains(QLatin1String("<!ENTITY"), Qt::CaseInsensitive))
-                return fail(error, line, column, tr("entity definitions are not allowed"));
-            break;
-        case QXmlStreamReader::EntityReference:
-            return fail(error, line, column, tr("entity %1 is not allowed").arg(reader.name().toString()));
-        case QXmlStreamReader::StartElement: {
-            if (open.size() >= MaxDepth)
-                return fail(error, line, column, tr("elements are nested deeper than %1 levels").arg(MaxDepth));
-            if (++elements > MaxElements)
-                return fail(error, line, column, tr("the file has more than %1 elements").arg(MaxElements));
-            if (open.isEmpty()) {
-                if (haveRoot)
-                    return fail(error, line, column, tr("extra content at the end of the document"));
-                haveRoot = true;
-            }
-            QDomElement element = result.createElement(reader.qualifiedName().toString());
-            const QXmlStreamAttributes attributes = reader.attributes();
-            for (const QXmlStreamAttribute &attribute : attributes)
-                element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
-            appendNode(element);
-            open.append(element);
-            break;
-        }
-        case QXmlStreamReader::EndElement:
-            if (!open.isEmpty())
-                open.removeLast();
-            break;
-        case QXmlStreamReader::Characters:
-            if (!open.isEmpty() && !reader.isWhitespace()) {
-                if (reader.isCDATA())
-                    appendNode(result.createCDATASection(reader.text().toString()));
-                else
-                    appendNode(result.createTextNode(reader.text().toString()));
-            }
-            break;
-        case QXmlStreamReader::Comment:
-            appendNode(result.createComment(reader.text().toString()));
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-            appendNode(result.createProcessingInstruction(reader.processingInstructionTarget().toString(),
-                                                          reader.processingInstructionData().toString()));
-            break;
-        case QXmlStreamReader::Invalid:
-            break;
-        default:
-            break;
-        }
+        reader.readNext();
+        if (!take(build, reader, error))
+            return false;
     }
     if (reader.hasError())
         return fail(error, static_cast<int>(reader.lineNumber()), static_cast<int>(reader.columnNumber()),
                     reader.errorString());
-    if (!haveRoot)
+    if (!build.haveRoot)
         return fail(error, static_cast<int>(reader.lineNumber()), static_cast<int>(reader.columnNumber()),
                     tr("the document has no root element"));
-    doc = result;
+    doc = build.result;
     return true;
 }
 

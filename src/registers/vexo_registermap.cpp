@@ -82,10 +82,10 @@ Vexo_RegisterMap::~Vexo_RegisterMap()
     qDeleteAll(fields);
 }
 
+// One tab per category, in database order.
 void Vexo_RegisterMap::build()
 {
-    QSqlDatabase database = QSqlDatabase::database();
-    QSqlQuery categoryQuery(database);
+    QSqlQuery categoryQuery(QSqlDatabase::database());
     if (!categoryQuery.exec(QStringLiteral("SELECT Category FROM Register"))) {
         qDebug() << categoryQuery.lastError().text();
         return;
@@ -96,148 +96,169 @@ void Vexo_RegisterMap::build()
         if (!categories.contains(category))
             categories.append(category);
     }
+    for (const QString &category : qAsConst(categories))
+        addCategory(category);
+}
 
-    for (const QString &category : qAsConst(categories)) {
-        QWidget *frame = new QWidget;
-        QVBoxLayout *frameLayout = new QVBoxLayout(frame);
-        QTableWidget *channelTable = nullptr;
+// A category's tab: one table of the channel fields above a group box of
+// fields for each register.
+void Vexo_RegisterMap::addCategory(const QString &category)
+{
+    QSqlQuery registerQuery(QSqlDatabase::database());
+    registerQuery.prepare(QStringLiteral("SELECT * FROM Register WHERE Category = ?"));
+    registerQuery.addBindValue(category);
+    if (!registerQuery.exec()) {
+        qDebug() << registerQuery.lastError().text();
+        return;
+    }
+    QWidget *frame = new QWidget;
+    QVBoxLayout *frameLayout = new QVBoxLayout(frame);
+    QTableWidget *channelTable = nullptr;
+    while (registerQuery.next())
+        addRegister(category, registerQuery.record(), frameLayout, channelTable);
 
-        QSqlQuery registerQuery(database);
-        registerQuery.prepare(QStringLiteral("SELECT * FROM Register WHERE Category = ?"));
-        registerQuery.addBindValue(category);
-        if (!registerQuery.exec()) {
-            qDebug() << registerQuery.lastError().text();
-            delete frame;
+    frameLayout->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    QScrollArea *scrollArea = new QScrollArea;
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setWidget(frame);
+    addTab(scrollArea, category);
+}
+
+// A register's fields: those of a channel go to the category's channel
+// table, the others to the register's group box, which also gets the value
+// and the transfer buttons.
+void Vexo_RegisterMap::addRegister(const QString &category, const QSqlRecord &registerRecord,
+                                   QVBoxLayout *frameLayout, QTableWidget *&channelTable)
+{
+    const QString addressText = recordText(registerRecord, "Address");
+    const EbWord address = parseAddress(addressText);
+    const QString title = recordText(registerRecord, "Title") + QStringLiteral(" (") + addressText + QStringLiteral(")");
+    const QString permission = recordText(registerRecord, "Permission");
+    databasePermissions.insert(address, permission);
+
+    QSqlQuery symbolQuery(QSqlDatabase::database());
+    symbolQuery.prepare(QStringLiteral("SELECT * FROM Symbol WHERE Address = ?"));
+    symbolQuery.addBindValue(addressText);
+    if (!symbolQuery.exec()) {
+        qDebug() << symbolQuery.lastError().text();
+        return;
+    }
+    QGroupBox *groupBox = nullptr;
+    while (symbolQuery.next()) {
+        const QSqlRecord record = symbolQuery.record();
+        const QString name = recordText(record, "Symbol").simplified();
+        bool isChannel = false;
+        const int channel = recordText(record, "Channel").simplified().toInt(&isChannel, 10);
+        // A cell holds one editor: a second field with the same name and
+        // channel in this category would take the cell over and delete the
+        // first field's editor, leaving that field without a value. The
+        // first one stays; the second is not built.
+        if (isChannel && channelTable && channelCellTaken(channelTable, channel, name)) {
+            qWarning("Register field %s of channel %d at %s is defined twice in category %s; the second is ignored",
+                     qUtf8Printable(name), channel, qUtf8Printable(addressText), qUtf8Printable(category));
             continue;
         }
-
-        while (registerQuery.next()) {
-            const QSqlRecord registerRecord = registerQuery.record();
-            const QString addressText = recordText(registerRecord, "Address");
-            const EbWord address = parseAddress(addressText);
-            const QString title = recordText(registerRecord, "Title") + QStringLiteral(" (") + addressText + QStringLiteral(")");
-            const QString permission = recordText(registerRecord, "Permission");
-            databasePermissions.insert(address, permission);
-            QGroupBox *groupBox = nullptr;
-            QHBoxLayout *groupLayout = nullptr;
-
-            QSqlQuery symbolQuery(database);
-            symbolQuery.prepare(QStringLiteral("SELECT * FROM Symbol WHERE Address = ?"));
-            symbolQuery.addBindValue(addressText);
-            if (!symbolQuery.exec()) {
-                qDebug() << symbolQuery.lastError().text();
-                continue;
+        Vexo_RegisterWidget *field = new Vexo_RegisterWidget(recordText(record, "Options"));
+        field->setName(name);
+        field->setTooltip(recordText(record, "Tooltip"));
+        field->setPermission(permission);
+        field->setStartBit(parseNumber(recordText(record, "StartBit"), 10));
+        field->setStopBit(parseNumber(recordText(record, "StopBit"), 10));
+        field->setResetValue(parseNumber(recordText(record, "Reset Value"), 16));
+        widgetsByAddress.insert(address, field);
+        if (isChannel) {
+            addChannelField(field, channel, record, frameLayout, channelTable);
+        } else {
+            if (!groupBox) {
+                groupBox = new QGroupBox(title);
+                frameLayout->addWidget(groupBox);
+                new QHBoxLayout(groupBox);
             }
-
-            while (symbolQuery.next()) {
-                const QSqlRecord record = symbolQuery.record();
-                const QString name = recordText(record, "Symbol").simplified();
-                bool isChannel = false;
-                const int channel = recordText(record, "Channel").simplified().toInt(&isChannel, 10);
-                // A cell holds one editor: a second field with the same name
-                // and channel in this category would take the cell over and
-                // delete the first field's editor, leaving that field without
-                // a value. The first one stays; the second is not built.
-                if (isChannel && channelTable && channelCellTaken(channelTable, channel, name)) {
-                    qWarning("Register field %s of channel %d at %s is defined twice in category %s; the second is ignored",
-                             qUtf8Printable(name), channel, qUtf8Printable(addressText), qUtf8Printable(category));
-                    continue;
-                }
-                Vexo_RegisterWidget *field = new Vexo_RegisterWidget(recordText(record, "Options"));
-                const QString startText = recordText(record, "StartBit");
-                const QString stopText = recordText(record, "StopBit");
-                const QString description = recordText(record, "Description");
-                field->setName(name);
-                field->setTooltip(recordText(record, "Tooltip"));
-                field->setPermission(permission);
-                field->setStartBit(parseNumber(startText, 10));
-                field->setStopBit(parseNumber(stopText, 10));
-                field->setResetValue(parseNumber(recordText(record, "Reset Value"), 16));
-                widgetsByAddress.insert(address, field);
-
-                if (isChannel) {
-                    widgetsByName.insert(name + QString::number(channel), field);
-                    if (!channelTable) {
-                        channelTable = new QTableWidget(0, 0);
-                        frameLayout->insertWidget(0, channelTable);
-                    }
-                    if (channel == channelTable->rowCount()) {
-                        channelTable->insertRow(channel);
-                        channelTable->setVerticalHeaderItem(channel, new QTableWidgetItem(tr("Ch%1", "channel").arg(channel)));
-                    }
-                    int column = channelColumn(channelTable, name);
-                    if (column < 0) {
-                        column = channelTable->columnCount();
-                        channelTable->insertColumn(column);
-                        QTableWidgetItem *header = new QTableWidgetItem(name);
-                        header->setToolTip(description);
-                        channelTable->setHorizontalHeaderItem(column, header);
-                    }
-                    if (channel >= 0 && channel < channelTable->rowCount())
-                        channelTable->setCellWidget(channel, column, field->editor());
-                } else {
-                    widgetsByName.insert(name, field);
-                    if (!groupBox) {
-                        groupBox = new QGroupBox(title);
-                        frameLayout->addWidget(groupBox);
-                        groupLayout = new QHBoxLayout(groupBox);
-                    }
-                    QLabel *label = new QLabel(name + QStringLiteral(" [") + stopText + QStringLiteral(":") + startText + QStringLiteral("]"));
-                    label->setToolTip(description);
-                    QVBoxLayout *fieldLayout = new QVBoxLayout;
-                    fieldLayout->addWidget(label);
-                    fieldLayout->addWidget(field->editor());
-                    // Room between neighbouring fields, so labels stay
-                    // apart where an editor is narrower than its label.
-                    if (groupLayout->count() > 0)
-                        groupLayout->addSpacing(2 * groupBox->fontMetrics().averageCharWidth());
-                    groupLayout->addLayout(fieldLayout);
-                }
-            }
-
-            if (groupBox) {
-                groupLayout->addItem(new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
-                // The register's whole value, in hexadecimal, beside its buttons.
-                QLabel *value = new QLabel;
-                value->setObjectName(QStringLiteral("label_value_%1").arg(addressText));
-                value->setToolTip(tr("Value of the register in hexadecimal"));
-                value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-                valueLabels.insert(address, value);
-                groupLayout->addSpacing(2 * groupBox->fontMetrics().averageCharWidth());
-                groupLayout->addWidget(value);
-                const QList<Vexo_RegisterWidget *> fields = registerWidgets(address);
-                for (Vexo_RegisterWidget *field : fields) {
-                    connect(field, QOverload<int>::of(&Vexo_RegisterWidget::valueChanged), value,
-                            [this, address]() { updateValueLabel(address); });
-                }
-                updateValueLabel(address);
-                QVBoxLayout *buttonLayout = new QVBoxLayout;
-                QPushButton *readButton = new QPushButton;
-                readButton->setObjectName(QStringLiteral("PushButton_Read_%1").arg(addressText));
-                connect(readButton, &QPushButton::clicked, this, &Vexo_RegisterMap::buttonClicked);
-                buttonsByAddress.insert(address, readButton);
-                buttonLayout->addWidget(readButton);
-
-                QPushButton *writeButton = new QPushButton;
-                writeButton->setObjectName(QStringLiteral("PushButton_Write_%1").arg(addressText));
-                connect(writeButton, &QPushButton::clicked, this, &Vexo_RegisterMap::buttonClicked);
-                buttonsByAddress.insert(address, writeButton);
-                buttonLayout->addWidget(writeButton);
-
-                permissionsByAddress.insert(address, permission);
-                applyButtonRule(address);
-
-                groupLayout->addLayout(buttonLayout);
-            }
+            addGroupField(field, record, groupBox);
         }
-
-        frameLayout->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
-        QScrollArea *scrollArea = new QScrollArea;
-        scrollArea->setWidgetResizable(true);
-        scrollArea->setWidget(frame);
-        addTab(scrollArea, category);
     }
+    if (groupBox)
+        addValueAndButtons(address, addressText, permission, groupBox);
+}
+
+// A channel field: a cell of the channel table, whose rows are the channels
+// and whose columns the field names.
+void Vexo_RegisterMap::addChannelField(Vexo_RegisterWidget *field, int channel, const QSqlRecord &record,
+                                       QVBoxLayout *frameLayout, QTableWidget *&channelTable)
+{
+    const QString name = field->name();
+    widgetsByName.insert(name + QString::number(channel), field);
+    if (!channelTable) {
+        channelTable = new QTableWidget(0, 0);
+        frameLayout->insertWidget(0, channelTable);
+    }
+    if (channel == channelTable->rowCount()) {
+        channelTable->insertRow(channel);
+        channelTable->setVerticalHeaderItem(channel, new QTableWidgetItem(tr("Ch%1", "channel").arg(channel)));
+    }
+    int column = channelColumn(channelTable, name);
+    if (column < 0) {
+        column = channelTable->columnCount();
+        channelTable->insertColumn(column);
+        QTableWidgetItem *header = new QTableWidgetItem(name);
+        header->setToolTip(recordText(record, "Description"));
+        channelTable->setHorizontalHeaderItem(column, header);
+    }
+    if (channel >= 0 && channel < channelTable->rowCount())
+        channelTable->setCellWidget(channel, column, field->editor());
+}
+
+// A field of the register's group box: its name and bit range above its editor.
+void Vexo_RegisterMap::addGroupField(Vexo_RegisterWidget *field, const QSqlRecord &record, QGroupBox *groupBox)
+{
+    widgetsByName.insert(field->name(), field);
+    QHBoxLayout *groupLayout = static_cast<QHBoxLayout *>(groupBox->layout());
+    QLabel *label = new QLabel(field->name() + QStringLiteral(" [") + recordText(record, "StopBit") + QStringLiteral(":")
+                               + recordText(record, "StartBit") + QStringLiteral("]"));
+    label->setToolTip(recordText(record, "Description"));
+    QVBoxLayout *fieldLayout = new QVBoxLayout;
+    fieldLayout->addWidget(label);
+    fieldLayout->addWidget(field->editor());
+    // Room between neighbouring fields, so labels stay apart where an editor
+    // is narrower than its label.
+    if (groupLayout->count() > 0)
+        groupLayout->addSpacing(2 * groupBox->fontMetrics().averageCharWidth());
+    groupLayout->addLayout(fieldLayout);
+}
+
+// The end of a register's group box: the register's whole value, in
+// hexadecimal, beside its Read and Write buttons.
+void Vexo_RegisterMap::addValueAndButtons(EbWord address, const QString &addressText, const QString &permission,
+                                          QGroupBox *groupBox)
+{
+    QHBoxLayout *groupLayout = static_cast<QHBoxLayout *>(groupBox->layout());
+    groupLayout->addItem(new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    QLabel *value = new QLabel;
+    value->setObjectName(QStringLiteral("label_value_%1").arg(addressText));
+    value->setToolTip(tr("Value of the register in hexadecimal"));
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    valueLabels.insert(address, value);
+    groupLayout->addSpacing(2 * groupBox->fontMetrics().averageCharWidth());
+    groupLayout->addWidget(value);
+    const QList<Vexo_RegisterWidget *> fields = registerWidgets(address);
+    for (Vexo_RegisterWidget *field : fields) {
+        connect(field, QOverload<int>::of(&Vexo_RegisterWidget::valueChanged), value,
+                [this, address]() { updateValueLabel(address); });
+    }
+    updateValueLabel(address);
+
+    QVBoxLayout *buttonLayout = new QVBoxLayout;
+    for (const char *transfer : {"Read", "Write"}) {
+        QPushButton *button = new QPushButton;
+        button->setObjectName(QStringLiteral("PushButton_%1_%2").arg(QLatin1String(transfer), addressText));
+        connect(button, &QPushButton::clicked, this, &Vexo_RegisterMap::buttonClicked);
+        buttonsByAddress.insert(address, button);
+        buttonLayout->addWidget(button);
+    }
+    permissionsByAddress.insert(address, permission);
+    applyButtonRule(address);
+    groupLayout->addLayout(buttonLayout);
 }
 
 Vexo_RegisterWidget *Vexo_RegisterMap::registerWidget(const QString &name, int channel, bool warn)
@@ -312,7 +333,7 @@ void Vexo_RegisterMap::setRegisterValues(const QMap<EbWord, int> &values)
 
 bool Vexo_RegisterMap::databaseWritable(EbWord address) const
 {
-    return !databasePermissions.value(address).contains(QLatin1String("ro"));
+    return Vexo_RegisterWidget::permitsWrite(databasePermissions.value(address));
 }
 
 void Vexo_RegisterMap::setLockField(Vexo_RegisterWidget *field, const QList<EbWord> &protectedAddresses)
@@ -355,8 +376,8 @@ void Vexo_RegisterMap::setTransfersEnabled(bool enabled)
 void Vexo_RegisterMap::applyButtonRule(EbWord address)
 {
     const QString permission = permissionsByAddress.value(address);
-    const bool writeOnly = permission.contains(QLatin1String("wo"));
-    const bool readOnly = permission.contains(QLatin1String("ro"));
+    const bool writeOnly = !Vexo_RegisterWidget::permitsRead(permission);
+    const bool readOnly = !Vexo_RegisterWidget::permitsWrite(permission);
     const QList<QPushButton *> buttons = registerButtons(address);
     for (QPushButton *button : buttons) {
         if (button->objectName().startsWith(QLatin1String("PushButton_Read_"))) {

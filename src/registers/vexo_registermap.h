@@ -16,8 +16,12 @@
 
 #include "board/vexo_hardware.h"
 
+class QGroupBox;
 class QLabel;
 class QPushButton;
+class QSqlRecord;
+class QTableWidget;
+class QVBoxLayout;
 class Vexo_FileFolders;
 class Vexo_RegisterWidget;
 
@@ -89,6 +93,13 @@ public slots:
 
 private:
     void build();
+    void addCategory(const QString &category);
+    void addRegister(const QString &category, const QSqlRecord &registerRecord, QVBoxLayout *frameLayout,
+                     QTableWidget *&channelTable);
+    void addChannelField(Vexo_RegisterWidget *field, int channel, const QSqlRecord &record, QVBoxLayout *frameLayout,
+                         QTableWidget *&channelTable);
+    void addGroupField(Vexo_RegisterWidget *field, const QSqlRecord &record, QGroupBox *groupBox);
+    void addValueAndButtons(EbWord address, const QString &addressText, const QString &permission, QGroupBox *groupBox);
     bool transferRead(EbWord address, EbWord &value) const;
     bool transferWrite(EbWord address, EbWord value) const;
     void removeOverrideCursor();

@@ -42,7 +42,7 @@ void Vexo_RegisterWidget::setPermission(const QString &permission)
 {
     m_permission = permission;
     if (m_editor)
-        m_editor->setEnabled(!permission.contains(QLatin1String("ro")));
+        m_editor->setEnabled(permitsWrite(permission));
 }
 
 void Vexo_RegisterWidget::setStartBit(int bit)
@@ -91,14 +91,24 @@ bool Vexo_RegisterWidget::needsWrite(bool changedOnly) const
     return true;
 }
 
+bool Vexo_RegisterWidget::permitsRead(const QString &permission)
+{
+    return !permission.contains(QLatin1String("wo"));
+}
+
+bool Vexo_RegisterWidget::permitsWrite(const QString &permission)
+{
+    return !permission.contains(QLatin1String("ro"));
+}
+
 bool Vexo_RegisterWidget::isReadable() const
 {
-    return !m_permission.contains(QLatin1String("wo"));
+    return permitsRead(m_permission);
 }
 
 bool Vexo_RegisterWidget::isWritable() const
 {
-    return !m_permission.contains(QLatin1String("ro"));
+    return permitsWrite(m_permission);
 }
 
 int Vexo_RegisterWidget::value() const

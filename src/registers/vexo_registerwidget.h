@@ -49,6 +49,10 @@ public:
     void updateShadow();
     void setResetValue(int v);
     bool needsWrite(bool changedOnly) const;
+    // The permission rule: a "wo" (write only) register cannot be read, a
+    // "ro" (read only) one cannot be written.
+    static bool permitsRead(const QString &permission);
+    static bool permitsWrite(const QString &permission);
     bool isReadable() const;
     bool isWritable() const;
 

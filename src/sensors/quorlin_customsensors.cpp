@@ -106,6 +106,35 @@ bool keepCopyOfFile(const QString &path)
     return false;
 }
 
+// What a custom sensor's record gets besides the dialog's values: the
+// figures derived from them for the types that have such, and the mark of a
+// custom sensor.
+void completeCustomRecord(QSqlRecord &record, const QString &type)
+{
+    if (type == QLatin1String("RTD")) {
+        setIfPresent(record, QStringLiteral("Error@0\u00B0C_(+/-Ohm)"),
+                     record.value(QStringLiteral("Class")).toString().startsWith(QLatin1Char('A'))
+                         ? QStringLiteral("0.06")
+                         : QStringLiteral("0.12"));
+        const double sensitivity = numberOf(record, QStringLiteral("TCR_(Ohm/Ohm/\u00B0C)"))
+                                   * numberOf(record, QStringLiteral("Resistance@0\u00B0C_(Ohm)"));
+        setIfPresent(record, QStringLiteral("Sensitivity_(mv/\u00B0C)"), QString::number(sensitivity, 'g', 15));
+    } else if (type == QLatin1String("Pressure") || type == QLatin1String("LoadCell")) {
+        const bool pressure = type == QLatin1String("Pressure");
+        const QString maxColumn = pressure ? QStringLiteral("Max_(psi)") : QStringLiteral("Max_(lbf)");
+        const QString sensitivityColumn = pressure ? QStringLiteral("Sensitivity_(mV/psi)")
+                                                   : QStringLiteral("Sensitivity_(mV/lbf)");
+        if (record.contains(maxColumn)) {
+            const double maximum = numberOf(record, maxColumn);
+            if (maximum != 0.0) {
+                const double sensitivity = numberOf(record, QStringLiteral("Full_Scale_Output_(+/-mV)")) / maximum;
+                setIfPresent(record, sensitivityColumn, QString::number(sensitivity, 'g', 15));
+            }
+        }
+    }
+    setIfPresent(record, QStringLiteral("Custom"), QStringLiteral("yes"));
+}
+
 } // namespace
 
 void Quorlin::runCustomSensorDialog(int mode)
@@ -153,28 +182,7 @@ void Quorlin::runCustomSensorDialog(int mode)
             record.setValue(0, partNumber + QStringLiteral("_2"));
     }
 
-    if (type == QLatin1String("RTD")) {
-        setIfPresent(record, QStringLiteral("Error@0\u00B0C_(+/-Ohm)"),
-                     record.value(QStringLiteral("Class")).toString().startsWith(QLatin1Char('A'))
-                         ? QStringLiteral("0.06")
-                         : QStringLiteral("0.12"));
-        const double sensitivity = numberOf(record, QStringLiteral("TCR_(Ohm/Ohm/\u00B0C)"))
-                                   * numberOf(record, QStringLiteral("Resistance@0\u00B0C_(Ohm)"));
-        setIfPresent(record, QStringLiteral("Sensitivity_(mv/\u00B0C)"), QString::number(sensitivity, 'g', 15));
-    } else if (type == QLatin1String("Pressure") || type == QLatin1String("LoadCell")) {
-        const bool pressure = type == QLatin1String("Pressure");
-        const QString maxColumn = pressure ? QStringLiteral("Max_(psi)") : QStringLiteral("Max_(lbf)");
-        const QString sensitivityColumn = pressure ? QStringLiteral("Sensitivity_(mV/psi)")
-                                                   : QStringLiteral("Sensitivity_(mV/lbf)");
-        if (record.contains(maxColumn)) {
-            const double maximum = numberOf(record, maxColumn);
-            if (maximum != 0.0) {
-                const double sensitivity = numberOf(record, QStringLiteral("Full_Scale_Output_(+/-mV)")) / maximum;
-                setIfPresent(record, sensitivityColumn, QString::number(sensitivity, 'g', 15));
-            }
-        }
-    }
-    setIfPresent(record, QStringLiteral("Custom"), QStringLiteral("yes"));
+    completeCustomRecord(record, type);
 
     int row = -1;
     if (mode == 2) {

@@ -15,6 +15,7 @@
 #include <QSqlTableModel>
 #include <QSvgRenderer>
 
+#include "app/messagehandler.h"
 #include "diagram/vexo_graphicsproxywidget.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "registers/vexo_registermap.h"
@@ -47,7 +48,7 @@ QSqlTableModel *createTableModel(const QString &table)
     }
     model->setTable(table);
     if (!model->select())
-        qDebug("%s", qUtf8Printable(model->lastError().text()));
+        logDebug(model->lastError().text());
     return model;
 }
 
@@ -222,7 +223,7 @@ bool Quorlin::activateSensor(const QString &type, const QString &partNumber)
     const bool found = query.exec() && query.next();
     if (!found) {
         if (query.lastError().isValid())
-            qDebug("%s", qUtf8Printable(query.lastError().text()));
+            logDebug(query.lastError().text());
         Vexo_Ui::warning(this, tr("Warning"),
                          tr("Add sensor rule can not be found in the database for sensor type: %1").arg(type));
         return false;

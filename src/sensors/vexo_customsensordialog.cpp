@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <climits>
 
+#include "app/messagehandler.h"
 #include "sensors/sensorvalues.h"
 #include "window/vexo_ui.h"
 
@@ -85,7 +86,7 @@ void Vexo_CustomSensorDialog::setupFields(const QString &prefix)
     const QString table = db.driver()->escapeIdentifier(prefix + QStringLiteral("SensorParam"), QSqlDriver::TableName);
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT * FROM %1").arg(table))) {
-        qDebug("%s", qUtf8Printable(query.lastError().text()));
+        logDebug(query.lastError().text());
         return;
     }
 

@@ -12,6 +12,7 @@
 #include <QSqlTableModel>
 #include <QToolBar>
 
+#include "app/messagehandler.h"
 #include "board/vexo_ebdllcallbackevent.h"
 #include "board/vexo_hardware.h"
 #include "registers/vexo_registermap.h"
@@ -106,7 +107,7 @@ bool Quorlin::openDatabase()
     if (!ok) {
         const QString text = tr("Unable to establish a database connection: %1").arg(database.lastError().text());
         Vexo_Ui::critical(this, tr("Cannot open database"), text);
-        qDebug("%s", qUtf8Printable(text));
+        logDebug(text);
     }
     return ok;
 }
@@ -206,7 +207,7 @@ void Quorlin::updateWindowTitle()
         setWindowTitle(QStringLiteral("%1 v%2 : %3").arg(deviceName, initDialog.programVersionText(), tr("No Hardware")));
 }
 
-// customEvent (board events) is in src/board/quorlin_boardevents.cpp.
+// customEvent (board events) is in quorlin_boardevents.cpp.
 
 void Quorlin::closeEvent(QCloseEvent *event)
 {
@@ -256,7 +257,7 @@ double Quorlin::getSamplingFrequency()
     double frequency = 0.0;
     if (GetSamplingFrequency(0, frequency))
         return frequency;
-    qDebug("%s", qUtf8Printable(ReadLastError()));
+    logDebug(ReadLastError());
     return 1.0;
 }
 

@@ -46,6 +46,10 @@ class Quorlin : public QMainWindow
 {
     Q_OBJECT
 
+    // The declarations are grouped by the file that implements them
+    // (quorlin.cpp unless another is named); the device hooks form one table
+    // in the order of their virtual slots.
+
 public:
     // A measurement is idle, running, or stopping (asked to end, ending).
     // The state has one setter; what the user may do follows from it.
@@ -64,15 +68,29 @@ public:
     // Applies the result of a board initialisation run.
     void setHardwareState(bool present);
 
-    // Settings file (read after the window is shown, written at close).
+    Vexo_InitDLLDialog *initializationDialog() { return &initDialog; }
+    QString getDeviceName() const { return deviceName; }
+    Vexo_RegisterMap *getRegisterMap() const { return registerMap; }
+    QString activeSensorType() const { return currentSensorType; }
+    QString activePartNumber() const { return currentPartNumber; }
+
+    // Board events (src/window/quorlin_boardevents.cpp): runs the
+    // initialisation a board event asked for, once no measurement and no
+    // other initialisation run is in progress.
+    void handlePendingBoardEvent();
+
+    // Settings file, read after the window is shown, written at close
+    // (src/persistence/quorlin_settings.cpp).
     void loadSettings();
     void saveSettings();
 
-    // Sensor models, selection and the custom sensor store.
+    // Sensor models and selection (src/sensors/quorlin_sensors.cpp).
     void setupSensorModels();
     QSqlRecord findSensorRecord(const QString &type, const QString &partNumber) const;
     bool activateSensor(const QString &type, const QString &partNumber);
     bool readCharacteristic(const QSqlRecord &record, const QString &prefix, double &value, QString &unit) const;
+
+    // The custom sensor store (src/sensors/quorlin_customsensors.cpp).
     void saveCustomSensors();
     void loadCustomSensors();
     QDomElement customSensorComponent(QDomDocument &doc, const QSqlRecord &record) const;
@@ -80,17 +98,19 @@ public:
     // New (mode 0), copy (1) or edit (2) of a custom sensor through the custom sensor dialog.
     void runCustomSensorDialog(int mode);
 
-    // Configuration file.
+    // Configuration file (src/persistence/quorlin_config.cpp).
     QDomElement registersListElement(QDomDocument &doc);
     void loadRegistersList(QDomElement element);
+    // Applies a configuration file (what loadConfigXml does after its dialog).
+    bool loadConfigFile(const QString &fileName);
 
-    // Measured statistics and display.
+    // Measured statistics and display (src/measurement/quorlin_display.cpp).
     void updateYScaleInputs();
     // The display index whose quantity the fixed-range inputs are given in:
     // the current one, except while they are being carried to another.
     int yScaleInputMode() const;
 
-    // Help bar.
+    // Help bar (src/help/quorlin_help.cpp).
     void setupHelpBar();
 
     // Files, recent configurations and the status bar (src/window/quorlin_files.cpp).
@@ -101,11 +121,10 @@ public:
     QString boardStatusText(bool present) const;
     Vexo_FileFolders &folders() { return fileFolders; }
     QStringList recentConfigurations() const { return recentFiles; }
-    // Applies a configuration file (what loadConfigXml does after its dialog).
-    bool loadConfigFile(const QString &fileName);
     // Data the measurement export writes into its header, as of the start of
     // the last run.
     void noteRunStart();
+
     // The run store (src/persistence/quorlin_runs.cpp): every run recorded
     // as it happens. The store is opened on first use.
     Vexo_RunStore *runStore();
@@ -120,12 +139,6 @@ public:
     // hooks: the base window has no conversion of its own.
     virtual ZR2200Calc::Conversion runConversion();
     Vexo_RunsDialog *runsWindow() const { return runsDialog; }
-
-    Vexo_InitDLLDialog *initializationDialog() { return &initDialog; }
-    QString getDeviceName() const { return deviceName; }
-    Vexo_RegisterMap *getRegisterMap() const { return registerMap; }
-    QString activeSensorType() const { return currentSensorType; }
-    QString activePartNumber() const { return currentPartNumber; }
 
     // The 25 device hooks, in slot order.
     virtual void showBoardConfiguration(const QString &sensorType);
@@ -159,28 +172,41 @@ public slots:
 
 public slots:
     void centralWidgetTabIndexChanged(int index);
-    void updateHelpBar(int currentRow, int currentColumn, int previousRow, int previousColumn);
-    void performanceTabIndexChanged(int index);
-    void saveConfigXml();
-    void loadConfigXml();
     void newSensor();
     void copySensor();
     void editSensor();
+
+    // src/help/quorlin_help.cpp
+    void updateHelpBar(int currentRow, int currentColumn, int previousRow, int previousColumn);
+    void performanceTabIndexChanged(int index);
+    void showKXBUserGuide();
+    void showDocument(const QUrl &url);
+    void showAbout();
+
+    // src/persistence/quorlin_config.cpp
+    void saveConfigXml();
+    void loadConfigXml();
+
+    // src/sensors/quorlin_sensors.cpp
     void removeSensor();
     void selectSensor();
     void updateSensorModel(const QModelIndex &index);
     void updateSensorButtons(const QModelIndex &index);
+
+    // src/measurement/quorlin_run.cpp
     void afterCaptureError();
+
+    // src/persistence/quorlin_settings.cpp
     void checkUpdate();
-    void showKXBUserGuide();
-    void showDocument(const QUrl &url);
-    void showAbout();
+
+    // src/persistence/quorlin_runs.cpp
     // File > Runs...: the stored runs.
     void showRuns();
     // Tells the user, once per run, that recording stopped.
     void runRecordingFailed();
 
 protected:
+    // customEvent: src/window/quorlin_boardevents.cpp.
     void customEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -196,17 +222,30 @@ protected:
     void setupRegisterMap(int interfaceType);
     // Gives the floating register dock the size of its largest tab (within the screen).
     void sizeRegisterDock();
-    // Builds the block diagram scene and its fixed items.
-    void setupDiagram();
     // Names the board library's diagnostic file after the device in use
     // (~/.Quorlin/diag_<device>.txt); it only configures the library.
     void nameBoardDiagnosticFile();
     // "<device> v<version>", with " : No Hardware" while no board is present:
     // the device in use and the state the last initialisation left.
     void updateWindowTitle();
+
+    // Builds the block diagram scene and its fixed items (src/diagram/quorlin_diagram.cpp).
+    void setupDiagram();
+
+    // Address of a document; the defaults point at pages in docs/ (src/help/quorlin_help.cpp).
+    QString documentAddress(const QString &key) const;
+
+    // Parses the XML file into doc (src/persistence/quorlin_config.cpp). A
+    // file that cannot be opened is reported with openFailure (none: not at
+    // all), one that does not parse with parseFailure, a pattern of
+    // Vexo_Xml::ParseError::describe.
+    bool readXmlFile(const QString &fileName, QDomDocument &doc, const QString &openFailure,
+                     const QString &parseFailure);
+
+    // Display items and the measured-performance table (src/measurement/quorlin_display.cpp).
     // Resets the measured-performance table to its rows with "N/A".
     void setupMeasuredPerformanceTable();
-    // Follows changes of the display items' meaning (src/measurement/quorlin_display.cpp).
+    // Follows changes of the display items' meaning.
     void watchDisplayItems();
     // Drops what belongs to the display items first to last, whose quantity
     // changed or which go away: their series and the fixed range given in them.
@@ -215,8 +254,7 @@ protected:
     void moveDisplayKeys(int from, int by);
     // Converts the fixed-range inputs into the quantity of displayMode.
     void carryYScaleRange(int displayMode);
-    // Address of a document; the defaults point at pages in docs/.
-    QString documentAddress(const QString &key) const;
+
     // Status bar, file folders, recent list, extra shortcuts (src/window/quorlin_files.cpp).
     void setupFiles();
     void addRecentConfiguration(const QString &fileName);
@@ -226,6 +264,23 @@ protected:
     // Places the floating register dock beside the central area the first
     // time it is shown (unless the user's placement was restored).
     void placeRegisterDock();
+
+    // The run (src/measurement/quorlin_run.cpp).
+    // The measurement loop of every window: starts the capture thread with
+    // the run's parameters and takes its blocks until the run is stopped,
+    // complete or a block does not come; beforeBlock (the device's sensor
+    // check) runs before each block with the samples taken so far and ends
+    // the run by returning false. The GUI thread waits in short slices and
+    // handles events in between. What the thread read after the last whole
+    // block is converted too. Returns how the run ended (also kept in
+    // lastRunEnd()).
+    RunEnd consumeBlocks(const Vexo_RunParameters &run, const std::function<bool(qint64)> &beforeBlock = {});
+    // The one setter of the run state.
+    void setRunState(RunState state);
+    // Enables what the run state and the hardware allow: the window is
+    // locked during a run; board actions and loading a configuration wait
+    // for the end of the run and need hardware where they talk to it.
+    void updateControls();
 
     Ui::MainWindow_Quorlin ui;
     Vexo_TutorialPlayer tutorialPlayer;
@@ -263,22 +318,6 @@ protected:
     // The result of the last initialisation run applied (setHardwareState).
     bool hardwarePresent = false;
 
-    // The measurement loop of every window: starts the capture thread with
-    // the run's parameters and takes its blocks until the run is stopped,
-    // complete or a block does not come; beforeBlock (the device's sensor
-    // check) runs before each block with the samples taken so far and ends
-    // the run by returning false. The GUI thread waits in short slices and
-    // handles events in between. What the thread read after the last whole
-    // block is converted too. Returns how the run ended (also kept in
-    // lastRunEnd()). (src/measurement/quorlin_run.cpp)
-    RunEnd consumeBlocks(const Vexo_RunParameters &run, const std::function<bool(qint64)> &beforeBlock = {});
-    // The one setter of the run state.
-    void setRunState(RunState state);
-    // Enables what the run state and the hardware allow: the window is
-    // locked during a run; board actions and loading a configuration wait
-    // for the end of the run and need hardware where they talk to it.
-    void updateControls();
-
     Vexo_FileFolders fileFolders;
     QStringList recentFiles;
     QLabel *boardStatusLabel = nullptr;
@@ -301,12 +340,8 @@ protected:
     std::unique_ptr<Vexo_RunStore> store;
     Vexo_RunsDialog *runsDialog = nullptr;
 
-public:
-    // Runs the initialisation a board event asked for, once no measurement
-    // and no other initialisation run is in progress (src/board/quorlin_boardevents.cpp).
-    void handlePendingBoardEvent();
-
 private:
+    // The run (src/measurement/quorlin_run.cpp).
     enum class BlockWait { Arrived, StopAsked, TimedOut, ProducerEnded };
     // Waits for a block of samples up to the time-out, in short slices.
     BlockWait waitForBlock(int block, int timeoutMs);

@@ -45,14 +45,7 @@ static QMessageBox::StandardButton show(QMessageBox::Icon icon, QWidget *parent,
                                         const QString &text, QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
-    Message m;
-    m.icon = icon;
-    m.parent = parent;
-    m.title = title;
-    m.text = text;
-    m.buttons = buttons;
-    m.defaultButton = defaultButton;
-    return message(m);
+    return message(Message{icon, parent, title, text, buttons, defaultButton});
 }
 
 QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
@@ -82,22 +75,14 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &title, cons
 
 void about(QWidget *parent, const QString &title, const QString &text)
 {
-    Message m;
-    m.icon = QMessageBox::Information;
-    m.parent = parent;
-    m.title = title;
-    m.text = text;
+    Message m{QMessageBox::Information, parent, title, text};
     m.about = true;
     message(m);
 }
 
 void notice(QWidget *parent, const QString &title, const QString &text)
 {
-    Message m;
-    m.icon = QMessageBox::Warning;
-    m.parent = parent;
-    m.title = title;
-    m.text = text;
+    Message m{QMessageBox::Warning, parent, title, text};
     m.modeless = true;
     message(m);
 }

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QtTest>
 #include <cmath>
+#include <functional>
 
 #include "board/ebdll.h"
 #include "board/vexo_hardware.h"
@@ -31,6 +32,52 @@ int readCode()
     if (!ReadSample(word))
         return 100000;
     return signedCode(word);
+}
+
+// Calls the board function of that name with arguments it accepts, the way
+// the program does (null buffers only where none is read or written).
+int callBoardFunction(const QString &name)
+{
+    static EbWord words[64];
+    static unsigned char bytes[EbDutInfoSize];
+    static const EbWord capture[EbCaptureConfigWords] = {};
+    const QByteArray n = name.toLatin1();
+    int count = 0, controller = 0;
+    const char *const *names = nullptr;
+    const char *text = nullptr;
+    EbVersion version = {{0, 0, 0, 0}};
+    EbWord out = 0;
+    double frequency = 0.0;
+    const EbWord hw[] = {EbHardwareFlags, EbHardwareAddressWidth, 0xD04A, EbHardwareDataWidth};
+    const QMap<QByteArray, std::function<int()>> calls = {
+        {"EbDebugModuleModifyAll", [&]() { return ebFunction<EbDebugModuleModifyAllFn>(n)(0); }},
+        {"EbDebugModuleSetOutputFilename", [&]() { return ebFunction<EbDebugModuleSetOutputFilenameFn>(n)(nullptr); }},
+        {"EbBoardEnum", [&]() { return ebFunction<EbBoardEnumFn>(n)(&count, &names, &version); }},
+        {"EbBoardOpen", [&]() { return ebFunction<EbBoardOpenFn>(n)(0, "", &controller, &version); }},
+        {"EbBoardDUTEnum", [&]() { return ebFunction<EbBoardDUTEnumFn>(n)(0, &count, &names); }},
+        {"EbBoardLoadFPGA", [&]() { return ebFunction<EbBoardLoadFPGAFn>(n)(0, 0, "", &version); }},
+        {"EbBoardReadDUTInfo", [&]() { return ebFunction<EbBoardReadDUTInfoFn>(n)(0, 0, bytes, &version); }},
+        {"EbBoardReadLastError", [&]() { return ebFunction<EbBoardReadLastErrorFn>(n)(0, &text); }},
+        {"EbGetSamplingFrequency", [&]() { return ebFunction<EbGetSamplingFrequencyFn>(n)(0, 0, 0, &frequency); }},
+        {"EbBoardClose", [&]() { return ebFunction<EbBoardCloseFn>(n)(0); }},
+        {"EbShutdown", [&]() { return ebFunction<EbShutdownFn>(n)(); }},
+        {"EbNewestHardwareWrite",
+         [&]() { return ebFunction<EbNewestHardwareWriteFn>(n)(0, 0, hw[0], 0, 0, hw[1], hw[2], hw[3], 0); }},
+        {"EbNewestHardwareRead",
+         [&]() { return ebFunction<EbNewestHardwareReadFn>(n)(0, 0, hw[0], 0, 0, hw[1], hw[2], hw[3], &out); }},
+        {"EbBoardReadI2CDEVICE", [&]() { return ebFunction<EbBoardReadI2CDEVICEFn>(n)(0, 0x48, 0, bytes, 1, 8); }},
+        {"EbBoardWriteI2CDEVICE", [&]() { return ebFunction<EbBoardWriteI2CDEVICEFn>(n)(0, 0x48, 0x20, bytes, 1, 8); }},
+        {"EbStartStreamRead", [&]() { return ebFunction<EbStartStreamReadFn>(n)(0, 0, 64, 64, 64); }},
+        {"EbGetStreamData", [&]() { return ebFunction<EbGetStreamDataFn>(n)(0, 0, words, 4, &out); }},
+        {"EbStopStreamRead", [&]() { return ebFunction<EbStopStreamReadFn>(n)(0, 0); }},
+        {"EbBoardConfigureDllEventCallback",
+         [&]() { return ebFunction<EbBoardConfigureDllEventCallbackFn>(n)(nullptr); }},
+        {"EbBoardWriteCaptureStart", [&]() { return ebFunction<EbBoardWriteCaptureStartFn>(n)(0, 0, capture); }},
+        {"EbBoardReadCaptureData", [&]() { return ebFunction<EbBoardReadCaptureDataFn>(n)(0, 0, words, 1, &out); }},
+        {"EbBoardWriteCaptureEnd", [&]() { return ebFunction<EbBoardWriteCaptureEndFn>(n)(0, 0); }},
+    };
+    const auto call = calls.value(n);
+    return call && resolveEbFunction(n.constData()) ? call() : -1;
 }
 
 } // namespace
@@ -316,6 +363,53 @@ private slots:
         QVERIFY(!ReadSample(word));
         QVERIFY(!StartStreamRead(32, 32));
         QCOMPARE(ReadLastError(), QStringLiteral("No board connected"));
+    }
+
+    // What every board function does first: it records the call, fails
+    // while a fault is set for it and, where it needs the board, refuses
+    // while none is connected.
+    void everyFunctionOpensAlike_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<bool>("needsBoard");
+        const QStringList library = {"EbDebugModuleModifyAll", "EbDebugModuleSetOutputFilename", "EbBoardEnum",
+                                     "EbBoardReadLastError", "EbBoardClose", "EbShutdown", "EbStopStreamRead",
+                                     "EbBoardConfigureDllEventCallback", "EbBoardWriteCaptureEnd"};
+        const QStringList board = {"EbBoardOpen", "EbBoardDUTEnum", "EbBoardLoadFPGA", "EbBoardReadDUTInfo",
+                                   "EbGetSamplingFrequency", "EbNewestHardwareWrite", "EbNewestHardwareRead",
+                                   "EbBoardReadI2CDEVICE", "EbBoardWriteI2CDEVICE", "EbStartStreamRead",
+                                   "EbGetStreamData", "EbBoardWriteCaptureStart", "EbBoardReadCaptureData"};
+        for (const QString &name : library)
+            QTest::newRow(qPrintable(name)) << name << false;
+        for (const QString &name : board)
+            QTest::newRow(qPrintable(name)) << name << true;
+    }
+
+    void everyFunctionOpensAlike()
+    {
+        QFETCH(QString, function);
+        QFETCH(bool, needsBoard);
+        const auto lastRecord = [this]() { return sim.record().value(sim.record().size() - 1); };
+
+        sim.setOption("FAULT_FUNCTION", function);
+        sim.clearRecord();
+        QCOMPARE(callBoardFunction(function), 0);
+        QVERIFY2(lastRecord().startsWith(function), qPrintable(lastRecord()));
+        if (function != QLatin1String("EbBoardReadLastError"))
+            QCOMPARE(ReadLastError(), function + QStringLiteral(" failed (simulated fault)"));
+
+        sim.reset();
+        sim.setOption("NO_BOARD", QStringLiteral("1"));
+        sim.clearRecord();
+        const int result = callBoardFunction(function);
+        QVERIFY2(lastRecord().startsWith(function), qPrintable(lastRecord()));
+        if (needsBoard) {
+            QCOMPARE(result, 0);
+            QCOMPARE(ReadLastError(), QStringLiteral("No board connected"));
+        } else {
+            QVERIFY(result >= 0);
+            QVERIFY(ReadLastError() != QLatin1String("No board connected"));
+        }
     }
 
     void missingFunctionsAreReallyMissing()

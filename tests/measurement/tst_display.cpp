@@ -23,6 +23,20 @@ QVector<double> everyThirtySecond(int n)
     return t;
 }
 
+// The defining rule of the window start, the reference for the binary
+// search: down from the last of the n samples to the first whose time is
+// below the window's beginning.
+int windowStartBySearchingDown(const QVector<double> &times, int n, double windowSeconds)
+{
+    const int last = std::min(n, times.size()) - 1;
+    if (last < 0 || !(times.at(last) - windowSeconds > 0.0))
+        return 0;
+    int s = last;
+    while (s > 0 && !(times.at(s) < times.at(last) - windowSeconds))
+        --s;
+    return s;
+}
+
 QStringList cells(MeasurementWindow &w)
 {
     QTableWidget *table = w.form().tableWidget_measuredSystemPerformance;
@@ -177,7 +191,7 @@ private slots:
             }
             for (int n = 0; n <= size; ++n) {
                 for (double window : {0.0, 0.5, 1.0, 10.0, random.bounded(20.0), 1e9}) {
-                    const int linear = Vexo_Statistics::windowStartBySearchingDown(times, n, window);
+                    const int linear = windowStartBySearchingDown(times, n, window);
                     const int binary = Vexo_Statistics::windowStart(times, n, window);
                     QVERIFY2(linear == binary, qPrintable(QStringLiteral("n %1, window %2: %3 against %4 in [%5]")
                                                               .arg(n).arg(window).arg(linear).arg(binary).arg(text(times))));
@@ -186,7 +200,7 @@ private slots:
                 if (n > 2) {
                     const double window = times.at(n - 1) - times.at(n / 2);
                     QCOMPARE(Vexo_Statistics::windowStart(times, n, window),
-                             Vexo_Statistics::windowStartBySearchingDown(times, n, window));
+                             windowStartBySearchingDown(times, n, window));
                 }
             }
         }
