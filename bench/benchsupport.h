@@ -26,7 +26,7 @@ class SilentUi : public Vexo_Ui::Responder
 public:
     QMessageBox::StandardButton message(const Vexo_Ui::Message &m) override
     {
-        return m.defaultButton != QMessageBox::NoButton ? m.defaultButton : QMessageBox::Ok;
+        return Vexo_Ui::defaultAnswer(m);
     }
     QString fileName(const Vexo_Ui::FileRequest &, QString *) override { return QString(); }
     bool openUrl(const QUrl &) override { return true; }

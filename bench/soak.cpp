@@ -43,7 +43,7 @@ public:
     QMessageBox::StandardButton message(const Vexo_Ui::Message &m) override
     {
         boxes << m.title + QLatin1Char('|') + m.text;
-        return m.defaultButton != QMessageBox::NoButton ? m.defaultButton : QMessageBox::Ok;
+        return Vexo_Ui::defaultAnswer(m);
     }
     QString fileName(const Vexo_Ui::FileRequest &, QString *) override { return QString(); }
     bool openUrl(const QUrl &) override { return true; }

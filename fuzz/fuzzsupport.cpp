@@ -57,14 +57,7 @@ QMessageBox::StandardButton Responder::message(const Vexo_Ui::Message &m)
 {
     ++messages;
     texts.append(m.title + QLatin1Char('|') + m.text);
-    if (m.defaultButton != QMessageBox::NoButton)
-        return m.defaultButton;
-    for (int bit = 0; bit < 32; ++bit) {
-        const auto b = static_cast<QMessageBox::StandardButton>(1u << bit);
-        if (m.buttons & b)
-            return b;
-    }
-    return QMessageBox::Ok;
+    return Vexo_Ui::defaultAnswer(m);
 }
 
 QString Responder::fileName(const Vexo_Ui::FileRequest &, QString *)

@@ -26,16 +26,7 @@ ScriptedUi::~ScriptedUi()
 QMessageBox::StandardButton ScriptedUi::message(const Vexo_Ui::Message &m)
 {
     messages.append(m);
-    if (!answers.isEmpty())
-        return answers.dequeue();
-    if (m.defaultButton != QMessageBox::NoButton)
-        return m.defaultButton;
-    for (int bit = 0; bit < 32; ++bit) {
-        const auto b = static_cast<QMessageBox::StandardButton>(1u << bit);
-        if (m.buttons & b)
-            return b;
-    }
-    return QMessageBox::Ok;
+    return answers.isEmpty() ? Vexo_Ui::defaultAnswer(m) : answers.dequeue();
 }
 
 QString ScriptedUi::fileName(const Vexo_Ui::FileRequest &request, QString *selectedFilter)
