@@ -7,7 +7,6 @@
 
 #include <QDomDocument>
 #include <QHeaderView>
-#include <QLocalSocket>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -23,6 +22,7 @@
 #include "registers/vexo_registermap.h"
 #include "registers/vexo_registerwidget.h"
 #include "sensors/vexo_custominputspinbox.h"
+#include "program.h"
 #include "testsupport.h"
 
 namespace {
@@ -168,73 +168,6 @@ QStringList problemsOf(const QString &tsFile, int *messages)
         problems << QStringLiteral("%1: %2").arg(tsFile, xml.errorString());
     return problems;
 }
-
-// The real program, started in the working folder with an environment of
-// its own and driven through its automation socket.
-class Program
-{
-public:
-    ~Program()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-
-    // Starts it with a home folder of its own.
-    bool start(const QString &home, const QMap<QString, QString> &environment)
-    {
-        if (!QDir().mkpath(home + QStringLiteral("/.Quorlin")))
-            return false;
-        socketPath = home + QStringLiteral("/automation.sock");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"LANGUAGE", "LANG", "LC_ALL", "LC_MESSAGES"})
-            env.remove(QLatin1String(name));
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("QUORLIN_AUTOMATION"), socketPath);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        for (auto it = environment.cbegin(); it != environment.cend(); ++it)
-            env.insert(it.key(), it.value());
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(Vexo_Test::dataDir());
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(QString::fromLocal8Bit(qgetenv("QUORLIN_EXECUTABLE")), QStringList());
-        if (!process.waitForStarted(10000))
-            return false;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 30000 && process.state() == QProcess::Running) {
-            socket.connectToServer(socketPath);
-            if (socket.waitForConnected(500))
-                return true;
-            QTest::qWait(100);
-        }
-        return false;
-    }
-
-    QString command(const QString &line)
-    {
-        socket.write(line.toUtf8() + '\n');
-        socket.flush();
-        QElapsedTimer timer;
-        timer.start();
-        while (!socket.canReadLine() && timer.elapsed() < 30000)
-            socket.waitForReadyRead(100);
-        return QString::fromUtf8(socket.readLine()).trimmed();
-    }
-
-    bool finish()
-    {
-        command(QStringLiteral("close"));
-        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    }
-
-    QProcess process;
-    QLocalSocket socket;
-    QString socketPath;
-};
 
 } // namespace
 
@@ -510,17 +443,16 @@ private slots:
         QFETCH(QString, lang);
         QFETCH(QString, run);
         QFETCH(QString, seconds);
-        QMap<QString, QString> env{{QStringLiteral("LANG"), lang}};
-        if (!language.isEmpty())
-            env.insert(QStringLiteral("LANGUAGE"), language);
-        Program program;
+        // Only what the row gives: none of the test's own locale variables.
+        const QMap<QString, QString> env{{QStringLiteral("LANG"), lang},
+                                         {QStringLiteral("LANGUAGE"), language},
+                                         {QStringLiteral("LC_ALL"), QString()},
+                                         {QStringLiteral("LC_MESSAGES"), QString()}};
+        Vexo_Test::Program program;
         const QString home = QDir::homePath() + QStringLiteral("/start%1").arg(++starts);
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/.Quorlin")));
         QVERIFY(program.start(home, env));
-        QElapsedTimer timer;
-        timer.start();
-        while (program.command(QStringLiteral("title")) != QLatin1String("ZR2200 v2.0.3.0") && timer.elapsed() < 30000)
-            QTest::qWait(200);
-        QCOMPARE(program.command(QStringLiteral("title")), QStringLiteral("ZR2200 v2.0.3.0"));
+        QVERIFY2(program.waitForAnswer(QStringLiteral("title"), QStringLiteral("ZR2200 v2.0.3.0")), qPrintable(program.last));
         QCOMPARE(program.command(QStringLiteral("text pushButton_run")), run);
         QCOMPARE(program.command(QStringLiteral("text label_runLimits")), seconds);
         QVERIFY(program.finish());

@@ -12,7 +12,7 @@
 #include "program.h"
 #include "reliabilityfixture.h"
 
-using Reliability::Program;
+using Vexo_Test::Program;
 
 namespace {
 
