@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(lines.at(0).indexOf(QLatin1String(" DEBUG : ")), 23);
         QDateTime stamp = QDateTime::fromString(lines.at(0).left(23), QStringLiteral("yyyy/MM/dd_hh:mm:ss.zzz"));
         QVERIFY(stamp.isValid());
-        QVERIFY(qAbs(stamp.secsTo(QDateTime::currentDateTime())) < 60);
+        COMPARE_NEAR(stamp.secsTo(QDateTime::currentDateTime()), 0, 60);
     }
 
     void linesFromTwoThreadsNeverInterleave()

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "device/zr2200calc.h"
+#include "testsupport.h"
 
 using namespace ZR2200Calc;
 
@@ -109,18 +110,18 @@ void tst_ZR2200Calc::oxygenCurrentAndConcentration()
     c.k = 1e6;
     c.mode = 3;
     c.oxygen = true;
-    QVERIFY(std::fabs(c.vz - 1.6666666666666665) < 1e-12);
+    COMPARE_NEAR(c.vz, 1.6666666666666665, 1e-12);
     const double v = c.vz - 0.1;
-    QVERIFY(std::fabs(currentFromVoltage(c, v) - 10.0) < 1e-9);
-    QVERIFY(std::fabs(concentrationFromCurrent(c, currentFromVoltage(c, v)) - 20.0) < 1e-9);
+    COMPARE_NEAR(currentFromVoltage(c, v), 10.0, 1e-9);
+    COMPARE_NEAR(concentrationFromCurrent(c, currentFromVoltage(c, v)), 20.0, 1e-9);
 
     // The same through the display modes, from the code of that voltage.
     const double code = voltageToCode(v, c.va);
     double value = 0.0;
     QVERIFY(displayValue(c, 3, code, value));
-    QVERIFY(std::fabs(value - 10.0) < 1e-9);
+    COMPARE_NEAR(value, 10.0, 1e-9);
     QVERIFY(displayValue(c, 2, code, value));
-    QVERIFY(std::fabs(value - 20.0) < 1e-9);
+    COMPARE_NEAR(value, 20.0, 1e-9);
     QVERIFY(!displayValue(c, 4, code, value));
 }
 
@@ -142,13 +143,13 @@ void tst_ZR2200Calc::gasAtZeroLevel()
 
 void tst_ZR2200Calc::temperature()
 {
-    QVERIFY(std::fabs(temperatureFromVoltage(1.3645) - 25.0) < 0.01);
+    COMPARE_NEAR(temperatureFromVoltage(1.3645), 25.0, 0.01);
     Conversion c;
     c.va = 2.5;
     c.mode = 7;
     double value = 0.0;
     QVERIFY(displayValue(c, 2, voltageToCode(1.3645, 2.5), value));
-    QVERIFY(std::fabs(value - 25.0) < 0.01);
+    COMPARE_NEAR(value, 25.0, 0.01);
     QVERIFY(!displayValue(c, 3, 0, value));
     c.mode = 0;
     QVERIFY(!displayValue(c, 2, 0, value));
@@ -210,7 +211,7 @@ void tst_ZR2200Calc::gainChoiceForOxygen()
     // Output in air 100 uA, tolerance 10 uA, range 0 to 25 %, VRef 2.5 V.
     const double sensitivity = 100.0 / 20.9 * 1e-6;
     const double r = oxygenTargetResistance(sensitivity, 25.0, 10.0, 100.0, 2.5);
-    QVERIFY(std::fabs(r - 12730.0) < 1.0);
+    COMPARE_NEAR(r, 12730.0, 1.0);
     const QList<double> resistances{gainLabelResistance(QStringLiteral("5K")), gainLabelResistance(QStringLiteral("10K")),
                                     gainLabelResistance(QStringLiteral("20K")), gainLabelResistance(QStringLiteral("40K"))};
     QCOMPARE(chooseGainCode(resistances, r), 2);
@@ -242,7 +243,7 @@ void tst_ZR2200Calc::gasTargetWithoutCurrentIsInfinite()
     const double r = gasTargetResistance(5.0, 2.5, 0.67, 0.0);
     QVERIFY(std::isinf(r));
     const double finite = gasTargetResistance(5.0, 2.5, 0.2, 1e-6);
-    QVERIFY(std::fabs(finite - 3.0 / 2.5 / 0.2 / 1e-6) < 1e-3);
+    COMPARE_NEAR(finite, 3.0 / 2.5 / 0.2 / 1e-6, 1e-3);
 }
 
 void tst_ZR2200Calc::nearestValue_data()
@@ -292,10 +293,10 @@ void tst_ZR2200Calc::noise()
     QCOMPARE(QString::number(figures[0], 'g', 6), QStringLiteral("162.905"));
     QCOMPARE(QString::number(figures[3], 'g', 6), QStringLiteral("159.236"));
     const double e = 5.151515151515151e-07 * std::sqrt(0.1);
-    QVERIFY(std::fabs(figures[1] - 1000.0 * std::sqrt(0.215) * e * 10000.0 / std::sqrt(1e-6 * 1e9)) < 1e-12);
-    QVERIFY(std::fabs(figures[2] - 6.6 * figures[1]) < 1e-12);
-    QVERIFY(std::fabs(figures[4] - 1000.0 * e * std::sqrt(20000.0 * 10.0)) < 1e-12);
-    QVERIFY(std::fabs(figures[5] - 6.6 * figures[4]) < 1e-12);
+    COMPARE_NEAR(figures[1], 1000.0 * std::sqrt(0.215) * e * 10000.0 / std::sqrt(1e-6 * 1e9), 1e-12);
+    COMPARE_NEAR(figures[2], 6.6 * figures[1], 1e-12);
+    COMPARE_NEAR(figures[4], 1000.0 * e * std::sqrt(20000.0 * 10.0), 1e-12);
+    COMPARE_NEAR(figures[5], 6.6 * figures[4], 1e-12);
     // The density does not depend on the configuration.
     QCOMPARE(noiseFigures(3e-3, 77.0, 350000.0)[0], figures[0]);
     QCOMPARE(noiseUnits().first(), QStringLiteral("nV/\u221AHz"));
@@ -344,7 +345,7 @@ void tst_ZR2200Calc::rangeRoundTrip()
     QVERIFY(boundToVoltage(c, displayMode, bound, voltage));
     const QMap<int, double> quantities = quantitiesFromVoltage(c, voltage);
     QVERIFY(quantities.contains(displayMode));
-    QVERIFY(std::fabs(quantities.value(displayMode) - bound) <= 1e-9 * std::max(1.0, std::fabs(bound)));
+    COMPARE_RELATIVE(quantities.value(displayMode), bound, 1e-9);
 
     const double code = quantities.value(1);
     for (auto it = quantities.cbegin(); it != quantities.cend(); ++it) {
@@ -390,8 +391,8 @@ void tst_ZR2200Calc::gasRangeToCurrents()
     double high = 0.0;
     QVERIFY(boundToVoltage(c, 2, 0.0, low));
     QVERIFY(boundToVoltage(c, 2, 100.0, high));
-    QVERIFY(std::fabs(quantitiesFromVoltage(c, low).value(3) - 3.0) < 1e-9);
-    QVERIFY(std::fabs(quantitiesFromVoltage(c, high).value(3) - 203.0) < 1e-9);
+    COMPARE_NEAR(quantitiesFromVoltage(c, low).value(3), 3.0, 1e-9);
+    COMPARE_NEAR(quantitiesFromVoltage(c, high).value(3), 203.0, 1e-9);
 }
 
 QTEST_MAIN(tst_ZR2200Calc)

@@ -181,10 +181,10 @@ void tst_ZR2200Run::measuredConcentration()
     // resistance are about 0.01 ppm each; one converter step is 0.03 ppm.
     double sum = 0.0;
     for (double value : ppm) {
-        QVERIFY2(std::fabs(value - 50.0) < 0.2, qPrintable(QString::number(value)));
+        COMPARE_NEAR(value, 50.0, 0.2);
         sum += value;
     }
-    QVERIFY2(std::fabs(sum / ppm.size() - 50.0) < 0.05, qPrintable(QString::number(sum / ppm.size())));
+    COMPARE_NEAR(sum / ppm.size(), 50.0, 0.05);
     // The plot shows the concentration.
     QCOMPARE(window->form().frame_plot->curvePointCount(), 96);
     QCOMPARE(window->form().frame_plot->leftAxisTitle(), QStringLiteral("Concentration (ppm)"));
@@ -278,11 +278,12 @@ void tst_ZR2200Run::rangeMapRebuiltAtRunStart()
     const QList<double> millivolts = window->rangeMap().values(0);
     const QList<double> codes = window->rangeMap().values(1);
     QCOMPARE(millivolts.size(), 2);
-    QVERIFY(std::fabs(millivolts.at(1) - 400) < 1e-9 && std::fabs(millivolts.at(0) - 700) < 1e-9);
+    COMPARE_NEAR(millivolts.at(1), 400, 1e-9);
+    COMPARE_NEAR(millivolts.at(0), 700, 1e-9);
     // (0.4 - 2.5) x 32768 / 2.5 and (0.7 - 2.5) x 32768 / 2.5.
     QCOMPARE(codes.size(), 2);
-    QVERIFY2(std::fabs(codes.at(1) + 27525.12) < 1e-6 && std::fabs(codes.at(0) + 23592.96) < 1e-6,
-             qPrintable(QStringLiteral("%1 %2").arg(codes.at(1)).arg(codes.at(0))));
+    COMPARE_NEAR(codes.at(1), -27525.12, 1e-6);
+    COMPARE_NEAR(codes.at(0), -23592.96, 1e-6);
     QCOMPARE(window->rangeMap().values(2).size(), 2);
     QCOMPARE(window->rangeMap().values(3).size(), 2);
 }

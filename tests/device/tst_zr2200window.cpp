@@ -243,7 +243,7 @@ void tst_ZR2200Window::oxygenConfiguration()
     activate(QStringLiteral("Oxygen"), QStringLiteral("OX-T"));
     Probe &w = *window;
     QCOMPARE(w.form().doubleSpinBox_sensitivity->suffix(), QStringLiteral("uA/%O2"));
-    QVERIFY(std::fabs(w.form().doubleSpinBox_sensitivity->value() - 100.0 / 20.9) < 1e-6);
+    COMPARE_NEAR(w.form().doubleSpinBox_sensitivity->value(), 100.0 / 20.9, 1e-6);
     QCOMPARE(w.form().doubleSpinBox_offset->suffix(), QStringLiteral("uA"));
     QCOMPARE(w.form().doubleSpinBox_offset->value(), 0.0);
     QCOMPARE(w.fieldValue("REF_SOURCE"), 1);
@@ -348,7 +348,7 @@ void tst_ZR2200Window::conversionVoltages()
     QCOMPARE(millivolts.at(0), 2500.0);
     QCOMPARE(millivolts.at(1), 0.0);
     QCOMPARE(millivolts.at(2), 3750.0);
-    QVERIFY(std::fabs(millivolts.at(3) - (2500.0 - 2500.0 / 32768)) < 1e-9);
+    COMPARE_NEAR(millivolts.at(3), 2500.0 - 2500.0 / 32768, 1e-9);
     QCOMPARE(millivolts.at(4), millivolts.at(3));
     QCOMPARE(window->values().value(1), (QVector<double>{0, -32768, 16384, -1, -1}));
     QCOMPARE(window->times(), (QVector<double>{0, 1 / 32.0, 2 / 32.0, 3 / 32.0, 4 / 32.0}));
@@ -409,11 +409,11 @@ void tst_ZR2200Window::conversionOxygenQuantities()
     window->convertSamples(0, 1);
     const double v = 2.5 + code * 2.5 / 32768;
     const double current = (vz - v) / 10000 * 1e6;
-    QVERIFY(std::fabs(current - 10.0) < 0.01);
+    COMPARE_NEAR(current, 10.0, 0.01);
     QCOMPARE(window->values().value(3).size(), 1);
-    QVERIFY(std::fabs(window->values().value(3).first() - current) < 1e-9);
-    QVERIFY(std::fabs(window->values().value(2).first() - current / 0.5) < 1e-9);
-    QVERIFY(std::fabs(window->values().value(2).first() - 20.0) < 0.02);
+    COMPARE_NEAR(window->values().value(3).first(), current, 1e-9);
+    COMPARE_NEAR(window->values().value(2).first(), current / 0.5, 1e-9);
+    COMPARE_NEAR(window->values().value(2).first(), 20.0, 0.02);
 
     // Mode 7: the temperature of about 25 degrees at 1.3645 V.
     window->field("OP_MODE")->setValue(7);
@@ -421,7 +421,7 @@ void tst_ZR2200Window::conversionOxygenQuantities()
     window->thread().samples = {tcode & 0xFFFF};
     window->convertSamples(0, 1);
     QCOMPARE(window->values().value(2).size(), 1);
-    QVERIFY(std::fabs(window->values().value(2).first() - 25.0) < 0.02);
+    COMPARE_NEAR(window->values().value(2).first(), 25.0, 0.02);
     QVERIFY(!window->values().contains(3));
 }
 
@@ -454,8 +454,8 @@ void tst_ZR2200Window::rangeMapFromConcentration()
     const QList<double> currents = window->rangeMap().values(3);
     QCOMPARE(currents.size(), 2);
     // Newest first in a multi-map: the maximum, then the minimum.
-    QVERIFY(std::fabs(currents.at(1) - 3.0) < 1e-9);
-    QVERIFY(std::fabs(currents.at(0) - 203.0) < 1e-9);
+    COMPARE_NEAR(currents.at(1), 3.0, 1e-9);
+    COMPARE_NEAR(currents.at(0), 203.0, 1e-9);
     QCOMPARE(window->rangeMap().values(2).size(), 2);
     QCOMPARE(window->rangeMap().values(0).size(), 2);
     QCOMPARE(window->rangeMap().values(1).size(), 2);
@@ -516,11 +516,6 @@ void tst_ZR2200Window::rangeMapMatchesSamples()
 
 namespace {
 
-bool near(double a, double b)
-{
-    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
-}
-
 QStringList measuredCells(Probe &w)
 {
     QStringList cells;
@@ -558,9 +553,8 @@ void tst_ZR2200Window::fixedRangeFollowsTheDisplayQuantity()
                             {1, -27525.12, -23592.96, ""}, {0, 400, 700, "mV"}};
     for (const Step &step : steps) {
         ui.comboBox_display->setCurrentIndex(step.display);
-        QVERIFY2(near(ui.doubleSpinBox_yScaleMin->value(), step.low) && near(ui.doubleSpinBox_yScaleMax->value(), step.high),
-                 qPrintable(QStringLiteral("display %1: %2 to %3").arg(step.display).arg(ui.doubleSpinBox_yScaleMin->value())
-                                .arg(ui.doubleSpinBox_yScaleMax->value())));
+        COMPARE_RELATIVE(ui.doubleSpinBox_yScaleMin->value(), step.low, 1e-9);
+        COMPARE_RELATIVE(ui.doubleSpinBox_yScaleMax->value(), step.high, 1e-9);
         QCOMPARE(ui.doubleSpinBox_yScaleMax->suffix(), QLatin1String(step.unit));
         QVERIFY(ui.groupBox_yScale->isChecked());
     }
@@ -570,8 +564,8 @@ void tst_ZR2200Window::fixedRangeFollowsTheDisplayQuantity()
     window->convertSamples(0, 3);
     ui.comboBox_display->setCurrentIndex(2);
     const QwtScaleDiv &axis = ui.frame_plot->plot()->axisScaleDiv(QwtPlot::yLeft);
-    QVERIFY2(near(axis.lowerBound(), -5000) && near(axis.upperBound(), 10000),
-             qPrintable(QStringLiteral("%1 to %2").arg(axis.lowerBound()).arg(axis.upperBound())));
+    COMPARE_RELATIVE(axis.lowerBound(), -5000, 1e-9);
+    COMPARE_RELATIVE(axis.upperBound(), 10000, 1e-9);
 }
 
 // A range given as a current has nothing to be carried from once mode 7
@@ -616,7 +610,7 @@ void tst_ZR2200Window::seriesStayWithTheirQuantity()
     window->convertSamples(0, 3);
     QCOMPARE(plot->leftAxisTitle(), QStringLiteral("Temperature (\u00B0C)"));
     QCOMPARE(plot->curvePointCount(), 3);
-    QVERIFY(near(plot->curvePoint(0).y(), 193.4568 - 123.45679012345678 * (2.5 + 1000 * 2.5 / 32768)));
+    COMPARE_RELATIVE(plot->curvePoint(0).y(), 193.4568 - 123.45679012345678 * (2.5 + 1000 * 2.5 / 32768), 1e-9);
 }
 
 void tst_ZR2200Window::noiseFigures()

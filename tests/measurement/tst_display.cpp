@@ -244,7 +244,7 @@ private slots:
         w.plotForm()->setScales(1, 2, 3, 4);
         w.setSeries({}, {}, 0);
         w.updatePlotScale(true);
-        QVERIFY(near(scales(w), {1, 2, 3, 4}));
+        QVERIFY2(near(scales(w), {1, 2, 3, 4}), qPrintable(text(scales(w))));
     }
 
     void displayIndexChangedShowsAnotherQuantity()

@@ -276,7 +276,7 @@ private slots:
         QVERIFY(sensitivity->isEnabled());
         QCOMPARE(sensitivity->value(), 2.5);
         QCOMPARE(sensitivity->suffix(), QStringLiteral("nA/ppm"));
-        QVERIFY(qAbs(sensitivity->scaledValue() - 2.5e-9) < 1e-20);
+        COMPARE_NEAR(sensitivity->scaledValue(), 2.5e-9, 1e-20);
         QVERIFY(offset->isEnabled());
         QCOMPARE(offset->value(), -1.5);
         QCOMPARE(offset->suffix(), QStringLiteral("mV"));

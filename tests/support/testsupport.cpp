@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <QtTest>
+#include <cmath>
 
 namespace Vexo_Test {
 
@@ -220,6 +222,19 @@ QString makeUncommittable(const QString &fileName)
         previous = link;
     }
     return directory;
+}
+
+bool compareNear(double actual, double expected, double tolerance, bool relative, const char *statement,
+                 const char *file, int line)
+{
+    const double difference = std::fabs(actual - expected);
+    const bool ok = relative ? difference <= tolerance * std::max(1.0, std::fabs(expected)) : difference < tolerance;
+    if (ok)
+        return QTest::qVerify(true, statement, "", file, line);
+    const auto number = [](double value) { return QByteArray::number(value, 'g', 17); };
+    const QByteArray message = "actual " + number(actual) + ", expected " + number(expected) + ", tolerance "
+                               + number(tolerance) + (relative ? " (relative)" : "");
+    return QTest::qVerify(false, statement, message.constData(), file, line);
 }
 
 } // namespace Vexo_Test

@@ -3,7 +3,8 @@
 
 // Helpers shared by the tests: a scripted user for message boxes, file
 // dialogs, modal dialogs and addresses, small device databases built from SQL
-// text, and access to the built working folder.
+// text, access to the built working folder, and comparisons of floating-point
+// values that say what differed.
 
 #include <QList>
 #include <QQueue>
@@ -83,6 +84,23 @@ QString readFile(const QString &path);
 // the directory, empty on failure.
 QString makeUncommittable(const QString &fileName);
 
+// Checks |actual - expected| < tolerance (relative: |actual - expected| <=
+// tolerance * max(1, |expected|)) as a QtTest check of the statement; a
+// failure gives both values and the tolerance. Used by the macros below.
+bool compareNear(double actual, double expected, double tolerance, bool relative, const char *statement,
+                 const char *file, int line);
+
 } // namespace Vexo_Test
+
+// The test function returns on a failure, as with QCOMPARE.
+#define COMPARE_NEAR(actual, expected, tolerance) VEXO_COMPARE_NEAR(COMPARE_NEAR, false, actual, expected, tolerance)
+#define COMPARE_RELATIVE(actual, expected, tolerance)                                                                  \
+    VEXO_COMPARE_NEAR(COMPARE_RELATIVE, true, actual, expected, tolerance)
+#define VEXO_COMPARE_NEAR(name, relative, actual, expected, tolerance)                                                 \
+    do {                                                                                                               \
+        if (!Vexo_Test::compareNear(actual, expected, tolerance, relative,                                             \
+                                    #name "(" #actual ", " #expected ", " #tolerance ")", __FILE__, __LINE__))         \
+            return;                                                                                                    \
+    } while (false)
 
 #endif
