@@ -41,7 +41,7 @@
 #include "device/zr2200.h"
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_qwtplotform.h"
-#include "window/quorlin.h"
+#include "openedwindow.h"
 #include "window/vexo_ui.h"
 
 namespace {
@@ -92,17 +92,9 @@ int rawWord(qint64 i)
     return code & 0xFFFF;
 }
 
-class BlockWindow : public ZR2200
+class BlockWindow : public Vexo_Test::Opened<ZR2200>
 {
 public:
-    Ui::MainWindow_Quorlin &form() { return ui; }
-    Vexo_CaptureThread &thread() { return captureThread; }
-    int converted() const { return sampleTimes.size(); }
-    const Vexo_Series &times() const { return sampleTimes; }
-    int timesCapacity() const { return sampleTimes.capacity(); }
-    const Vexo_Series &values(int mode) const { return displayValues.find(mode).value(); }
-    double window() const { return plotWindowSeconds; }
-
     // Raw words up to sample count n, converted in chunks as a run would
     // have converted them block by block.
     void fillHistory(qint64 n)
@@ -264,7 +256,7 @@ BlockFigures measureBlocks(BlockWindow &w, qint64 history, int blocks)
 {
     BlockFigures f;
     w.fillHistory(history);
-    Reference reference(w.form().frame_plot->plot()->size());
+    Reference reference(w.ui.frame_plot->plot()->size());
     for (int i = 0; i < 5; ++i) // warm up
         w.block();
 
@@ -275,32 +267,32 @@ BlockFigures measureBlocks(BlockWindow &w, qint64 history, int blocks)
         timer.start();
         w.block();
         window << timer.nsecsElapsed() / 1e6;
-        if (w.form().frame_plot->curve()->lastDrawnLast() != w.converted() - 1) {
+        if (w.ui.frame_plot->curve()->lastDrawnLast() != w.sampleTimes.size() - 1) {
             if (f.painted)
-                std::fprintf(stderr, "drawn up to %d of %d\n", w.form().frame_plot->curve()->lastDrawnLast(), w.converted());
+                std::fprintf(stderr, "drawn up to %d of %d\n", w.ui.frame_plot->curve()->lastDrawnLast(), w.sampleTimes.size());
             f.painted = false;
         }
         timer.start();
-        reference.draw(w.times(), w.values(0), w.window());
+        reference.draw(w.sampleTimes, w.displayValues[0], w.plotWindowSeconds);
         ref << timer.nsecsElapsed() / 1e6;
         timer.start();
-        reference.draw(w.times(), w.values(0), w.window(), false);
+        reference.draw(w.sampleTimes, w.displayValues[0], w.plotWindowSeconds, false);
         canvasRef << timer.nsecsElapsed() / 1e6;
     }
     f.windowMedianMs = median(window);
     f.windowMaxMs = *std::max_element(window.begin(), window.end());
     f.referenceMedianMs = median(ref);
     f.canvasReferenceMedianMs = median(canvasRef);
-    const int first = int(std::lower_bound(w.times().constBegin(), w.times().constEnd(),
-                                           w.times().last() - w.window()) - w.times().constBegin());
-    f.visiblePoints = w.converted() - first;
+    const int first = int(std::lower_bound(w.sampleTimes.constBegin(), w.sampleTimes.constEnd(),
+                                           w.sampleTimes.last() - w.plotWindowSeconds) - w.sampleTimes.constBegin());
+    f.visiblePoints = w.sampleTimes.size() - first;
 
     // The series at the end of their room: the next block makes them grow.
-    const qint64 room = qint64(w.timesCapacity()) - w.converted();
+    const qint64 room = qint64(w.sampleTimes.capacity()) - w.sampleTimes.size();
     if (room > 32) {
         const qint64 pad = room - 16;
         w.appendRaw(pad);
-        w.convertSamples(w.converted(), pad);
+        w.convertSamples(w.sampleTimes.size(), pad);
         settle();
     }
     settle();
@@ -349,14 +341,10 @@ private:
 };
 
 // The generic window with a conversion that only keeps the codes.
-class GenericWindow : public Quorlin
+class GenericWindow : public Vexo_Test::Opened<Quorlin>
 {
 public:
-    GenericWindow() : Quorlin(QStringLiteral("ZR2200"), 1)
-    {
-        ui.comboBox_display->addItem(QStringLiteral("Output Code "));
-    }
-    Ui::MainWindow_Quorlin &form() { return ui; }
+    GenericWindow() { ui.comboBox_display->addItem(QStringLiteral("Output Code ")); }
     void convertSamples(qint64 first, qint64 count) override
     {
         if (first == 0) {
@@ -463,15 +451,15 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "bench_runloop: the CO sensor is missing\n");
             return 2;
         }
-        w.form().tabWidget_centralWidget->setCurrentWidget(w.form().tab_measurement);
-        w.form().comboBox_display->setCurrentIndex(0);
+        w.ui.tabWidget_centralWidget->setCurrentWidget(w.ui.tab_measurement);
+        w.ui.comboBox_display->setCurrentIndex(0);
         ui.boxes.clear();
         QCoreApplication::processEvents();
 
-        out << "Per-block cost of the device window (conversion into " << w.form().comboBox_display->count()
+        out << "Per-block cost of the device window (conversion into " << w.ui.comboBox_display->count()
             << " display modes, scaling, statistics, replot, painting) at 32 S/s with its 10 s window,\n"
                "beside the reference (min/max decimation of the same window drawn into a "
-            << w.form().frame_plot->plot()->width() << "x" << w.form().frame_plot->plot()->height()
+            << w.ui.frame_plot->plot()->width() << "x" << w.ui.frame_plot->plot()->height()
             << " image with QPainter), medians over 100 blocks, best of three rounds:\n";
         out.flush();
         struct Case {
@@ -547,12 +535,12 @@ int main(int argc, char *argv[])
             g.resize(1600, 1000);
             g.show();
             g.setHardwareState(Vexo_Ui::exec(g.initializationDialog()) == QDialog::Accepted);
-            g.form().tab_measurement->setEnabled(true);
-            g.form().tabWidget_centralWidget->setCurrentWidget(g.form().tab_measurement);
+            g.ui.tab_measurement->setEnabled(true);
+            g.ui.tabWidget_centralWidget->setCurrentWidget(g.ui.tab_measurement);
             QCoreApplication::processEvents();
             results << measureRun(QStringLiteral("generic window, limited run of %1 s").arg(limitedSeconds),
-                                  g.form().pushButton_run, nullptr, g.form().radioButton_runLimit,
-                                  g.form().doubleSpinBox_sampleLimit, limitedSeconds, probe);
+                                  g.ui.pushButton_run, nullptr, g.ui.radioButton_runLimit,
+                                  g.ui.doubleSpinBox_sampleLimit, limitedSeconds, probe);
             g.close();
         }
         out << "Lateness of a 10 ms timer on the GUI thread during runs on the simulated board (32 S/s, real time):\n";

@@ -15,7 +15,7 @@
 
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_qwtplotform.h"
-#include "window/quorlin.h"
+#include "openedwindow.h"
 #include "window/vexo_ui.h"
 
 namespace Bench {
@@ -45,10 +45,10 @@ inline double median(QVector<double> v)
     return v.isEmpty() ? 0.0 : v.at(v.size() / 2);
 }
 
-class Window : public Quorlin
+class Window : public Vexo_Test::Opened<Quorlin>
 {
 public:
-    Window() : Quorlin(QStringLiteral("ZR2200"), 1)
+    Window()
     {
         ui.comboBox_display->addItem(QStringLiteral("Output Voltage (mV)"));
         ui.comboBox_display->addItem(QStringLiteral("Output Code "));

@@ -12,15 +12,11 @@
 #include "board/vexo_hardware.h"
 #include "boardtest.h"
 #include "device/zr2200.h"
+#include "openedwindow.h"
 
 namespace {
 
-// The device window with the measurement flag within reach of the test.
-class Window : public ZR2200
-{
-public:
-    using Quorlin::setRunState;
-};
+using Window = Vexo_Test::Opened<ZR2200>;
 
 // The Run button's own enabled state (its tab is disabled until a sensor is chosen).
 bool runButtonEnabled(Window &window)

@@ -73,7 +73,7 @@ private:
             values.insert(address, sim.chipRegister(int(address)));
         return values;
     }
-    void writeAll() { window->form().action_writeAllRegisters->trigger(); }
+    void writeAll() { window->ui.action_writeAllRegisters->trigger(); }
     void select(const char *type, const char *part)
     {
         QVERIFY(window->activateSensor(QLatin1String(type), QLatin1String(part)));
@@ -140,7 +140,7 @@ void tst_ZR2200Config::savedStateComesBack()
     QCOMPARE(chipValues(), savedRegisters);
     const QString file = QDir::current().absoluteFilePath(QStringLiteral("saved.xml"));
     scripted->fileNames.enqueue(file);
-    window->form().action_saveConfig->trigger();
+    window->ui.action_saveConfig->trigger();
     QVERIFY(QFileInfo::exists(file));
 
     // Everything else: another panel, an oxygen cell, operation mode 0, and
@@ -162,7 +162,7 @@ void tst_ZR2200Config::savedStateComesBack()
     scripted->clear();
 
     scripted->fileNames.enqueue(file);
-    window->form().action_loadConfig->trigger();
+    window->ui.action_loadConfig->trigger();
     QCOMPARE(panelTexts(), texts(saved));
     QCOMPARE(window->activeSensorType(), QStringLiteral("CO"));
     QCOMPARE(window->activePartNumber(), QStringLiteral("BGW-C500"));
@@ -214,11 +214,11 @@ void tst_ZR2200Config::modeThreeArrivingKeepsWhatCame()
                       .toUtf8());
         out.close();
         scripted->fileNames.enqueue(file);
-        window->form().action_loadConfig->trigger();
+        window->ui.action_loadConfig->trigger();
     } else {
         for (auto it = arriving.cbegin(); it != arriving.cend(); ++it)
             sim.setChipRegister(int(it.key()), it.value());
-        window->form().action_readAllRegisters->trigger();
+        window->ui.action_readAllRegisters->trigger();
     }
 
     QCOMPARE(mapValues(), arriving);

@@ -63,11 +63,11 @@ private:
     }
     void run(int seconds)
     {
-        window->form().radioButton_runLimit->setChecked(true);
-        window->form().doubleSpinBox_sampleLimit->setValue(seconds);
-        QVERIFY(window->form().pushButton_run->isEnabled());
-        window->form().pushButton_run->click();
-        QVERIFY(!window->form().pushButton_run->isChecked());
+        window->ui.radioButton_runLimit->setChecked(true);
+        window->ui.doubleSpinBox_sampleLimit->setValue(seconds);
+        QVERIFY(window->ui.pushButton_run->isEnabled());
+        window->ui.pushButton_run->click();
+        QVERIFY(!window->ui.pushButton_run->isChecked());
     }
 
 private slots:
@@ -164,18 +164,18 @@ void tst_ZR2200Run::measuredConcentration()
     // An internal gain step is in use (the external resistor's would be the
     // same on both variants).
     QVERIFY(window->fieldValue("TIA_GAIN") > 0);
-    QCOMPARE(window->form().doubleSpinBox_sensitivity->value(), 65.0);
-    window->form().comboBox_display->setCurrentIndex(2);
-    QCOMPARE(window->form().comboBox_display->currentText(), QStringLiteral("Concentration (ppm)"));
+    QCOMPARE(window->ui.doubleSpinBox_sensitivity->value(), 65.0);
+    window->ui.comboBox_display->setCurrentIndex(2);
+    QCOMPARE(window->ui.comboBox_display->currentText(), QStringLiteral("Concentration (ppm)"));
     scripted->clear();
 
     run(3);
     QCOMPARE(scripted->shown(), QStringList());
-    const QVector<double> ppm = window->values().value(2).toVector();
+    const QVector<double> ppm = window->displayValues.value(2).toVector();
     QCOMPARE(ppm.size(), 96);
-    QCOMPARE(window->times().size(), 96);
-    QCOMPARE(window->times().last(), 95 / 32.0);
-    QCOMPARE(window->values().value(3).size(), 96);
+    QCOMPARE(window->sampleTimes.size(), 96);
+    QCOMPARE(window->sampleTimes.last(), 95 / 32.0);
+    QCOMPARE(window->displayValues.value(3).size(), 96);
 
     // Current noise 0.5 nA and converter noise 20 uV over the chosen feedback
     // resistance are about 0.01 ppm each; one converter step is 0.03 ppm.
@@ -186,8 +186,8 @@ void tst_ZR2200Run::measuredConcentration()
     }
     COMPARE_NEAR(sum / ppm.size(), 50.0, 0.05);
     // The plot shows the concentration.
-    QCOMPARE(window->form().frame_plot->curvePointCount(), 96);
-    QCOMPARE(window->form().frame_plot->leftAxisTitle(), QStringLiteral("Concentration (ppm)"));
+    QCOMPARE(window->ui.frame_plot->curvePointCount(), 96);
+    QCOMPARE(window->ui.frame_plot->leftAxisTitle(), QStringLiteral("Concentration (ppm)"));
     // The chip was configured for the cell before the run.
     QCOMPARE(sim.chipRegister(0x12) & 0x7, 3);
     QCOMPARE((sim.chipRegister(0x11) >> 7) & 1, 1);
@@ -229,7 +229,7 @@ void tst_ZR2200Run::sensorCheckRaisesAndRestoresBias()
     QCOMPARE(log->linesStartingWith(QStringLiteral("Sensor Check:")),
              (QStringList{QStringLiteral("Sensor Check: current bias value: 00000000, changing to: 00000001 ..."),
                           QStringLiteral("Sensor Check: current bias value: 00000001, changing to: 00000000 ...")}));
-    QCOMPARE(window->values().value(0).size(), 96);
+    QCOMPARE(window->displayValues.value(0).size(), 96);
 }
 
 void tst_ZR2200Run::sensorCheckAtHighestBias()
@@ -257,7 +257,7 @@ void tst_ZR2200Run::sensorCheckAtHighestBias()
     QCOMPARE(log->linesStartingWith(QStringLiteral("Sensor Check:")), QStringList());
     QCOMPARE(bias->value(), highest);
     QCOMPARE(sim.chipRegister(0x11) & 0xF, highest);
-    QCOMPARE(window->values().value(0).size(), 96);
+    QCOMPARE(window->displayValues.value(0).size(), 96);
 }
 
 // The fixed range typed after the sensor was chosen is converted into every
@@ -267,16 +267,16 @@ void tst_ZR2200Run::rangeMapRebuiltAtRunStart()
     sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
     bringUp();
     selectCO();
-    Ui::MainWindow_Quorlin &ui = window->form();
+    Ui::MainWindow_Quorlin &ui = window->ui;
     ui.groupBox_yScale->setChecked(true);
     ui.doubleSpinBox_yScaleMin->setValue(400);
     ui.doubleSpinBox_yScaleMax->setValue(700);
-    QVERIFY(window->rangeMap().isEmpty());
+    QVERIFY(window->yScaleRangeMap.isEmpty());
 
     run(1);
     // Newest first: the maximum's value, then the minimum's.
-    const QList<double> millivolts = window->rangeMap().values(0);
-    const QList<double> codes = window->rangeMap().values(1);
+    const QList<double> millivolts = window->yScaleRangeMap.values(0);
+    const QList<double> codes = window->yScaleRangeMap.values(1);
     QCOMPARE(millivolts.size(), 2);
     COMPARE_NEAR(millivolts.at(1), 400, 1e-9);
     COMPARE_NEAR(millivolts.at(0), 700, 1e-9);
@@ -284,8 +284,8 @@ void tst_ZR2200Run::rangeMapRebuiltAtRunStart()
     QCOMPARE(codes.size(), 2);
     COMPARE_NEAR(codes.at(1), -27525.12, 1e-6);
     COMPARE_NEAR(codes.at(0), -23592.96, 1e-6);
-    QCOMPARE(window->rangeMap().values(2).size(), 2);
-    QCOMPARE(window->rangeMap().values(3).size(), 2);
+    QCOMPARE(window->yScaleRangeMap.values(2).size(), 2);
+    QCOMPARE(window->yScaleRangeMap.values(3).size(), 2);
 }
 
 QTEST_MAIN(tst_ZR2200Run)

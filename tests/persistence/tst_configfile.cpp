@@ -3,23 +3,17 @@
 #include <QDomDocument>
 #include <QFile>
 
+#include "openedwindow.h"
 #include "persistencefixture.h"
-#include "registers/vexo_registermap.h"
-#include "registers/vexo_registerwidget.h"
 #include "testsupport.h"
-#include "window/quorlin.h"
 
 namespace {
 
 // The generic window, with what the tests look at made reachable and the
 // device's external-settings hook recorded.
-class Window : public Quorlin
+class Window : public Vexo_Test::Opened<Quorlin>
 {
 public:
-    Window() : Quorlin(QStringLiteral("ZR2200"), 1) {}
-    using Quorlin::configurationLoading;
-    using Quorlin::lastDirectory;
-
     QDomElement getExternalSettingsElement(QDomDocument &doc) override
     {
         QDomElement element = doc.createElement(QStringLiteral("external_settings"));
@@ -41,11 +35,6 @@ public:
         QMap<EbWord, int> values;
         getRegisterMap()->getRegisterValues(values);
         return values;
-    }
-    int field(const QString &name) const
-    {
-        Vexo_RegisterWidget *w = getRegisterMap()->registerWidget(name, 0, false);
-        return w ? w->value() : -1;
     }
 };
 
@@ -178,10 +167,10 @@ private slots:
         user.fileNames.enqueue(file);
         window.loadConfigXml();
         QCOMPARE(window.activeSensorType(), QStringLiteral("Gas"));
-        QCOMPARE(window.field(QStringLiteral("GAIN")), 1);
-        QCOMPARE(window.field(QStringLiteral("BIAS")), 0);
-        QCOMPARE(window.field(QStringLiteral("RLOAD")), 2);
-        QCOMPARE(window.field(QStringLiteral("ZERO")), 2);
+        QCOMPARE(window.fieldValue(QStringLiteral("GAIN")), 1);
+        QCOMPARE(window.fieldValue(QStringLiteral("BIAS")), 0);
+        QCOMPARE(window.fieldValue(QStringLiteral("RLOAD")), 2);
+        QCOMPARE(window.fieldValue(QStringLiteral("ZERO")), 2);
     }
 
     // Without registers in the file the rule's values stand.
@@ -193,8 +182,8 @@ private slots:
                                        config(ValidRoot, "<sensors_list><sensor type=\"Gas\" part_number=\"CO-1\"/></sensors_list>"));
         user.fileNames.enqueue(file);
         window.loadConfigXml();
-        QCOMPARE(window.field(QStringLiteral("GAIN")), 5);
-        QCOMPARE(window.field(QStringLiteral("BIAS")), 3);
+        QCOMPARE(window.fieldValue(QStringLiteral("GAIN")), 5);
+        QCOMPARE(window.fieldValue(QStringLiteral("BIAS")), 3);
     }
 
     void registerValueForms()
@@ -244,7 +233,7 @@ private slots:
         user.fileNames.enqueue(file);
         window.loadConfigXml();
         QVERIFY(user.messages.isEmpty());
-        QCOMPARE(window.field(QStringLiteral("RLOAD")), 3);
+        QCOMPARE(window.fieldValue(QStringLiteral("RLOAD")), 3);
         QCOMPARE(window.loadedExternal, QStringList({"<none>"})); // absent element: a null element
     }
 
@@ -293,7 +282,7 @@ private slots:
         user.fileNames.enqueue(file);
         window.loadConfigXml();
         QCOMPARE(user.shown(), QStringList({"Warning|Failed to load sensor"}));
-        QCOMPARE(window.field(QStringLiteral("RLOAD")), 1); // the registers are applied all the same
+        QCOMPARE(window.fieldValue(QStringLiteral("RLOAD")), 1); // the registers are applied all the same
     }
 
     void customSensorTravelsWithTheFile()

@@ -21,36 +21,24 @@
 #include "../board/boardtest.h"
 #include "board/vexo_initdlldialog.h"
 #include "device/zr2200.h"
-#include "registers/vexo_registermap.h"
-#include "registers/vexo_registerwidget.h"
+#include "openedwindow.h"
 #include "testsupport.h"
 
 namespace Reliability {
 
-// The device window with what the tests need to see.
-class Window : public ZR2200
-{
-public:
-    using ZR2200::ZR2200;
-    Ui::MainWindow_Quorlin &form() { return ui; }
-    Vexo_CaptureThread &thread() { return captureThread; }
-    Vexo_Series &times() { return sampleTimes; }
-    QMap<int, Vexo_Series> &values() { return displayValues; }
-    QMap<QString, QSqlTableModel *> &models() { return sensorModels; }
-    bool isMeasuring() const { return runState() != RunState::Idle; }
+using Window = Vexo_Test::Opened<ZR2200>;
 
-    QAction *action(const char *name) { return findChild<QAction *>(QString::fromLatin1(name)); }
-    bool hardwareActionsEnabled()
-    {
-        return ui.pushButton_run->testAttribute(Qt::WA_ForceDisabled) == false
-               && action("action_readAllRegisters")->isEnabled() && action("action_writeAllRegisters")->isEnabled();
-    }
-    bool hardwareActionsDisabled()
-    {
-        return ui.pushButton_run->testAttribute(Qt::WA_ForceDisabled) && !action("action_readAllRegisters")->isEnabled()
-               && !action("action_writeAllRegisters")->isEnabled();
-    }
-};
+// Run and the register actions are all usable, or all locked.
+inline bool hardwareActionsEnabled(Window &window)
+{
+    return window.ui.pushButton_run->testAttribute(Qt::WA_ForceDisabled) == false
+           && window.ui.action_readAllRegisters->isEnabled() && window.ui.action_writeAllRegisters->isEnabled();
+}
+inline bool hardwareActionsDisabled(Window &window)
+{
+    return window.ui.pushButton_run->testAttribute(Qt::WA_ForceDisabled) && !window.ui.action_readAllRegisters->isEnabled()
+           && !window.ui.action_writeAllRegisters->isEnabled();
+}
 
 inline QString homeFile(const QString &name)
 {

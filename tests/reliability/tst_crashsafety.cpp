@@ -97,7 +97,7 @@ bool addSensor(Window &window, const QString &partNumber, int variant, int descr
         };
     } else if (kind == QLatin1String("settings")) {
         save = [&](int variant) {
-            window.form().checkBox_helpBar->setChecked(variant == 1);
+            window.ui.checkBox_helpBar->setChecked(variant == 1);
             window.saveSettings();
         };
     } else if (kind == QLatin1String("custom sensors")) {
@@ -114,7 +114,7 @@ bool addSensor(Window &window, const QString &partNumber, int variant, int descr
             window.getRegisterMap()->saveRegister();
         };
     } else {
-        Vexo_QwtPlotForm *plot = window.form().frame_plot;
+        Vexo_QwtPlotForm *plot = window.ui.frame_plot;
         save = [plot, &target, &scripted](int variant) {
             QVector<QPointF> points;
             points.reserve(100000);

@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(runs.at(0).message, message);
         QCOMPARE(scripted->shown(), QStringList());
         QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0 : No Hardware"));
-        QVERIFY(window->hardwareActionsDisabled());
+        QVERIFY(Reliability::hardwareActionsDisabled(*window));
         QCOMPARE(files.changed(), QStringList());
 
         // The board is fixed and says so: the window comes up by itself.
@@ -114,12 +114,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"), 15000);
         QCOMPARE(runs.size(), 2);
         QCOMPARE(runs.at(1).result, int(QDialog::Accepted));
-        QVERIFY(window->hardwareActionsEnabled());
+        QVERIFY(Reliability::hardwareActionsEnabled(*window));
         QCOMPARE(scripted->shown(), QStringList());
 
         // Registers move again, in both directions.
         sim.setChipRegister(0x10, 0x15);
-        window->action("action_readAllRegisters")->trigger();
+        window->ui.action_readAllRegisters->trigger();
         QCOMPARE(window->getRegisterMap()->registerWidget(QStringLiteral("TIA_GAIN"), 0, false)->value(), 5);
         compareWithChip();
         QCOMPARE(scripted->shown(), QStringList());
@@ -158,14 +158,14 @@ private slots:
         QCOMPARE(runs.at(0).result, int(QDialog::Accepted));
         QCOMPARE(scripted->shown(), boxes);
         QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
-        QVERIFY(window->hardwareActionsEnabled());
+        QVERIFY(Reliability::hardwareActionsEnabled(*window));
         QVERIFY(!QApplication::overrideCursor());
 
         // Fixed: a full write and a read bring window and chip together.
         scripted->clear();
         sim.setOption(knob.toLatin1().constData(), QString());
-        window->action("action_writeAllRegisters")->trigger();
-        window->action("action_readAllRegisters")->trigger();
+        window->ui.action_writeAllRegisters->trigger();
+        window->ui.action_readAllRegisters->trigger();
         QCOMPARE(scripted->shown(), QStringList());
         compareWithChip();
         QCOMPARE(files.changed(), QStringList());

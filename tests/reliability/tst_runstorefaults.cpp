@@ -22,7 +22,6 @@ namespace {
 class Window : public Reliability::Window
 {
 public:
-    using Reliability::Window::Window;
     std::function<void(qint64 first)> beforeBlock;
 
     void convertSamples(qint64 first, qint64 count) override
@@ -54,7 +53,7 @@ private:
 
     void measure(int seconds)
     {
-        auto &form = window->form();
+        auto &form = window->ui;
         form.radioButton_runLimit->setChecked(true);
         form.doubleSpinBox_sampleLimit->setValue(seconds);
         form.pushButton_run->click(); // returns when the run has ended
@@ -139,8 +138,8 @@ private slots:
 
         // The run went on in memory.
         QVERIFY(faulted);
-        QCOMPARE(window->times().size(), 320);
-        QCOMPARE(window->form().pushButton_run->text(), QStringLiteral("Run"));
+        QCOMPARE(window->sampleTimes.size(), 320);
+        QCOMPARE(window->ui.pushButton_run->text(), QStringLiteral("Run"));
         // The end of the run cannot be written either while the fault lasts.
         store->flush();
         // One message, which says where and why.
@@ -167,7 +166,7 @@ private slots:
             Vexo_RunRecord record;
             QVector<int> raw;
             QVERIFY(store->load(runs.first().id, record, raw));
-            QCOMPARE(codes(raw), codes(window->thread().samples.mid(0, kept)));
+            QCOMPARE(codes(raw), codes(window->captureThread.samples.mid(0, kept)));
         }
         RunStoreFixture::Connection plain(path);
         QCOMPARE(plain.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));

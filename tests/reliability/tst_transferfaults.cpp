@@ -91,21 +91,21 @@ private slots:
         // The third register write (0x11, after 0x01 and 0x10) fails.
         sim.setOption("FAULT_FUNCTION", QStringLiteral("EbBoardWriteI2CDEVICE"));
         sim.setOption("FAULT_FROM", QStringLiteral("3"));
-        window.action("action_writeAllRegisters")->trigger();
+        window.ui.action_writeAllRegisters->trigger();
         QCOMPARE(scripted->shown(), QStringList{QStringLiteral("Error|Write to register 0x11 failed")});
         QCOMPARE(i2cWrites(), (QStringList{"0x01", "0x10", "0x11"}));
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(sim.chipRegister(0x10), windowValue(window, 0x10));
         QCOMPARE(sim.chipRegister(0x11), chip11);
         QCOMPARE(sim.chipRegister(0x12), chip12);
-        QVERIFY(window.hardwareActionsEnabled());
+        QVERIFY(Reliability::hardwareActionsEnabled(window));
 
         // Fixed: a full write and a read agree with the window everywhere.
         sim.setOption("FAULT_FUNCTION", QString());
         sim.setOption("FAULT_FROM", QString());
         scripted->clear();
-        window.action("action_writeAllRegisters")->trigger();
-        window.action("action_readAllRegisters")->trigger();
+        window.ui.action_writeAllRegisters->trigger();
+        window.ui.action_readAllRegisters->trigger();
         QCOMPARE(scripted->shown(), QStringList());
         for (EbWord address : {0x01u, 0x10u, 0x11u, 0x12u})
             QCOMPARE(sim.chipRegister(int(address)), windowValue(window, address));

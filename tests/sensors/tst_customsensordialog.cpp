@@ -61,7 +61,7 @@ struct DialogUser {
 
 QString cell(Window &window, const QString &type, int row, const QString &column)
 {
-    return window.model(type)->record(row).value(column).toString();
+    return window.sensorModels.value(type)->record(row).value(column).toString();
 }
 
 } // namespace
@@ -261,7 +261,7 @@ private slots:
         Window window;
         const QString gas = QStringLiteral("Gas");
         QVERIFY(window.clickType(gas));
-        const int rows = window.model(gas)->rowCount();
+        const int rows = window.sensorModels.value(gas)->rowCount();
 
         DialogUser person;
         person.values = {{QStringLiteral("Part_Number"), QStringLiteral("NEW-1")}, {QStringLiteral("Gas_Kind"), QStringLiteral("CO")}};
@@ -274,14 +274,14 @@ private slots:
         QCOMPARE(person.shownAtOpen.value(QStringLiteral("Part_Number*")), QString());
         QCOMPARE(person.shownAtOpen.value(QStringLiteral("Sensitivity_(nA/ppm)*")), QStringLiteral("1 to 2"));
 
-        QCOMPARE(window.model(gas)->rowCount(), rows + 1);
+        QCOMPARE(window.sensorModels.value(gas)->rowCount(), rows + 1);
         QCOMPARE(cell(window, gas, rows, QStringLiteral("Part_Number")), QStringLiteral("NEW-1"));
         QCOMPARE(cell(window, gas, rows, QStringLiteral("Custom")), QStringLiteral("yes"));
         QCOMPARE(cell(window, gas, rows, QStringLiteral("Number_of_Wire")), QStringLiteral("2"));
         QCOMPARE(cell(window, gas, rows, QStringLiteral("Sensitivity_(nA/ppm)")), QStringLiteral("1 to 2"));
         QCOMPARE(cell(window, gas, rows, QStringLiteral("Zero_Level_(nA)")), QStringLiteral("0.5"));
         QCOMPARE(cell(window, gas, rows, QStringLiteral("Offset_( mV  )")), QString());
-        QCOMPARE(window.form().tableView_sensor->currentIndex().row(), rows);
+        QCOMPARE(window.ui.tableView_sensor->currentIndex().row(), rows);
         QCOMPARE(window.buttons(), QStringLiteral("SNCER"));
         // Added, not activated.
         QCOMPARE(window.activeSensorType(), QString());
@@ -354,7 +354,7 @@ private slots:
         QCOMPARE(window.partNumbers(gas), (database + QStringList{QStringLiteral("CO-AX_2"), QStringLiteral("CO-AX_2")}));
 
         // A copy of the copy (the new row is the selected one).
-        QCOMPARE(window.form().tableView_sensor->currentIndex().row(), 5);
+        QCOMPARE(window.ui.tableView_sensor->currentIndex().row(), 5);
         window.runCustomSensorDialog(1);
         QCOMPARE(window.partNumbers(gas).last(), QStringLiteral("CO-AX_2_2"));
 
@@ -373,7 +373,7 @@ private slots:
                  (QStringList{QStringLiteral("CO-AX_2"), QStringLiteral("CO-AX_2"), QStringLiteral("h2s b4_2")}));
         QCOMPARE(cell(window, gas, 6, QStringLiteral("Number_of_Wire")), QStringLiteral("3"));
         QCOMPARE(cell(window, gas, 6, QStringLiteral("Custom")), QStringLiteral("yes"));
-        QCOMPARE(window.form().tableView_sensor->currentIndex().row(), 6);
+        QCOMPARE(window.ui.tableView_sensor->currentIndex().row(), 6);
         QCOMPARE(window.buttons(), QStringLiteral("SNCER"));
     }
 
