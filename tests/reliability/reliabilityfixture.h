@@ -3,8 +3,9 @@
 
 // Shared pieces of the reliability tests: the device window on the shipped
 // device data with its protected state opened up, the user's files as they
-// stand before a fault (to prove afterwards that nothing was damaged), and
-// the scripted user at the initialisation dialog.
+// stand before a fault (to prove afterwards that nothing was damaged), the
+// scripted user at the initialisation dialog, and the set-up around each
+// test that the fault suites share.
 
 #include <QAction>
 #include <QDialog>
@@ -17,8 +18,10 @@
 #include <QSqlTableModel>
 #include <QStringList>
 #include <QtTest>
+#include <memory>
 
 #include "../board/boardtest.h"
+#include "board/vexo_hardware.h"
 #include "board/vexo_initdlldialog.h"
 #include "device/zr2200.h"
 #include "openedwindow.h"
@@ -116,6 +119,20 @@ public:
             saved.insert(path, bytes(path));
     }
 
+    // The remembered bytes of one of the files.
+    QByteArray savedBytes(const QString &path) const { return saved.value(path); }
+
+    // Writes the remembered bytes back; false when a file cannot be written.
+    bool restore() const
+    {
+        for (auto it = saved.constBegin(); it != saved.constEnd(); ++it) {
+            QFile file(it.key());
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(it.value()) != it.value().size())
+                return false;
+        }
+        return true;
+    }
+
     // The names of the files whose bytes differ from the remembered ones.
     QStringList changed() const
     {
@@ -154,6 +171,70 @@ inline int initialise(QDialog *dialog, QList<InitRun> &runs)
     runs.append(run);
     return result;
 }
+
+// The set-up the fault suites share. Once: the simulated board loaded, the
+// shipped device data in the working folder and the user's files made.
+// Before each test: the board back to power-on with its samples at once, the
+// program's look-ups of the library's functions forgotten, the scripted user
+// at the initialisation dialog (each run recorded in runs), then the suite's
+// startTest(). After each test: the suite's endTest(), the window closed
+// (which writes the settings and the custom sensors again) and the user's
+// files as they were.
+class Fixture : public QObject
+{
+    Q_OBJECT
+
+protected:
+    virtual void startTest() {}
+    virtual void endTest() {}
+
+    // Makes the device window and brings the board up through its dialog,
+    // as the program's start does.
+    void startWindow()
+    {
+        window = std::make_unique<Window>();
+        window->setHardwareState(Vexo_Ui::exec(window->initializationDialog()) == QDialog::Accepted);
+        QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
+    }
+
+    BoardSim sim;
+    UserFiles files;
+    QList<InitRun> runs;
+    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
+    std::unique_ptr<Window> window;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(sim.load());
+        QVERIFY(Vexo_Test::useShippedData());
+        sim.reset();
+        QVERIFY(files.create());
+    }
+
+    void init()
+    {
+        sim.reset();
+        sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
+        clearEbFunctionCache();
+        runs.clear();
+        scripted = std::make_unique<Vexo_Test::ScriptedUi>();
+        scripted->dialogHandler = [this](QDialog *dialog) { return initialise(dialog, runs); };
+        startTest();
+    }
+
+    void cleanup()
+    {
+        sim.setOption("EVENT_DELAY", QString());
+        endTest();
+        if (window)
+            window->close();
+        const QStringList changed = files.changed();
+        window.reset();
+        scripted.reset();
+        QCOMPARE(changed, QStringList());
+    }
+};
 
 } // namespace Reliability
 

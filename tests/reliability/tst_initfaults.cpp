@@ -13,16 +13,16 @@
 using Reliability::InitRun;
 using Reliability::Window;
 
-class TestInitFaults : public QObject
+class TestInitFaults : public Reliability::Fixture
 {
     Q_OBJECT
 
 private:
-    BoardSim sim;
-    Reliability::UserFiles files;
-    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
-    std::unique_ptr<Window> window;
-    QList<InitRun> runs;
+    void startTest() override
+    {
+        window = std::make_unique<Window>();
+        QCOMPARE(scripted->shown(), QStringList());
+    }
 
     // Every register as the window holds it equals the chip's register.
     void compareWithChip()
@@ -35,38 +35,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(sim.load());
-        QVERIFY(Vexo_Test::useShippedData());
-        sim.reset();
-        QVERIFY(files.create());
-    }
-
-    void init()
-    {
-        sim.reset();
-        sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
-        runs.clear();
-        scripted = std::make_unique<Vexo_Test::ScriptedUi>();
-        scripted->dialogHandler = [this](QDialog *dialog) { return Reliability::initialise(dialog, runs); };
-        window = std::make_unique<Window>();
-        QCOMPARE(scripted->shown(), QStringList());
-    }
-
-    void cleanup()
-    {
-        sim.setOption("EVENT_DELAY", QString());
-        if (window) {
-            // Closing writes the settings and the custom sensors again: the
-            // same content as before the fault.
-            window->close();
-            QCOMPARE(files.changed(), QStringList());
-        }
-        window.reset();
-        scripted.reset();
-    }
-
     void stepFails_data()
     {
         QTest::addColumn<QString>("knob");

@@ -28,16 +28,11 @@ using Knobs = QList<QPair<QString, QString>>;
 
 Q_DECLARE_METATYPE(Knobs)
 
-class TestRunFaults : public QObject
+class TestRunFaults : public Reliability::Fixture
 {
     Q_OBJECT
 
 private:
-    BoardSim sim;
-    Reliability::UserFiles files;
-    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
-    std::unique_ptr<Window> window;
-    QList<InitRun> runs;
     QStringList waitDialogTexts; // label texts of the waiting dialog seen during a run
 
     void setKnobs(const Knobs &knobs, bool clear = false)
@@ -106,41 +101,14 @@ private:
         QCOMPARE(window->displayValues.value(0).size(), 32);
     }
 
-private slots:
-    void initTestCase()
+    void startTest() override
     {
-        QVERIFY(sim.load());
-        QVERIFY(Vexo_Test::useShippedData());
-        sim.reset();
-        QVERIFY(files.create());
-    }
-
-    void init()
-    {
-        sim.reset();
-        sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
-        clearEbFunctionCache();
-        runs.clear();
-        scripted = std::make_unique<Vexo_Test::ScriptedUi>();
-        scripted->dialogHandler = [this](QDialog *dialog) { return Reliability::initialise(dialog, runs); };
-        window = std::make_unique<Window>();
-        window->setHardwareState(Vexo_Ui::exec(window->initializationDialog()) == QDialog::Accepted);
-        QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
+        startWindow();
         QVERIFY(window->activateSensor(QStringLiteral("CO"), QStringLiteral("BGW-C500")));
         scripted->clear(); // the jumper information
     }
 
-    void cleanup()
-    {
-        sim.setOption("EVENT_DELAY", QString());
-        if (window) {
-            window->close();
-            QCOMPARE(files.changed(), QStringList());
-        }
-        window.reset();
-        scripted.reset();
-    }
-
+private slots:
     void faultDuringRun_data()
     {
         QTest::addColumn<Knobs>("knobs");
