@@ -38,12 +38,11 @@ bool hardwareActionsEnabled(Window &window)
 
 } // namespace
 
-class TestBoardEvents : public QObject
+class TestBoardEvents : public Vexo_Test::BoardSuite
 {
     Q_OBJECT
 
 private:
-    BoardSim sim;
     int runs = 0;
     int depth = 0;
     int maxDepth = 0;
@@ -71,12 +70,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(sim.load());
-        QVERIFY(Vexo_Test::useShippedData());
-    }
-
     void init()
     {
         sim.reset();

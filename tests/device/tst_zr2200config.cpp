@@ -25,20 +25,13 @@ struct Panel {
 
 } // namespace
 
-class tst_ZR2200Config : public QObject
+class tst_ZR2200Config : public Vexo_Test::BoardSuite
 {
     Q_OBJECT
 
 private:
-    BoardSim sim;
-    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
     std::unique_ptr<Probe> window;
 
-    void bringUp()
-    {
-        QCOMPARE(runInitialisation(window->initializationDialog()), int(QDialog::Accepted));
-        window->setHardwareState(true);
-    }
     Vexo_CustomInputSpinBox *cext() { return window->panel<Vexo_CustomInputSpinBox>("doubleSpinBox_cext"); }
     void setPanel(const Panel &panel)
     {
@@ -80,11 +73,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(sim.load());
-        QVERIFY(Vexo_Test::useShippedData());
-    }
     void init()
     {
         sim.reset();
@@ -92,7 +80,7 @@ private slots:
             sim.setOption(name, QString());
         scripted = std::make_unique<Vexo_Test::ScriptedUi>();
         window = std::make_unique<Probe>();
-        bringUp();
+        QVERIFY(bringUp(*window));
     }
     void cleanup()
     {

@@ -41,22 +41,14 @@ QList<BiasWrite> biasWrites(const QStringList &record)
 
 } // namespace
 
-class tst_ZR2200Run : public QObject
+class tst_ZR2200Run : public Vexo_Test::BoardSuite
 {
     Q_OBJECT
 
 private:
-    BoardSim sim;
-    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
     std::unique_ptr<LogCapture> log;
     std::unique_ptr<Probe> window;
 
-    void bringUp()
-    {
-        const int result = runInitialisation(window->initializationDialog());
-        QCOMPARE(result, int(QDialog::Accepted));
-        window->setHardwareState(true);
-    }
     void selectCO()
     {
         QVERIFY(window->activateSensor(QStringLiteral("CO"), QStringLiteral("BGW-C500")));
@@ -71,7 +63,6 @@ private:
     }
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -83,12 +74,6 @@ private slots:
     void sensorCheckAtHighestBias();
     void rangeMapRebuiltAtRunStart();
 };
-
-void tst_ZR2200Run::initTestCase()
-{
-    QVERIFY(sim.load());
-    QVERIFY(Vexo_Test::useShippedData());
-}
 
 void tst_ZR2200Run::init()
 {
@@ -115,7 +100,7 @@ void tst_ZR2200Run::boardDefaults()
     QCOMPARE(window->vref()->value(), 4.1);
 
     // The simulated evaluation board is named ZR2200EVB.
-    bringUp();
+    QVERIFY(bringUp(*window));
     QVERIFY(log->lines().contains(QStringLiteral("... setting software defaults for board: ZR2200EVB")));
     QCOMPARE(window->supply()->currentText(), QStringLiteral("3.3 V"));
     QCOMPARE(window->vref()->value(), 2.5);
@@ -126,13 +111,13 @@ void tst_ZR2200Run::boardDefaults()
 void tst_ZR2200Run::boardDefaultsForOtherBoards()
 {
     sim.setOption("DUT_NAME", QStringLiteral("ZR2200EVA"));
-    bringUp();
+    QVERIFY(bringUp(*window));
     QVERIFY(log->lines().contains(QStringLiteral("... setting software defaults for board: ZR2200EVA")));
     QCOMPARE(window->supply()->currentText(), QStringLiteral("5.0 V"));
     QCOMPARE(window->vref()->value(), 4.1);
 
     sim.setOption("DUT_NAME", QStringLiteral("zr2200evb"));
-    bringUp();
+    QVERIFY(bringUp(*window));
     QCOMPARE(window->supply()->currentText(), QStringLiteral("3.3 V"));
     QCOMPARE(window->vref()->value(), 2.5);
 }
@@ -156,7 +141,7 @@ void tst_ZR2200Run::measuredConcentration()
     sim.setOption("CONCENTRATION", QStringLiteral("50"));
     sim.setOption("SENSITIVITY", QStringLiteral("65e-9"));
     sim.setOption("NOISE", QStringLiteral("0.5e-9"));
-    bringUp();
+    QVERIFY(bringUp(*window));
     if (device == QLatin1String("ZR2202"))
         window->panel<QRadioButton>("radioButton_2202")->click();
     QCOMPARE(window->getDeviceName(), device);
@@ -197,7 +182,7 @@ void tst_ZR2200Run::sensorCheckRaisesAndRestoresBias()
 {
     // The board's own pace, so the sample counts of the writes mean seconds.
     sim.setOption("SAMPLE_RATE", QStringLiteral("32"));
-    bringUp();
+    QVERIFY(bringUp(*window));
     selectCO();
     QCOMPARE(window->fieldValue("BIAS"), 0);
     window->sensorCheck()->setChecked(true);
@@ -235,7 +220,7 @@ void tst_ZR2200Run::sensorCheckRaisesAndRestoresBias()
 void tst_ZR2200Run::sensorCheckAtHighestBias()
 {
     sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
-    bringUp();
+    QVERIFY(bringUp(*window));
     selectCO();
     Vexo_RegisterWidget *bias = window->field("BIAS");
     const int highest = bias->comboBox()->value(bias->comboBox()->count() - 1);
@@ -265,7 +250,7 @@ void tst_ZR2200Run::sensorCheckAtHighestBias()
 void tst_ZR2200Run::rangeMapRebuiltAtRunStart()
 {
     sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
-    bringUp();
+    QVERIFY(bringUp(*window));
     selectCO();
     Ui::MainWindow_Quorlin &ui = window->ui;
     ui.groupBox_yScale->setChecked(true);

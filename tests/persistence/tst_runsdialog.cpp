@@ -76,13 +76,11 @@ QVector<QPointF> points(const Vexo_Series &times, const Vexo_Series &values)
 
 Q_DECLARE_METATYPE(Knobs)
 
-class TestRunsDialog : public QObject
+class TestRunsDialog : public Vexo_Test::BoardSuite
 {
     Q_OBJECT
 
 private:
-    BoardSim sim;
-    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
     std::unique_ptr<Window> window;
 
     void startWindow()
@@ -98,22 +96,7 @@ private:
         scripted->clear(); // the jumper information
     }
 
-    // A run limited to seconds, or continuous when 0 (stopped by the caller).
-    void measure(int seconds)
-    {
-        auto &form = window->ui;
-        if (seconds > 0) {
-            form.radioButton_runLimit->setChecked(true);
-            form.doubleSpinBox_sampleLimit->setValue(seconds);
-        } else {
-            form.radioButton_runContinous->setChecked(true);
-        }
-        QTimer safety;
-        safety.setSingleShot(true);
-        connect(&safety, &QTimer::timeout, this, [&form]() { form.pushButton_run->setChecked(false); });
-        safety.start(40000);
-        form.pushButton_run->click(); // returns when the run has ended
-    }
+    void measure(int seconds) { Reliability::measure(*window, seconds); }
 
     Vexo_RunsDialog *runsDialog()
     {
@@ -136,12 +119,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(sim.load());
-        QVERIFY(Vexo_Test::useShippedData());
-    }
-
     void init()
     {
         for (const char *suffix : {"", "-wal", "-shm"})

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMap>
@@ -17,12 +18,14 @@
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QStringList>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
 #include "../board/boardtest.h"
 #include "board/vexo_hardware.h"
 #include "board/vexo_initdlldialog.h"
+#include "boardsuite.h"
 #include "device/zr2200.h"
 #include "openedwindow.h"
 #include "testsupport.h"
@@ -41,6 +44,30 @@ inline bool hardwareActionsDisabled(Window &window)
 {
     return window.ui.pushButton_run->testAttribute(Qt::WA_ForceDisabled) && !window.ui.action_readAllRegisters->isEnabled()
            && !window.ui.action_writeAllRegisters->isEnabled();
+}
+
+// Runs a measurement limited to seconds, or a continuous one when 0 that
+// something else stops; returns when the run has ended, with the time the
+// run took in milliseconds. A run that should have ended (by a fault or a
+// stop) but did not is stopped after 40 s, so that the test fails instead of
+// hanging.
+inline qint64 measure(Window &window, int seconds)
+{
+    Ui::MainWindow_Quorlin &form = window.ui;
+    if (seconds > 0) {
+        form.radioButton_runLimit->setChecked(true);
+        form.doubleSpinBox_sampleLimit->setValue(seconds);
+    } else {
+        form.radioButton_runContinous->setChecked(true);
+    }
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [&form]() { form.pushButton_run->setChecked(false); });
+    safety.start(40000);
+    QElapsedTimer timer;
+    timer.start();
+    form.pushButton_run->click(); // returns when the run has ended
+    return timer.elapsed();
 }
 
 inline QString homeFile(const QString &name)
@@ -173,18 +200,24 @@ inline int initialise(QDialog *dialog, QList<InitRun> &runs)
 }
 
 // The set-up the fault suites share. Once: the simulated board loaded, the
-// shipped device data in the working folder and the user's files made.
+// shipped device data in the working folder (see BoardSuite) and the user's
+// files made.
 // Before each test: the board back to power-on with its samples at once, the
 // program's look-ups of the library's functions forgotten, the scripted user
 // at the initialisation dialog (each run recorded in runs), then the suite's
 // startTest(). After each test: the suite's endTest(), the window closed
 // (which writes the settings and the custom sensors again) and the user's
 // files as they were.
-class Fixture : public QObject
+class Fixture : public Vexo_Test::BoardSuite
 {
     Q_OBJECT
 
 protected:
+    void startSuite() override
+    {
+        sim.reset();
+        QVERIFY(files.create());
+    }
     virtual void startTest() {}
     virtual void endTest() {}
 
@@ -197,21 +230,11 @@ protected:
         QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
     }
 
-    BoardSim sim;
     UserFiles files;
     QList<InitRun> runs;
-    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
     std::unique_ptr<Window> window;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(sim.load());
-        QVERIFY(Vexo_Test::useShippedData());
-        sim.reset();
-        QVERIFY(files.create());
-    }
-
     void init()
     {
         sim.reset();

@@ -58,23 +58,7 @@ private:
             }
         });
         watch.start(50);
-        auto &form = window->ui;
-        if (seconds > 0) {
-            form.radioButton_runLimit->setChecked(true);
-            form.doubleSpinBox_sampleLimit->setValue(seconds);
-        } else {
-            form.radioButton_runContinous->setChecked(true);
-        }
-        // A run that should have ended by a fault but did not is stopped
-        // here, so that the test fails instead of hanging.
-        QTimer safety;
-        safety.setSingleShot(true);
-        connect(&safety, &QTimer::timeout, this, [&form]() { form.pushButton_run->setChecked(false); });
-        safety.start(40000);
-        QElapsedTimer timer;
-        timer.start();
-        form.pushButton_run->click(); // returns when the run has ended
-        return timer.elapsed();
+        return Reliability::measure(*window, seconds);
     }
 
     // The window after a run: idle, unlocked, no busy cursor.

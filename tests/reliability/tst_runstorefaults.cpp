@@ -42,33 +42,23 @@ QVector<int> codes(const QVector<int> &words)
 
 } // namespace
 
-class TestRunStoreFaults : public QObject
+class TestRunStoreFaults : public Vexo_Test::BoardSuite
 {
     Q_OBJECT
 
 private:
-    BoardSim sim;
-    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
     std::unique_ptr<Window> window;
 
-    void measure(int seconds)
-    {
-        auto &form = window->ui;
-        form.radioButton_runLimit->setChecked(true);
-        form.doubleSpinBox_sampleLimit->setValue(seconds);
-        form.pushButton_run->click(); // returns when the run has ended
-    }
+    void measure(int seconds) { Reliability::measure(*window, seconds); }
 
-private slots:
-    void initTestCase()
+    void startSuite() override
     {
         // Writing beyond the file size limit fails with an error instead of
         // ending the process.
         std::signal(SIGXFSZ, SIG_IGN);
-        QVERIFY(sim.load());
-        QVERIFY(Vexo_Test::useShippedData());
     }
 
+private slots:
     void init()
     {
         const QString path = Vexo_RunStore::defaultPath();

@@ -127,20 +127,11 @@ CsvFile readCsv(const QString &path)
 
 } // namespace
 
-class TestDesktop : public QObject
+class TestDesktop : public Vexo_Test::BoardSuite
 {
     Q_OBJECT
 
 private:
-    BoardSim sim;
-
-    // Brings the board up through the window's own dialog, as the entry does.
-    static bool bringUp(Probe &window)
-    {
-        const int result = runInitialisation(window.initializationDialog());
-        window.setHardwareState(result == QDialog::Accepted);
-        return result == QDialog::Accepted;
-    }
 
     static bool runSeconds(Probe &window, int seconds)
     {
@@ -153,12 +144,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(sim.load());
-        QVERIFY(Vexo_Test::useShippedData());
-    }
-
     void init()
     {
         sim.reset();
