@@ -39,6 +39,7 @@
 #include <qwt_scale_div.h>
 
 #include "device/zr2200.h"
+#include "benchsupport.h"
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_qwtplotform.h"
 #include "openedwindow.h"
@@ -46,35 +47,7 @@
 
 namespace {
 
-// Answers every box with its default; runs modal dialogs for real (the
-// initialisation dialog accepts itself on the simulated board).
-class BenchUi : public Vexo_Ui::Responder
-{
-public:
-    QStringList boxes;
-    QMessageBox::StandardButton message(const Vexo_Ui::Message &m) override
-    {
-        boxes << m.title + QLatin1Char('|') + m.text;
-        return Vexo_Ui::defaultAnswer(m);
-    }
-    QString fileName(const Vexo_Ui::FileRequest &, QString *) override { return QString(); }
-    bool openUrl(const QUrl &) override { return true; }
-    int exec(QDialog *dialog) override { return dialog->exec(); }
-};
-
-void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-}
-
-double median(QVector<double> v)
-{
-    if (v.isEmpty())
-        return 0.0;
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
+using Bench::median;
 
 double percentile(QVector<double> v, double p)
 {
@@ -419,27 +392,15 @@ int main(int argc, char *argv[])
         }
     }
 
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 2;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     const QString workDir = QStringLiteral(QUORLIN_WORKDIR);
+    Bench::Process process(argc, argv, true, workDir);
+    if (!process.ready())
+        return 2;
     if (qEnvironmentVariableIsEmpty("QUORLIN_EBDLL"))
         qputenv("QUORLIN_EBDLL", (workDir + QStringLiteral("/libebdll.so")).toLocal8Bit());
     qputenv("QUORLIN_SIM_SAMPLE_RATE", "32");
     qputenv("QUORLIN_SIM_RECORD_LIMIT", "1");
     qputenv("QUORLIN_SIM_CONCENTRATION", "50");
-    if (!QDir::setCurrent(workDir)) {
-        std::fprintf(stderr, "bench_runloop: no working folder %s\n", qPrintable(workDir));
-        return 2;
-    }
-    qInstallMessageHandler(quietHandler);
-    QApplication app(argc, argv);
-    BenchUi ui;
-    Vexo_Ui::setResponder(&ui);
     QTextStream out(stdout);
     int failures = 0;
 
@@ -453,7 +414,7 @@ int main(int argc, char *argv[])
         }
         w.ui.tabWidget_centralWidget->setCurrentWidget(w.ui.tab_measurement);
         w.ui.comboBox_display->setCurrentIndex(0);
-        ui.boxes.clear();
+        process.ui.boxes.clear();
         QCoreApplication::processEvents();
 
         out << "Per-block cost of the device window (conversion into " << w.ui.comboBox_display->count()
@@ -551,9 +512,8 @@ int main(int argc, char *argv[])
         }
         out << "  targets: p99 under 20 ms and max under 50 ms in every run\n";
     }
-    if (!ui.boxes.isEmpty())
-        out << "boxes shown: " << ui.boxes.join(QStringLiteral("; ")) << "\n";
+    if (!process.ui.boxes.isEmpty())
+        out << "boxes shown: " << process.ui.boxes.join(QStringLiteral("; ")) << "\n";
     out.flush();
-    Vexo_Ui::setResponder(nullptr);
     return failures ? 1 : 0;
 }

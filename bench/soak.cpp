@@ -29,33 +29,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "benchsupport.h"
 #include "device/zr2200.h"
 #include "openedwindow.h"
 #include "window/vexo_ui.h"
 
 namespace {
-
-// Answers every box with its default and runs the modal dialogs for real
-// (the initialisation dialog accepts itself); counts the boxes.
-class SoakUi : public Vexo_Ui::Responder
-{
-public:
-    QStringList boxes;
-    QMessageBox::StandardButton message(const Vexo_Ui::Message &m) override
-    {
-        boxes << m.title + QLatin1Char('|') + m.text;
-        return Vexo_Ui::defaultAnswer(m);
-    }
-    QString fileName(const Vexo_Ui::FileRequest &, QString *) override { return QString(); }
-    bool openUrl(const QUrl &) override { return true; }
-    int exec(QDialog *dialog) override { return dialog->exec(); }
-};
-
-void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-}
 
 // "VmRSS" or "VmHWM" of this process in bytes, from /proc/self/status.
 qint64 statusBytes(const char *key)
@@ -142,34 +121,24 @@ int main(int argc, char *argv[])
 
     // A home of its own, the working folder with the device data, the
     // simulated board answering as fast as it is read and keeping no record.
-    QTemporaryDir home;
-    if (!home.isValid())
+    const QString workDir = qEnvironmentVariableIsSet("QUORLIN_WORKDIR") ? qEnvironmentVariable("QUORLIN_WORKDIR")
+                                                                         : QStringLiteral(QUORLIN_WORKDIR);
+    Bench::Process process(argc, argv, true, workDir);
+    if (!process.ready())
         return 2;
-    qputenv("HOME", home.path().toLocal8Bit());
+    const QTemporaryDir &home = process.home;
     // The user's folder exists from the second run on; then the board
     // library writes its diagnostic file there.
     if (!firstRun)
         QDir(home.path()).mkpath(QStringLiteral(".Quorlin"));
     const QString diagnosticFile = home.path() + QStringLiteral("/.Quorlin/diag_ZR2200.txt");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QString workDir = qEnvironmentVariableIsSet("QUORLIN_WORKDIR") ? qEnvironmentVariable("QUORLIN_WORKDIR")
-                                                                         : QStringLiteral(QUORLIN_WORKDIR);
     if (qEnvironmentVariableIsEmpty("QUORLIN_EBDLL"))
         qputenv("QUORLIN_EBDLL", (workDir + QStringLiteral("/libebdll.so")).toLocal8Bit());
     qputenv("QUORLIN_SIM_SAMPLE_RATE", "0");
     qputenv("QUORLIN_SIM_RECORD_LIMIT", "1");
     qputenv("QUORLIN_SIM_SENSOR", "gas");
     qputenv("QUORLIN_SIM_CONCENTRATION", "50");
-    if (!QDir::setCurrent(workDir)) {
-        std::fprintf(stderr, "soak: no working folder %s\n", qPrintable(workDir));
-        return 2;
-    }
-    qInstallMessageHandler(quietHandler);
-
-    QApplication app(argc, argv);
-    SoakUi ui;
-    Vexo_Ui::setResponder(&ui);
+    Bench::SilentUi &ui = process.ui;
 
     const double rate = 32.0;
     const qint64 target = qint64(hours * 3600.0 * rate);
@@ -280,6 +249,5 @@ int main(int argc, char *argv[])
         << '\n';
     out << (failures ? "soak: FAILED\n" : "soak: passed\n");
     out.flush();
-    Vexo_Ui::setResponder(nullptr);
     return failures ? 1 : 0;
 }

@@ -82,6 +82,16 @@ void Responder::clear()
     fileNames.clear();
 }
 
+void makeApplication()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The application lives as long as the process; the arguments must too.
+    static int appArgc = 1;
+    static char appName[] = "quorlin-fuzz";
+    static char *appArgv[] = {appName, nullptr};
+    application = new QApplication(appArgc, appArgv);
+}
+
 Window *initialise(int *argc, char ***argv, bool keepWindow)
 {
     __lsan_disable();
@@ -112,13 +122,9 @@ Window *initialise(int *argc, char ***argv, bool keepWindow)
     restoreDatabase();
 
     qInstallMessageHandler(quietHandler);
-    // The application lives as long as the process; the arguments must too.
-    static int appArgc = 1;
-    static char appName[] = "quorlin-fuzz";
-    static char *appArgv[] = {appName, nullptr};
     (void)argc;
     (void)argv;
-    application = new QApplication(appArgc, appArgv);
+    makeApplication();
     theResponder = new Responder;
     Vexo_Ui::setResponder(theResponder);
     std::atexit([] {

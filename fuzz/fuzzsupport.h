@@ -47,6 +47,9 @@ public:
 // their first use is not a finding of any input.
 class Window;
 Window *initialise(int *argc, char ***argv, bool keepWindow);
+// All that a target which needs no device data and no window prepares: the
+// offscreen application, for the whole process.
+void makeApplication();
 Responder &responder();
 // The private folders.
 QString homeDir();
