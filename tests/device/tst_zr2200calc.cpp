@@ -100,15 +100,8 @@ void tst_ZR2200Calc::zeroLevel()
 
 void tst_ZR2200Calc::oxygenCurrentAndConcentration()
 {
-    Conversion c;
-    c.va = 2.5;
+    Conversion c = Vexo_Test::conversion(2.5, ZR2200Calc::zeroLevel(2.5, 2), 10000.0, 0.5, 0.0, 1e6, 3);
     c.vs = 2.5;
-    c.vz = ZR2200Calc::zeroLevel(2.5, 2);
-    c.g = 10000.0;
-    c.s = 0.5;
-    c.o = 0.0;
-    c.k = 1e6;
-    c.mode = 3;
     c.oxygen = true;
     COMPARE_NEAR(c.vz, 1.6666666666666665, 1e-12);
     const double v = c.vz - 0.1;
@@ -127,14 +120,7 @@ void tst_ZR2200Calc::oxygenCurrentAndConcentration()
 
 void tst_ZR2200Calc::gasAtZeroLevel()
 {
-    Conversion c;
-    c.va = 4.1;
-    c.vz = 1.0;
-    c.g = 35000.0;
-    c.s = 2.5;
-    c.o = 5.0;
-    c.k = 1e9;
-    c.mode = 3;
+    const Conversion c = Vexo_Test::conversion(4.1, 1.0, 35000.0, 2.5, 5.0, 1e9, 3);
     QCOMPARE(currentFromVoltage(c, 1.0), 0.0);
     QCOMPARE(concentrationFromCurrent(c, 0.0), -5.0 / 2.5);
     // A growing current raises a gas sensor's output.
@@ -330,15 +316,9 @@ void tst_ZR2200Calc::rangeRoundTrip()
     QFETCH(int, displayMode);
     QFETCH(double, bound);
 
-    Conversion c;
-    c.va = 2.5;
+    Conversion c = oxygen ? Vexo_Test::conversion(2.5, ZR2200Calc::zeroLevel(4.1, 2), 10000.0, 4.78, 0.0, 1e6, mode)
+                          : Vexo_Test::conversion(2.5, ZR2200Calc::zeroLevel(4.1, 0), 350000.0, 2.5, 1.5, 1e9, mode);
     c.vs = 4.1;
-    c.vz = ZR2200Calc::zeroLevel(c.vs, oxygen ? 2 : 0);
-    c.g = oxygen ? 10000.0 : 350000.0;
-    c.s = oxygen ? 4.78 : 2.5;
-    c.o = oxygen ? 0.0 : 1.5;
-    c.k = oxygen ? 1e6 : 1e9;
-    c.mode = mode;
     c.oxygen = oxygen;
 
     double voltage = 0.0;
@@ -363,12 +343,7 @@ void tst_ZR2200Calc::rangeRoundTrip()
 
 void tst_ZR2200Calc::rangeOfCurrentWithoutGain()
 {
-    Conversion c;
-    c.va = 2.5;
-    c.vz = 1.0;
-    c.g = 0.0;
-    c.s = 1.0;
-    c.mode = 3;
+    const Conversion c = Vexo_Test::conversion(2.5, 1.0, 0.0, 1.0, 0.0, 1e9, 3);
     double voltage = 0.0;
     QVERIFY(!boundToVoltage(c, 3, 10.0, voltage));
     QVERIFY(boundToVoltage(c, 0, 10.0, voltage));
@@ -379,14 +354,7 @@ void tst_ZR2200Calc::rangeOfCurrentWithoutGain()
 
 void tst_ZR2200Calc::gasRangeToCurrents()
 {
-    Conversion c;
-    c.va = 2.5;
-    c.vz = 1.0;
-    c.g = 35000.0;
-    c.s = 2.0;
-    c.o = 3.0;
-    c.k = 1e9;
-    c.mode = 3;
+    const Conversion c = Vexo_Test::conversion(2.5, 1.0, 35000.0, 2.0, 3.0, 1e9, 3);
     double low = 0.0;
     double high = 0.0;
     QVERIFY(boundToVoltage(c, 2, 0.0, low));

@@ -224,6 +224,19 @@ QString makeUncommittable(const QString &fileName)
     return directory;
 }
 
+ZR2200Calc::Conversion conversion(double va, double vz, double g, double s, double o, double k, int mode)
+{
+    ZR2200Calc::Conversion c;
+    c.va = va;
+    c.vz = vz;
+    c.g = g;
+    c.s = s;
+    c.o = o;
+    c.k = k;
+    c.mode = mode;
+    return c;
+}
+
 bool compareNear(double actual, double expected, double tolerance, bool relative, const char *statement,
                  const char *file, int line)
 {

@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <functional>
 
+#include "device/zr2200calc.h"
 #include "window/vexo_ui.h"
 
 class QDialog;
@@ -83,6 +84,12 @@ QString readFile(const QString &path);
 // the directory. (Permissions would not do for a test run as root.) Returns
 // the directory, empty on failure.
 QString makeUncommittable(const QString &fileName);
+
+// A sensor's conversion as a window derives it: converter reference va (V),
+// zero level vz (V), feedback resistance g (ohm), sensitivity s and offset o
+// as shown, current unit k (1e6 for uA, 1e9 for nA) and operation mode; the
+// other members at their defaults.
+ZR2200Calc::Conversion conversion(double va, double vz, double g, double s, double o, double k, int mode);
 
 // Checks |actual - expected| < tolerance (relative: |actual - expected| <=
 // tolerance * max(1, |expected|)) as a QtTest check of the statement; a
