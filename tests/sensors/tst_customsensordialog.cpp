@@ -18,10 +18,15 @@ namespace {
 
 using Fields = QMap<QString, QString>;
 
-// The device database as the default connection, for the dialog on its own.
-struct DefaultConnection {
-    DefaultConnection() { Vexo_Test::openDefaultDatabase(QStringLiteral("db_zr2200.sqlite")); }
-    ~DefaultConnection() { QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection)); }
+// The dialog on its own with the fields of one sensor type, over the device
+// database as the default connection.
+struct Form {
+    struct Connection {
+        Connection() { Vexo_Test::openDefaultDatabase(QStringLiteral("db_zr2200.sqlite")); }
+        ~Connection() { QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection)); }
+    } connection;
+    Vexo_CustomSensorDialog dialog;
+    explicit Form(const QString &type) { dialog.setupFields(type); }
 };
 
 QString labelAt(QGridLayout *grid, int row, int column)
@@ -107,9 +112,8 @@ private slots:
 
     void fieldsFromParameterTable()
     {
-        DefaultConnection connection;
-        Vexo_CustomSensorDialog dialog;
-        dialog.setupFields(QStringLiteral("Gas"));
+        Form form(QStringLiteral("Gas"));
+        Vexo_CustomSensorDialog &dialog = form.dialog;
         const QMultiMap<QString, QWidget *> &fields = dialog.fields();
         auto *grid = dialog.findChild<QGridLayout *>(QStringLiteral("gridLayout"));
         QVERIFY(grid);
@@ -175,9 +179,8 @@ private slots:
 
     void missingParameterTable()
     {
-        DefaultConnection connection;
-        Vexo_CustomSensorDialog dialog;
-        dialog.setupFields(QStringLiteral("Nitrogen"));
+        Form form(QStringLiteral("Nitrogen"));
+        Vexo_CustomSensorDialog &dialog = form.dialog;
         QVERIFY(dialog.fields().isEmpty());
         QCOMPARE(dialog.fieldValue(QStringLiteral("Part_Number")), QString());
         dialog.accept();
@@ -212,9 +215,8 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(QString, value);
-        DefaultConnection connection;
-        Vexo_CustomSensorDialog dialog;
-        dialog.setupFields(QStringLiteral("Gas"));
+        Form form(QStringLiteral("Gas"));
+        Vexo_CustomSensorDialog &dialog = form.dialog;
         if (!text.isNull())
             dialog.setFieldValue(field, text);
         QCOMPARE(dialog.fieldValue(field), value);
@@ -236,10 +238,9 @@ private slots:
         QFETCH(QString, partNumber);
         QFETCH(QString, kind);
         QFETCH(QString, box);
-        DefaultConnection connection;
         Vexo_Test::ScriptedUi user;
-        Vexo_CustomSensorDialog dialog;
-        dialog.setupFields(QStringLiteral("Gas"));
+        Form form(QStringLiteral("Gas"));
+        Vexo_CustomSensorDialog &dialog = form.dialog;
         dialog.setFieldValue(QStringLiteral("Part_Number"), partNumber);
         dialog.setFieldValue(QStringLiteral("Gas_Kind"), kind);
         dialog.setResult(-1);
