@@ -7,28 +7,10 @@ using SensorFixture::Window;
 namespace {
 
 // A <sensor> element describing a custom sensor with the given properties.
-QDomElement sensorElement(QDomDocument &doc, const QString &type, const QList<QPair<QString, QString>> &properties)
-{
-    QDomElement sensor = doc.createElement(QStringLiteral("sensor"));
-    sensor.setAttribute(QStringLiteral("type"), type);
-    QDomElement component = doc.createElement(QStringLiteral("component"));
-    QDomElement list = doc.createElement(QStringLiteral("properties"));
-    for (const auto &p : properties) {
-        QDomElement property = doc.createElement(QStringLiteral("property"));
-        property.setAttribute(QStringLiteral("name"), p.first);
-        property.setAttribute(QStringLiteral("value"), p.second);
-        list.appendChild(property);
-    }
-    component.appendChild(list);
-    sensor.appendChild(component);
-    doc.appendChild(sensor);
-    return sensor;
-}
-
 bool addCustom(Window &window, const QString &type, const QList<QPair<QString, QString>> &properties)
 {
     QDomDocument doc;
-    return window.loadCustomSensorNode(sensorElement(doc, type, properties));
+    return window.loadCustomSensorNode(Vexo_Test::customSensorElement(doc, type, properties));
 }
 
 } // namespace

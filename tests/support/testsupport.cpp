@@ -224,6 +224,25 @@ QString makeUncommittable(const QString &fileName)
     return directory;
 }
 
+QDomElement customSensorElement(QDomDocument &doc, const QString &type,
+                                const QList<QPair<QString, QString>> &properties)
+{
+    QDomElement sensor = doc.createElement(QStringLiteral("sensor"));
+    sensor.setAttribute(QStringLiteral("type"), type);
+    QDomElement component = doc.createElement(QStringLiteral("component"));
+    QDomElement list = doc.createElement(QStringLiteral("properties"));
+    for (const auto &p : properties) {
+        QDomElement property = doc.createElement(QStringLiteral("property"));
+        property.setAttribute(QStringLiteral("name"), p.first);
+        property.setAttribute(QStringLiteral("value"), p.second);
+        list.appendChild(property);
+    }
+    component.appendChild(list);
+    sensor.appendChild(component);
+    doc.appendChild(sensor);
+    return sensor;
+}
+
 ZR2200Calc::Conversion conversion(double va, double vz, double g, double s, double o, double k, int mode)
 {
     ZR2200Calc::Conversion c;

@@ -6,7 +6,10 @@
 // text, access to the built working folder, and comparisons of floating-point
 // values that say what differed.
 
+#include <QDomDocument>
+#include <QDomElement>
 #include <QList>
+#include <QPair>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
@@ -90,6 +93,12 @@ QString makeUncommittable(const QString &fileName);
 // as shown, current unit k (1e6 for uA, 1e9 for nA) and operation mode; the
 // other members at their defaults.
 ZR2200Calc::Conversion conversion(double va, double vz, double g, double s, double o, double k, int mode);
+
+// A sensor as the custom sensor file holds it: <sensor type="..."> with one
+// component whose properties are the name and value pairs, in order. The
+// element is the document's root.
+QDomElement customSensorElement(QDomDocument &doc, const QString &type,
+                                const QList<QPair<QString, QString>> &properties);
 
 // Checks |actual - expected| < tolerance (relative: |actual - expected| <=
 // tolerance * max(1, |expected|)) as a QtTest check of the statement; a
