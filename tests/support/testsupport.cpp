@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <QtTest>
 #include <cmath>
+#include <tuple>
 
 namespace Vexo_Test {
 
@@ -246,13 +247,7 @@ QDomElement customSensorElement(QDomDocument &doc, const QString &type,
 ZR2200Calc::Conversion conversion(double va, double vz, double g, double s, double o, double k, int mode)
 {
     ZR2200Calc::Conversion c;
-    c.va = va;
-    c.vz = vz;
-    c.g = g;
-    c.s = s;
-    c.o = o;
-    c.k = k;
-    c.mode = mode;
+    std::tie(c.va, c.vz, c.g, c.s, c.o, c.k, c.mode) = std::make_tuple(va, vz, g, s, o, k, mode);
     return c;
 }
 
