@@ -258,7 +258,7 @@ bool compareNear(double actual, double expected, double tolerance, bool relative
     const bool ok = relative ? difference <= tolerance * std::max(1.0, std::fabs(expected)) : difference < tolerance;
     if (ok)
         return QTest::qVerify(true, statement, "", file, line);
-    const auto number = [](double value) { return QByteArray::number(value, 'g', 17); };
+    const auto number = [](double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest).toUtf8(); };
     const QByteArray message = "actual " + number(actual) + ", expected " + number(expected) + ", tolerance "
                                + number(tolerance) + (relative ? " (relative)" : "");
     return QTest::qVerify(false, statement, message.constData(), file, line);
