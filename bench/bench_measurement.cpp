@@ -58,15 +58,9 @@ Result measure(BenchWindow &w, double frequency, double window, int block, qint6
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    qInstallMessageHandler(Bench::quietHandler);
-    QApplication app(argc, argv);
-    QDir::setCurrent(QStringLiteral(QUORLIN_WORKDIR));
-    Bench::SilentUi ui;
-    Vexo_Ui::setResponder(&ui);
+    Bench::Process process(argc, argv);
+    if (!process.ready())
+        return 2;
 
     BenchWindow w;
     w.resize(1600, 1000);
@@ -123,6 +117,5 @@ int main(int argc, char **argv)
     bool painted = true;
     for (const Result &r : results)
         painted = painted && r.painted;
-    Vexo_Ui::setResponder(nullptr);
     return painted ? 0 : 1;
 }

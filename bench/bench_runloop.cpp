@@ -39,42 +39,15 @@
 #include <qwt_scale_div.h>
 
 #include "device/zr2200.h"
+#include "benchsupport.h"
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_qwtplotform.h"
-#include "window/quorlin.h"
+#include "openedwindow.h"
 #include "window/vexo_ui.h"
 
 namespace {
 
-// Answers every box with its default; runs modal dialogs for real (the
-// initialisation dialog accepts itself on the simulated board).
-class BenchUi : public Vexo_Ui::Responder
-{
-public:
-    QStringList boxes;
-    QMessageBox::StandardButton message(const Vexo_Ui::Message &m) override
-    {
-        boxes << m.title + QLatin1Char('|') + m.text;
-        return m.defaultButton != QMessageBox::NoButton ? m.defaultButton : QMessageBox::Ok;
-    }
-    QString fileName(const Vexo_Ui::FileRequest &, QString *) override { return QString(); }
-    bool openUrl(const QUrl &) override { return true; }
-    int exec(QDialog *dialog) override { return dialog->exec(); }
-};
-
-void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-}
-
-double median(QVector<double> v)
-{
-    if (v.isEmpty())
-        return 0.0;
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
+using Bench::median;
 
 double percentile(QVector<double> v, double p)
 {
@@ -92,17 +65,9 @@ int rawWord(qint64 i)
     return code & 0xFFFF;
 }
 
-class BlockWindow : public ZR2200
+class BlockWindow : public Vexo_Test::Opened<ZR2200>
 {
 public:
-    Ui::MainWindow_Quorlin &form() { return ui; }
-    Vexo_CaptureThread &thread() { return captureThread; }
-    int converted() const { return sampleTimes.size(); }
-    const Vexo_Series &times() const { return sampleTimes; }
-    int timesCapacity() const { return sampleTimes.capacity(); }
-    const Vexo_Series &values(int mode) const { return displayValues.find(mode).value(); }
-    double window() const { return plotWindowSeconds; }
-
     // Raw words up to sample count n, converted in chunks as a run would
     // have converted them block by block.
     void fillHistory(qint64 n)
@@ -264,7 +229,7 @@ BlockFigures measureBlocks(BlockWindow &w, qint64 history, int blocks)
 {
     BlockFigures f;
     w.fillHistory(history);
-    Reference reference(w.form().frame_plot->plot()->size());
+    Reference reference(w.ui.frame_plot->plot()->size());
     for (int i = 0; i < 5; ++i) // warm up
         w.block();
 
@@ -275,32 +240,32 @@ BlockFigures measureBlocks(BlockWindow &w, qint64 history, int blocks)
         timer.start();
         w.block();
         window << timer.nsecsElapsed() / 1e6;
-        if (w.form().frame_plot->curve()->lastDrawnLast() != w.converted() - 1) {
+        if (w.ui.frame_plot->curve()->lastDrawnLast() != w.sampleTimes.size() - 1) {
             if (f.painted)
-                std::fprintf(stderr, "drawn up to %d of %d\n", w.form().frame_plot->curve()->lastDrawnLast(), w.converted());
+                std::fprintf(stderr, "drawn up to %d of %d\n", w.ui.frame_plot->curve()->lastDrawnLast(), w.sampleTimes.size());
             f.painted = false;
         }
         timer.start();
-        reference.draw(w.times(), w.values(0), w.window());
+        reference.draw(w.sampleTimes, w.displayValues[0], w.plotWindowSeconds);
         ref << timer.nsecsElapsed() / 1e6;
         timer.start();
-        reference.draw(w.times(), w.values(0), w.window(), false);
+        reference.draw(w.sampleTimes, w.displayValues[0], w.plotWindowSeconds, false);
         canvasRef << timer.nsecsElapsed() / 1e6;
     }
     f.windowMedianMs = median(window);
     f.windowMaxMs = *std::max_element(window.begin(), window.end());
     f.referenceMedianMs = median(ref);
     f.canvasReferenceMedianMs = median(canvasRef);
-    const int first = int(std::lower_bound(w.times().constBegin(), w.times().constEnd(),
-                                           w.times().last() - w.window()) - w.times().constBegin());
-    f.visiblePoints = w.converted() - first;
+    const int first = int(std::lower_bound(w.sampleTimes.constBegin(), w.sampleTimes.constEnd(),
+                                           w.sampleTimes.last() - w.plotWindowSeconds) - w.sampleTimes.constBegin());
+    f.visiblePoints = w.sampleTimes.size() - first;
 
     // The series at the end of their room: the next block makes them grow.
-    const qint64 room = qint64(w.timesCapacity()) - w.converted();
+    const qint64 room = qint64(w.sampleTimes.capacity()) - w.sampleTimes.size();
     if (room > 32) {
         const qint64 pad = room - 16;
         w.appendRaw(pad);
-        w.convertSamples(w.converted(), pad);
+        w.convertSamples(w.sampleTimes.size(), pad);
         settle();
     }
     settle();
@@ -349,14 +314,10 @@ private:
 };
 
 // The generic window with a conversion that only keeps the codes.
-class GenericWindow : public Quorlin
+class GenericWindow : public Vexo_Test::Opened<Quorlin>
 {
 public:
-    GenericWindow() : Quorlin(QStringLiteral("ZR2200"), 1)
-    {
-        ui.comboBox_display->addItem(QStringLiteral("Output Code "));
-    }
-    Ui::MainWindow_Quorlin &form() { return ui; }
+    GenericWindow() { ui.comboBox_display->addItem(QStringLiteral("Output Code ")); }
     void convertSamples(qint64 first, qint64 count) override
     {
         if (first == 0) {
@@ -431,27 +392,15 @@ int main(int argc, char *argv[])
         }
     }
 
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 2;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     const QString workDir = QStringLiteral(QUORLIN_WORKDIR);
+    Bench::Process process(argc, argv, true, workDir);
+    if (!process.ready())
+        return 2;
     if (qEnvironmentVariableIsEmpty("QUORLIN_EBDLL"))
         qputenv("QUORLIN_EBDLL", (workDir + QStringLiteral("/libebdll.so")).toLocal8Bit());
     qputenv("QUORLIN_SIM_SAMPLE_RATE", "32");
     qputenv("QUORLIN_SIM_RECORD_LIMIT", "1");
     qputenv("QUORLIN_SIM_CONCENTRATION", "50");
-    if (!QDir::setCurrent(workDir)) {
-        std::fprintf(stderr, "bench_runloop: no working folder %s\n", qPrintable(workDir));
-        return 2;
-    }
-    qInstallMessageHandler(quietHandler);
-    QApplication app(argc, argv);
-    BenchUi ui;
-    Vexo_Ui::setResponder(&ui);
     QTextStream out(stdout);
     int failures = 0;
 
@@ -463,15 +412,15 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "bench_runloop: the CO sensor is missing\n");
             return 2;
         }
-        w.form().tabWidget_centralWidget->setCurrentWidget(w.form().tab_measurement);
-        w.form().comboBox_display->setCurrentIndex(0);
-        ui.boxes.clear();
+        w.ui.tabWidget_centralWidget->setCurrentWidget(w.ui.tab_measurement);
+        w.ui.comboBox_display->setCurrentIndex(0);
+        process.ui.boxes.clear();
         QCoreApplication::processEvents();
 
-        out << "Per-block cost of the device window (conversion into " << w.form().comboBox_display->count()
+        out << "Per-block cost of the device window (conversion into " << w.ui.comboBox_display->count()
             << " display modes, scaling, statistics, replot, painting) at 32 S/s with its 10 s window,\n"
                "beside the reference (min/max decimation of the same window drawn into a "
-            << w.form().frame_plot->plot()->width() << "x" << w.form().frame_plot->plot()->height()
+            << w.ui.frame_plot->plot()->width() << "x" << w.ui.frame_plot->plot()->height()
             << " image with QPainter), medians over 100 blocks, best of three rounds:\n";
         out.flush();
         struct Case {
@@ -547,12 +496,12 @@ int main(int argc, char *argv[])
             g.resize(1600, 1000);
             g.show();
             g.setHardwareState(Vexo_Ui::exec(g.initializationDialog()) == QDialog::Accepted);
-            g.form().tab_measurement->setEnabled(true);
-            g.form().tabWidget_centralWidget->setCurrentWidget(g.form().tab_measurement);
+            g.ui.tab_measurement->setEnabled(true);
+            g.ui.tabWidget_centralWidget->setCurrentWidget(g.ui.tab_measurement);
             QCoreApplication::processEvents();
             results << measureRun(QStringLiteral("generic window, limited run of %1 s").arg(limitedSeconds),
-                                  g.form().pushButton_run, nullptr, g.form().radioButton_runLimit,
-                                  g.form().doubleSpinBox_sampleLimit, limitedSeconds, probe);
+                                  g.ui.pushButton_run, nullptr, g.ui.radioButton_runLimit,
+                                  g.ui.doubleSpinBox_sampleLimit, limitedSeconds, probe);
             g.close();
         }
         out << "Lateness of a 10 ms timer on the GUI thread during runs on the simulated board (32 S/s, real time):\n";
@@ -563,9 +512,8 @@ int main(int argc, char *argv[])
         }
         out << "  targets: p99 under 20 ms and max under 50 ms in every run\n";
     }
-    if (!ui.boxes.isEmpty())
-        out << "boxes shown: " << ui.boxes.join(QStringLiteral("; ")) << "\n";
+    if (!process.ui.boxes.isEmpty())
+        out << "boxes shown: " << process.ui.boxes.join(QStringLiteral("; ")) << "\n";
     out.flush();
-    Vexo_Ui::setResponder(nullptr);
     return failures ? 1 : 0;
 }

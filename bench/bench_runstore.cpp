@@ -147,15 +147,9 @@ double bytesPerSample(const QString &path, qint64 &fileBytes)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    qInstallMessageHandler(Bench::quietHandler);
-    QApplication app(argc, argv);
-    QDir::setCurrent(QStringLiteral(QUORLIN_WORKDIR));
-    Bench::SilentUi ui;
-    Vexo_Ui::setResponder(&ui);
+    Bench::Process process(argc, argv);
+    if (!process.ready())
+        return 2;
 
     QTextStream out(stdout);
     Bench::Window w;
@@ -222,10 +216,9 @@ int main(int argc, char **argv)
     out.flush();
 
     qint64 fileBytes = 0;
-    const double perSample = bytesPerSample(home.filePath(QStringLiteral("day.sqlite")), fileBytes);
+    const double perSample = bytesPerSample(process.home.filePath(QStringLiteral("day.sqlite")), fileBytes);
     out << "Store size for 24 hours (" << Day << " samples): " << fileBytes << " bytes, "
         << QString::number(perSample, 'f', 3) << " bytes per sample (goal under 4)\n";
     out.flush();
-    Vexo_Ui::setResponder(nullptr);
     return perSample < 4.0 ? 0 : 1;
 }

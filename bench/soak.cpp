@@ -29,32 +29,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "benchsupport.h"
 #include "device/zr2200.h"
+#include "openedwindow.h"
 #include "window/vexo_ui.h"
 
 namespace {
-
-// Answers every box with its default and runs the modal dialogs for real
-// (the initialisation dialog accepts itself); counts the boxes.
-class SoakUi : public Vexo_Ui::Responder
-{
-public:
-    QStringList boxes;
-    QMessageBox::StandardButton message(const Vexo_Ui::Message &m) override
-    {
-        boxes << m.title + QLatin1Char('|') + m.text;
-        return m.defaultButton != QMessageBox::NoButton ? m.defaultButton : QMessageBox::Ok;
-    }
-    QString fileName(const Vexo_Ui::FileRequest &, QString *) override { return QString(); }
-    bool openUrl(const QUrl &) override { return true; }
-    int exec(QDialog *dialog) override { return dialog->exec(); }
-};
-
-void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-}
 
 // "VmRSS" or "VmHWM" of this process in bytes, from /proc/self/status.
 qint64 statusBytes(const char *key)
@@ -78,7 +58,7 @@ double megabytes(qint64 bytes)
 }
 
 // The device window, stopped by the sample count, with the cost of each block.
-class SoakWindow : public ZR2200
+class SoakWindow : public Vexo_Test::Opened<ZR2200>
 {
 public:
     qint64 target = 0;    // samples to convert before the run is stopped
@@ -86,11 +66,6 @@ public:
     qint64 lastBlockNs = -1;
     QVector<qint64> blockNs; // time between the ends of two consecutive blocks
     qint64 stoppedAtNs = 0;
-
-    Vexo_CaptureThread &thread() { return captureThread; }
-    const Vexo_Series &times() const { return sampleTimes; }
-    const QMap<int, Vexo_Series> &values() const { return displayValues; }
-    Ui::MainWindow_Quorlin &form() { return ui; }
 
     void convertSamples(qint64 first, qint64 count) override
     {
@@ -146,34 +121,24 @@ int main(int argc, char *argv[])
 
     // A home of its own, the working folder with the device data, the
     // simulated board answering as fast as it is read and keeping no record.
-    QTemporaryDir home;
-    if (!home.isValid())
+    const QString workDir = qEnvironmentVariableIsSet("QUORLIN_WORKDIR") ? qEnvironmentVariable("QUORLIN_WORKDIR")
+                                                                         : QStringLiteral(QUORLIN_WORKDIR);
+    Bench::Process process(argc, argv, true, workDir);
+    if (!process.ready())
         return 2;
-    qputenv("HOME", home.path().toLocal8Bit());
+    const QTemporaryDir &home = process.home;
     // The user's folder exists from the second run on; then the board
     // library writes its diagnostic file there.
     if (!firstRun)
         QDir(home.path()).mkpath(QStringLiteral(".Quorlin"));
     const QString diagnosticFile = home.path() + QStringLiteral("/.Quorlin/diag_ZR2200.txt");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QString workDir = qEnvironmentVariableIsSet("QUORLIN_WORKDIR") ? qEnvironmentVariable("QUORLIN_WORKDIR")
-                                                                         : QStringLiteral(QUORLIN_WORKDIR);
     if (qEnvironmentVariableIsEmpty("QUORLIN_EBDLL"))
         qputenv("QUORLIN_EBDLL", (workDir + QStringLiteral("/libebdll.so")).toLocal8Bit());
     qputenv("QUORLIN_SIM_SAMPLE_RATE", "0");
     qputenv("QUORLIN_SIM_RECORD_LIMIT", "1");
     qputenv("QUORLIN_SIM_SENSOR", "gas");
     qputenv("QUORLIN_SIM_CONCENTRATION", "50");
-    if (!QDir::setCurrent(workDir)) {
-        std::fprintf(stderr, "soak: no working folder %s\n", qPrintable(workDir));
-        return 2;
-    }
-    qInstallMessageHandler(quietHandler);
-
-    QApplication app(argc, argv);
-    SoakUi ui;
-    Vexo_Ui::setResponder(&ui);
+    Bench::SilentUi &ui = process.ui;
 
     const double rate = 32.0;
     const qint64 target = qint64(hours * 3600.0 * rate);
@@ -200,43 +165,43 @@ int main(int argc, char *argv[])
         check(window.windowTitle() == QLatin1String("ZR2200 v2.0.3.0"), QStringLiteral("the board came up"));
         check(window.activateSensor(QStringLiteral("CO"), QStringLiteral("BGW-C500")), QStringLiteral("sensor selected"));
         ui.boxes.clear(); // the jumper information
-        window.form().tabWidget_centralWidget->setCurrentWidget(window.form().tab_measurement);
-        window.form().radioButton_runContinous->setChecked(true);
+        window.ui.tabWidget_centralWidget->setCurrentWidget(window.ui.tab_measurement);
+        window.ui.radioButton_runContinous->setChecked(true);
         QCoreApplication::processEvents();
 
         rssBefore = statusBytes("VmRSS");
         window.clock.start();
-        window.form().pushButton_run->click(); // returns when the run has ended
+        window.ui.pushButton_run->click(); // returns when the run has ended
         wallSeconds = double(window.clock.nsecsElapsed()) / 1e9;
         rssAfter = statusBytes("VmRSS");
         hwm = statusBytes("VmHWM");
 
-        captured = window.thread().samplesRead();
-        rawCapacity = window.thread().samples.capacity();
-        converted = window.times().size();
-        timesCapacity = window.times().capacity();
-        for (auto it = window.values().constBegin(); it != window.values().constEnd(); ++it) {
+        captured = window.captureThread.samplesRead();
+        rawCapacity = window.captureThread.samples.capacity();
+        converted = window.sampleTimes.size();
+        timesCapacity = window.sampleTimes.capacity();
+        for (auto it = window.displayValues.constBegin(); it != window.displayValues.constEnd(); ++it) {
             seriesLengths.insert(it.key(), it.value().size());
             seriesCapacities.insert(it.key(), it.value().capacity());
         }
         blockNs = window.blockNs;
 
         check(ui.boxes.isEmpty(), QStringLiteral("no box during the run (%1)").arg(ui.boxes.join(QStringLiteral("; "))));
-        check(!window.form().pushButton_run->isChecked(), QStringLiteral("the run ended"));
+        check(!window.ui.pushButton_run->isChecked(), QStringLiteral("the run ended"));
         check(converted == target, QStringLiteral("converted %1 samples, wanted %2").arg(converted).arg(target));
         check(captured >= converted, QStringLiteral("captured %1 >= converted %2").arg(captured).arg(converted));
-        check(seriesLengths.size() == window.form().comboBox_display->count(),
+        check(seriesLengths.size() == window.ui.comboBox_display->count(),
               QStringLiteral("a series per display mode"));
         for (auto it = seriesLengths.constBegin(); it != seriesLengths.constEnd(); ++it)
             check(it.value() == converted, QStringLiteral("display mode %1 holds %2 values for %3 samples")
                                                .arg(it.key()).arg(it.value()).arg(converted));
         if (converted > 0) {
-            check(qFuzzyCompare(window.times().last() + 1.0, double(converted - 1) / rate + 1.0),
+            check(qFuzzyCompare(window.sampleTimes.last() + 1.0, double(converted - 1) / rate + 1.0),
                   QStringLiteral("the last sample's time"));
             // Every sample of the run in order, none twice, none skipped.
             bool ordered = true;
             for (qint64 i = 0; i < converted && ordered; i += 997)
-                ordered = window.times().at(int(i)) == double(i) / rate;
+                ordered = window.sampleTimes.at(int(i)) == double(i) / rate;
             check(ordered, QStringLiteral("sample times follow the sample index"));
         }
         window.close();
@@ -284,6 +249,5 @@ int main(int argc, char *argv[])
         << '\n';
     out << (failures ? "soak: FAILED\n" : "soak: passed\n");
     out.flush();
-    Vexo_Ui::setResponder(nullptr);
     return failures ? 1 : 0;
 }

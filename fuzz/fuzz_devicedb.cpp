@@ -226,12 +226,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     user.clear();
     {
         Fuzz::Window window;
-        QSqlTableModel *types = window.typeModel();
+        QSqlTableModel *types = window.sensorTypeModel;
         const int typeCount = types ? types->rowCount() : 0;
         if (typeCount > 0) {
             const int typeRow = input.ConsumeIntegralInRange<int>(0, typeCount - 1);
             const QString type = types->record(typeRow).value(QStringLiteral("Type")).toString();
-            QSqlTableModel *sensors = window.models().value(type);
+            QSqlTableModel *sensors = window.sensorModels.value(type);
             QString part;
             if (sensors && sensors->rowCount() > 0)
                 part = sensors->record(input.ConsumeIntegralInRange<int>(0, sensors->rowCount() - 1))

@@ -2,7 +2,6 @@
 // ("code : label" lines) and its bit range decide the editor; register values,
 // typed texts and copies then go through the field's own operations.
 
-#include <QApplication>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -11,13 +10,13 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <memory>
 
+#include "fuzzsupport.h"
 #include "registers/vexo_registercombobox.h"
 #include "registers/vexo_registerspinbox.h"
 #include "registers/vexo_registerwidget.h"
 
 namespace {
 
-QApplication *application = nullptr;
 
 void check(bool condition, const char *what)
 {
@@ -31,11 +30,7 @@ void check(bool condition, const char *what)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "quorlin-fuzz";
-    static char *argv[] = {name, nullptr};
-    application = new QApplication(argc, argv);
+    Fuzz::makeApplication();
     return 0;
 }
 

@@ -2,19 +2,18 @@
 // ("2 to 10") and unit-aware number inputs, as read from the device
 // database, the custom sensor file and the user's typing.
 
-#include <QApplication>
 #include <QString>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include "fuzzsupport.h"
 #include "sensors/sensorvalues.h"
 #include "sensors/vexo_custominputspinbox.h"
 
 namespace {
 
-QApplication *application = nullptr;
 Vexo_CustomInputSpinBox *input = nullptr;
 
 void check(bool condition, const char *what, const QString &text)
@@ -29,11 +28,7 @@ void check(bool condition, const char *what, const QString &text)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "quorlin-fuzz";
-    static char *argv[] = {name, nullptr};
-    application = new QApplication(argc, argv);
+    Fuzz::makeApplication();
     input = new Vexo_CustomInputSpinBox;
     input->setRange(-1e300, 1e300);
     input->setDecimals(6);

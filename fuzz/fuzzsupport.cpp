@@ -57,14 +57,7 @@ QMessageBox::StandardButton Responder::message(const Vexo_Ui::Message &m)
 {
     ++messages;
     texts.append(m.title + QLatin1Char('|') + m.text);
-    if (m.defaultButton != QMessageBox::NoButton)
-        return m.defaultButton;
-    for (int bit = 0; bit < 32; ++bit) {
-        const auto b = static_cast<QMessageBox::StandardButton>(1u << bit);
-        if (m.buttons & b)
-            return b;
-    }
-    return QMessageBox::Ok;
+    return Vexo_Ui::defaultAnswer(m);
 }
 
 QString Responder::fileName(const Vexo_Ui::FileRequest &, QString *)
@@ -87,6 +80,16 @@ void Responder::clear()
     messages = 0;
     texts.clear();
     fileNames.clear();
+}
+
+void makeApplication()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The application lives as long as the process; the arguments must too.
+    static int appArgc = 1;
+    static char appName[] = "quorlin-fuzz";
+    static char *appArgv[] = {appName, nullptr};
+    application = new QApplication(appArgc, appArgv);
 }
 
 Window *initialise(int *argc, char ***argv, bool keepWindow)
@@ -119,13 +122,9 @@ Window *initialise(int *argc, char ***argv, bool keepWindow)
     restoreDatabase();
 
     qInstallMessageHandler(quietHandler);
-    // The application lives as long as the process; the arguments must too.
-    static int appArgc = 1;
-    static char appName[] = "quorlin-fuzz";
-    static char *appArgv[] = {appName, nullptr};
     (void)argc;
     (void)argv;
-    application = new QApplication(appArgc, appArgv);
+    makeApplication();
     theResponder = new Responder;
     Vexo_Ui::setResponder(theResponder);
     std::atexit([] {

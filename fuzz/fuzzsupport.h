@@ -12,6 +12,7 @@
 #include <QString>
 
 #include "device/zr2200.h"
+#include "openedwindow.h"
 #include "window/vexo_ui.h"
 
 class QSqlTableModel;
@@ -46,6 +47,9 @@ public:
 // their first use is not a finding of any input.
 class Window;
 Window *initialise(int *argc, char ***argv, bool keepWindow);
+// All that a target which needs no device data and no window prepares: the
+// offscreen application, for the whole process.
+void makeApplication();
 Responder &responder();
 // The private folders.
 QString homeDir();
@@ -55,8 +59,8 @@ void writeFile(const QString &path, const QByteArray &data);
 // Restores the pristine device database in the working folder.
 void restoreDatabase();
 
-// The device window with its protected state reachable.
-class Window : public ZR2200
+// The device window opened up, with its state reset between inputs.
+class Window : public Vexo_Test::Opened<ZR2200>
 {
 public:
     Window();
@@ -64,8 +68,6 @@ public:
     // active sensor and puts back the register values of construction, so
     // that one input does not depend on the ones before it.
     void reset();
-    QMap<QString, QSqlTableModel *> &models() { return sensorModels; }
-    QSqlTableModel *typeModel() const { return sensorTypeModel; }
     // Rows whose Custom cell begins with "y", over all sensor models.
     int customSensorCount() const;
 

@@ -287,11 +287,7 @@ QMessageBox::StandardButton Vexo_Automation::message(const Vexo_Ui::Message &m)
     shown << QStringLiteral("%1|%2|%3")
                  .arg(QLatin1String(icon >= 0 && icon <= 4 ? iconNames[icon] : "NoIcon"), m.title, m.text);
     qDebug("Automation: box \"%s\": %s", qUtf8Printable(m.title), qUtf8Printable(m.text));
-    if (!answers.isEmpty())
-        return answers.dequeue();
-    if (m.defaultButton != QMessageBox::NoButton)
-        return m.defaultButton;
-    return (m.buttons & QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::No;
+    return answers.isEmpty() ? Vexo_Ui::defaultAnswer(m) : answers.dequeue();
 }
 
 QString Vexo_Automation::fileName(const Vexo_Ui::FileRequest &request, QString *selectedFilter)

@@ -20,6 +20,17 @@ Responder *responder()
     return currentResponder;
 }
 
+QMessageBox::StandardButton defaultAnswer(const Message &message)
+{
+    if (message.defaultButton != QMessageBox::NoButton)
+        return message.defaultButton;
+    for (uint button = QMessageBox::FirstButton; button <= QMessageBox::LastButton; button <<= 1) {
+        if (message.buttons.testFlag(QMessageBox::StandardButton(button)))
+            return QMessageBox::StandardButton(button);
+    }
+    return QMessageBox::Ok;
+}
+
 QMessageBox::StandardButton message(const Message &message)
 {
     if (currentResponder)

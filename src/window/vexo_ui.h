@@ -50,6 +50,12 @@ public:
 void setResponder(Responder *responder);
 Responder *responder();
 
+// The answer to a box that nobody is there to answer (every responder that
+// stands in for the user gives it when it has no scripted answer): the box's
+// default button, otherwise the first of its buttons in the toolkit's order
+// (Ok comes first, Yes before No), otherwise Ok.
+QMessageBox::StandardButton defaultAnswer(const Message &message);
+
 QMessageBox::StandardButton message(const Message &message);
 QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
                                      QMessageBox::StandardButtons buttons = QMessageBox::Ok);

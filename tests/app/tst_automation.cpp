@@ -1,5 +1,5 @@
 // The automation commands that show or hide a widget and that pick a tab,
-// executed directly on a small window.
+// executed directly on a small window, and the answers it gives to boxes.
 
 #include <QtTest>
 
@@ -110,6 +110,43 @@ private slots:
         QCOMPARE(automation->execute(QStringLiteral("column tableWidget_figures 0")), QStringLiteral("\x1f\x1f"));
         QCOMPARE(automation->execute(QStringLiteral("column action_save 0")),
                  QStringLiteral("error: action_save is not a table with data"));
+    }
+
+    // A box without a queued answer gets the one answer every stand-in for
+    // the user gives; a queued answer comes first.
+    void boxesGetTheDefaultAnswer_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("defaultButton");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Ok") << int(QMessageBox::Ok) << int(QMessageBox::NoButton) << int(QMessageBox::Ok);
+        QTest::newRow("default No") << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::No)
+                                    << int(QMessageBox::No);
+        QTest::newRow("default Yes") << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::Yes)
+                                     << int(QMessageBox::Yes);
+        QTest::newRow("Yes or No") << int(QMessageBox::Yes | QMessageBox::No) << int(QMessageBox::NoButton)
+                                   << int(QMessageBox::Yes);
+        QTest::newRow("Save or Cancel") << int(QMessageBox::Cancel | QMessageBox::Save) << int(QMessageBox::NoButton)
+                                        << int(QMessageBox::Save);
+        QTest::newRow("Ok or Cancel") << int(QMessageBox::Cancel | QMessageBox::Ok) << int(QMessageBox::NoButton)
+                                      << int(QMessageBox::Ok);
+        QTest::newRow("no buttons") << int(QMessageBox::NoButton) << int(QMessageBox::NoButton) << int(QMessageBox::Ok);
+    }
+
+    void boxesGetTheDefaultAnswer()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, defaultButton);
+        QFETCH(int, answer);
+        Vexo_Ui::Message box;
+        box.title = QStringLiteral("Question");
+        box.buttons = QMessageBox::StandardButtons(buttons);
+        box.defaultButton = QMessageBox::StandardButton(defaultButton);
+        QCOMPARE(int(Vexo_Ui::defaultAnswer(box)), answer);
+        QCOMPARE(int(automation->message(box)), answer);
+        QCOMPARE(automation->execute(QStringLiteral("answer Cancel")), QStringLiteral("ok"));
+        QCOMPARE(automation->message(box), QMessageBox::Cancel);
+        QCOMPARE(int(automation->message(box)), answer);
     }
 };
 

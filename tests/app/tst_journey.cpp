@@ -6,94 +6,16 @@
 
 #include <QDir>
 #include <QDomDocument>
-#include <QLocalSocket>
-#include <QProcess>
 #include <QRegularExpression>
 
+#include "program.h"
 #include "testsupport.h"
 
-class Program
-{
-public:
-    ~Program() { stop(); }
+using Vexo_Test::Program;
 
-    bool start(const QString &home)
-    {
-        socketPath = home + QStringLiteral("/automation.sock");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("QUORLIN_AUTOMATION"), socketPath);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QUORLIN_SIM_SENSOR"), QStringLiteral("gas"));
-        env.insert(QStringLiteral("QUORLIN_SIM_CONCENTRATION"), QStringLiteral("50"));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(Vexo_Test::dataDir());
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(QString::fromLocal8Bit(qgetenv("QUORLIN_EXECUTABLE")), QStringList());
-        if (!process.waitForStarted(10000))
-            return false;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 30000) {
-            socket.connectToServer(socketPath);
-            if (socket.waitForConnected(500))
-                return true;
-            QTest::qWait(100);
-        }
-        return false;
-    }
-
-    QString command(const QString &line)
-    {
-        socket.write(line.toUtf8() + '\n');
-        socket.flush();
-        QElapsedTimer timer;
-        timer.start();
-        while (!socket.canReadLine() && timer.elapsed() < 60000)
-            socket.waitForReadyRead(100);
-        return QString::fromUtf8(socket.readLine()).trimmed().replace(QLatin1String("\\n"), QLatin1String("\n"));
-    }
-
-    // Polls a command until its answer satisfies the predicate.
-    bool waitFor(const QString &line, const std::function<bool(const QString &)> &ok, int ms = 30000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms) {
-            last = command(line);
-            if (ok(last))
-                return true;
-            QTest::qWait(200);
-        }
-        return false;
-    }
-
-    // Every box shown since the last call.
-    QStringList messages()
-    {
-        const QString all = command(QStringLiteral("messages"));
-        return all.isEmpty() ? QStringList() : all.split(QChar(0x1f));
-    }
-
-    bool finish(int ms = 30000)
-    {
-        command(QStringLiteral("close"));
-        return process.waitForFinished(ms) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    }
-
-    void stop()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-
-    QProcess process;
-    QLocalSocket socket;
-    QString socketPath;
-    QString last;
-};
+// The simulated board has a gas cell at 50 ppm.
+static const QMap<QString, QString> gasCell{{QStringLiteral("QUORLIN_SIM_SENSOR"), QStringLiteral("gas")},
+                                            {QStringLiteral("QUORLIN_SIM_CONCENTRATION"), QStringLiteral("50")}};
 
 // An element of a saved file as text that does not depend on the order of
 // attributes (which XML leaves open): each element with its attributes
@@ -182,8 +104,8 @@ private slots:
         QVERIFY(QDir().mkpath(home + QStringLiteral("/.Quorlin")));
         const QString log = home + QStringLiteral("/.Quorlin/Quorlin.log");
         Program program;
-        QVERIFY(program.start(home));
-        QVERIFY2(program.waitFor(QStringLiteral("title"), [](const QString &t) { return t == QLatin1String("ZR2200 v2.0.3.0"); }),
+        QVERIFY(program.start(home, gasCell));
+        QVERIFY2(program.waitForAnswer(QStringLiteral("title"), QStringLiteral("ZR2200 v2.0.3.0")),
                  qPrintable(program.last));
         QCOMPARE(program.messages(), QStringList());
         readAllAndSave(program, log, home + QStringLiteral("/zr2200.csv"));
@@ -191,7 +113,7 @@ private slots:
             return;
 
         QCOMPARE(program.command(QStringLiteral("set radioButton_2202 1")), QStringLiteral("ok"));
-        QVERIFY2(program.waitFor(QStringLiteral("title"), [](const QString &t) { return t == QLatin1String("ZR2202 v2.0.3.0"); }),
+        QVERIFY2(program.waitForAnswer(QStringLiteral("title"), QStringLiteral("ZR2202 v2.0.3.0")),
                  qPrintable(program.last));
         QCOMPARE(program.messages(), QStringList());
         readAllAndSave(program, log, home + QStringLiteral("/zr2202.csv"));
@@ -199,7 +121,7 @@ private slots:
             return;
 
         QCOMPARE(program.command(QStringLiteral("set radioButton_2200 1")), QStringLiteral("ok"));
-        QVERIFY2(program.waitFor(QStringLiteral("title"), [](const QString &t) { return t == QLatin1String("ZR2200 v2.0.3.0"); }),
+        QVERIFY2(program.waitForAnswer(QStringLiteral("title"), QStringLiteral("ZR2200 v2.0.3.0")),
                  qPrintable(program.last));
         QCOMPARE(program.messages(), QStringList());
         readAllAndSave(program, log, home + QStringLiteral("/zr2200-again.csv"));
@@ -213,27 +135,15 @@ private slots:
         const QString config = home + QStringLiteral("/co-setup.xml");
 
         Program program;
-        QVERIFY(program.start(home));
-        QVERIFY2(program.waitFor(QStringLiteral("title"), [](const QString &t) { return t == QLatin1String("ZR2200 v2.0.3.0"); }),
+        QVERIFY(program.start(home, gasCell));
+        QVERIFY2(program.waitForAnswer(QStringLiteral("title"), QStringLiteral("ZR2200 v2.0.3.0")),
                  qPrintable(program.last));
         QCOMPARE(program.messages(), QStringList());
 
         // Choose a CO sensor.
-        int coRow = -1;
-        for (int row = 0; row < 50 && coRow < 0; ++row) {
-            const QString type = program.command(QStringLiteral("cell tableView_sensorType %1 0").arg(row));
-            if (type == QLatin1String("CO"))
-                coRow = row;
-            if (type.isEmpty())
-                break;
-        }
-        QVERIFY2(coRow >= 0, "no CO sensor type");
-        QCOMPARE(program.command(QStringLiteral("row tableView_sensorType %1").arg(coRow)), QStringLiteral("ok"));
-        const QString partNumber = program.command(QStringLiteral("cell tableView_sensor 0 0"));
-        QVERIFY(!partNumber.isEmpty());
-        QCOMPARE(program.command(QStringLiteral("row tableView_sensor 0")), QStringLiteral("ok"));
-        QCOMPARE(program.command(QStringLiteral("click pushButton_selectSensor")), QStringLiteral("ok"));
-        QVERIFY(program.waitFor(QStringLiteral("enabled tab_measurement"), [](const QString &s) { return s == QLatin1String("1"); }));
+        const QString partNumber = program.selectFirstSensor(QStringLiteral("CO"));
+        QVERIFY2(!partNumber.isEmpty(), qPrintable(program.last));
+        QVERIFY(program.waitForAnswer(QStringLiteral("enabled tab_measurement"), QStringLiteral("1")));
         QStringList boxes = program.messages();
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes.first().startsWith(QLatin1String("Information|Board configuration may be required ...|"
@@ -245,8 +155,8 @@ private slots:
         QCOMPARE(program.command(QStringLiteral("set doubleSpinBox_sampleLimit 5")), QStringLiteral("ok"));
         QCOMPARE(program.command(QStringLiteral("set radioButton_runLimit 1")), QStringLiteral("ok"));
         QCOMPARE(program.command(QStringLiteral("click pushButton_run")), QStringLiteral("ok"));
-        QVERIFY(program.waitFor(QStringLiteral("text pushButton_run"), [](const QString &s) { return s == QLatin1String("Stop|1"); }, 10000));
-        QVERIFY2(program.waitFor(QStringLiteral("text pushButton_run"), [](const QString &s) { return s == QLatin1String("Run|0"); }, 40000),
+        QVERIFY(program.waitForAnswer(QStringLiteral("text pushButton_run"), QStringLiteral("Stop|1"), 10000));
+        QVERIFY2(program.waitForAnswer(QStringLiteral("text pushButton_run"), QStringLiteral("Run|0"), 40000),
                  qPrintable(program.last));
         QCOMPARE(program.messages(), QStringList());
 
@@ -299,15 +209,15 @@ private slots:
         // Start again: the overview is offered (the settings say so), then
         // the configuration brings back the sensor and the registers.
         Program second;
-        QVERIFY(second.start(home));
-        QVERIFY2(second.waitFor(QStringLiteral("modal"), [](const QString &t) { return t == QLatin1String("Software Overview"); }),
+        QVERIFY(second.start(home, gasCell));
+        QVERIFY2(second.waitForAnswer(QStringLiteral("modal"), QStringLiteral("Software Overview")),
                  qPrintable(second.last));
         QCOMPARE(second.command(QStringLiteral("done 0")), QStringLiteral("ok"));
-        QVERIFY(second.waitFor(QStringLiteral("title"), [](const QString &t) { return t == QLatin1String("ZR2200 v2.0.3.0"); }));
+        QVERIFY(second.waitForAnswer(QStringLiteral("title"), QStringLiteral("ZR2200 v2.0.3.0")));
         QCOMPARE(second.messages(), QStringList());
         second.command(QStringLiteral("file %1").arg(config));
         QCOMPARE(second.command(QStringLiteral("click action_loadConfig")), QStringLiteral("ok"));
-        QVERIFY(second.waitFor(QStringLiteral("enabled tab_measurement"), [](const QString &s) { return s == QLatin1String("1"); }));
+        QVERIFY(second.waitForAnswer(QStringLiteral("enabled tab_measurement"), QStringLiteral("1")));
         boxes = second.messages();
         QCOMPARE(boxes.size(), 2);
         QVERIFY(boxes.at(0).startsWith(QLatin1String("FileDialog|Open Configuration File:")));

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "app/messagehandler.h"
+#include "program.h"
 #include "testsupport.h"
 
 // When started with QUORLIN_LOG_CHILD set, the test binary acts as a small
@@ -66,14 +67,7 @@ private:
                           QByteArray &errors)
     {
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (auto it = environment.constBegin(); it != environment.constEnd(); ++it) {
-            if (it.value().isEmpty())
-                env.remove(it.key());
-            else
-                env.insert(it.key(), it.value());
-        }
-        program.setProcessEnvironment(env);
+        program.setProcessEnvironment(Vexo_Test::environmentWith(environment));
         program.setWorkingDirectory(Vexo_Test::dataDir());
         program.start(QString::fromLocal8Bit(qgetenv("QUORLIN_EXECUTABLE")), arguments);
         if (!program.waitForFinished(60000)) {
@@ -115,7 +109,7 @@ private slots:
         QCOMPARE(lines.at(0).indexOf(QLatin1String(" DEBUG : ")), 23);
         QDateTime stamp = QDateTime::fromString(lines.at(0).left(23), QStringLiteral("yyyy/MM/dd_hh:mm:ss.zzz"));
         QVERIFY(stamp.isValid());
-        QVERIFY(qAbs(stamp.secsTo(QDateTime::currentDateTime())) < 60);
+        COMPARE_NEAR(stamp.secsTo(QDateTime::currentDateTime()), 0, 60);
     }
 
     void linesFromTwoThreadsNeverInterleave()

@@ -7,7 +7,6 @@
 
 #include <QDomDocument>
 #include <QHeaderView>
-#include <QLocalSocket>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -23,101 +22,93 @@
 #include "registers/vexo_registermap.h"
 #include "registers/vexo_registerwidget.h"
 #include "sensors/vexo_custominputspinbox.h"
+#include "openedwindow.h"
+#include "program.h"
 #include "testsupport.h"
 
 namespace {
 
-// The device window with the generic window's protected state opened up.
-class Window : public ZR2200
+using Window = Vexo_Test::Opened<ZR2200>;
+
+QStringList column(QTableWidget *table)
 {
-public:
-    Ui::MainWindow_Quorlin &form() { return ui; }
-    Vexo_Series &times() { return sampleTimes; }
-    QMap<int, Vexo_Series> &values() { return displayValues; }
-    Vexo_RegisterWidget *field(const char *name) { return getRegisterMap()->registerWidget(QLatin1String(name), 0, false); }
+    QStringList cells;
+    for (int row = 0; row < table->rowCount(); ++row)
+        cells << (table->item(row, 0) ? table->item(row, 0)->text() : QString());
+    return cells;
+}
 
-    QStringList displayItems() const
-    {
-        QStringList items;
-        for (int i = 0; i < ui.comboBox_display->count(); ++i)
-            items << ui.comboBox_display->itemText(i);
-        return items;
+QStringList rowTitles(QTableWidget *table)
+{
+    QStringList titles;
+    for (int row = 0; row < table->rowCount(); ++row)
+        titles << (table->verticalHeaderItem(row) ? table->verticalHeaderItem(row)->text() : QString());
+    return titles;
+}
+
+QString tabTitle(QTabWidget *tabs, QWidget *page)
+{
+    return tabs->tabText(tabs->indexOf(page));
+}
+
+// Saves the configuration through the menu: the external settings'
+// attributes, and the sensor and register lists as written.
+QMap<QString, QString> savedConfiguration(Window &w, Vexo_Test::ScriptedUi &user, const QString &name)
+{
+    const QString path = QDir::current().absoluteFilePath(name);
+    user.fileNames.enqueue(path);
+    w.ui.action_saveConfig->trigger();
+    QDomDocument doc;
+    if (!doc.setContent(Vexo_Test::readFile(path)))
+        return {};
+    QMap<QString, QString> saved;
+    saved.insert(QStringLiteral("version"), doc.documentElement().attribute(QStringLiteral("version")));
+    const QDomNamedNodeMap attributes =
+        doc.documentElement().firstChildElement(QStringLiteral("external_settings")).attributes();
+    for (int i = 0; i < attributes.count(); ++i)
+        saved.insert(attributes.item(i).nodeName(), attributes.item(i).nodeValue());
+    for (const char *list : {"sensors_list", "registers_list"}) {
+        QString text;
+        QTextStream out(&text);
+        doc.documentElement().firstChildElement(QLatin1String(list)).save(out, 0);
+        saved.insert(QLatin1String(list), text);
     }
-    QStringList column(QTableWidget *table) const
-    {
-        QStringList cells;
-        for (int row = 0; row < table->rowCount(); ++row)
-            cells << (table->item(row, 0) ? table->item(row, 0)->text() : QString());
-        return cells;
-    }
-    QStringList rowTitles(QTableWidget *table) const
-    {
-        QStringList titles;
-        for (int row = 0; row < table->rowCount(); ++row)
-            titles << (table->verticalHeaderItem(row) ? table->verticalHeaderItem(row)->text() : QString());
-        return titles;
-    }
-    // Saves the configuration through the menu: the external settings'
-    // attributes, and the sensor and register lists as written.
-    QMap<QString, QString> savedConfiguration(Vexo_Test::ScriptedUi &user, const QString &name)
-    {
-        const QString path = QDir::current().absoluteFilePath(name);
-        user.fileNames.enqueue(path);
-        ui.action_saveConfig->trigger();
-        QDomDocument doc;
-        if (!doc.setContent(Vexo_Test::readFile(path)))
-            return {};
-        QMap<QString, QString> saved;
-        saved.insert(QStringLiteral("version"), doc.documentElement().attribute(QStringLiteral("version")));
-        const QDomNamedNodeMap attributes =
-            doc.documentElement().firstChildElement(QStringLiteral("external_settings")).attributes();
-        for (int i = 0; i < attributes.count(); ++i)
-            saved.insert(attributes.item(i).nodeName(), attributes.item(i).nodeValue());
-        for (const char *list : {"sensors_list", "registers_list"}) {
-            QString text;
-            QTextStream out(&text);
-            doc.documentElement().firstChildElement(QLatin1String(list)).save(out, 0);
-            saved.insert(QLatin1String(list), text);
+    return saved;
+}
+
+void click(QTableView *view, const QString &first)
+{
+    QAbstractItemModel *model = view->model();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, 0);
+        if (index.data().toString() == first) {
+            view->setCurrentIndex(index);
+            emit view->clicked(index);
+            return;
         }
-        return saved;
     }
-    QString tabTitle(QTabWidget *tabs, QWidget *page) const { return tabs->tabText(tabs->indexOf(page)); }
+    QFAIL(qPrintable(QStringLiteral("no row %1").arg(first)));
+}
 
-    // Clicks a sensor type, a sensor and Select, as the engineer does.
-    void choose(const QString &type, const QString &partNumber)
-    {
-        click(ui.tableView_sensorType, type);
-        click(ui.tableView_sensor, partNumber);
-        ui.pushButton_selectSensor->click();
-    }
+// Clicks a sensor type, a sensor and Select, as the engineer does.
+void choose(Window &w, const QString &type, const QString &partNumber)
+{
+    click(w.ui.tableView_sensorType, type);
+    click(w.ui.tableView_sensor, partNumber);
+    w.ui.pushButton_selectSensor->click();
+}
 
-    // Mean, peak-to-peak and noise of a few made-up values of a display mode.
-    QStringList statisticsOf(int displayMode)
-    {
-        times() = {0.0, 0.5, 1.0};
-        values().clear();
-        for (int n = 0; n < ui.comboBox_display->count(); ++n)
-            values().insert(n, {1.0, 2.0, 3.0});
-        ui.comboBox_display->setCurrentIndex(displayMode);
-        updateStatistics(false);
-        return column(ui.tableWidget_measuredSystemPerformance);
-    }
-
-private:
-    static void click(QTableView *view, const QString &first)
-    {
-        QAbstractItemModel *model = view->model();
-        for (int row = 0; model && row < model->rowCount(); ++row) {
-            const QModelIndex index = model->index(row, 0);
-            if (index.data().toString() == first) {
-                view->setCurrentIndex(index);
-                emit view->clicked(index);
-                return;
-            }
-        }
-        QFAIL(qPrintable(QStringLiteral("no row %1").arg(first)));
-    }
-};
+// Mean, peak-to-peak and noise of a few made-up values of a display mode.
+QStringList statisticsOf(Window &w, int displayMode)
+{
+    w.sampleTimes = {0.0, 0.5, 1.0};
+    w.displayValues.clear();
+    for (int n = 0; n < w.ui.comboBox_display->count(); ++n)
+        w.displayValues.insert(n, {1.0, 2.0, 3.0});
+    w.ui.comboBox_display->setCurrentIndex(displayMode);
+    w.updateStatistics(false);
+    return column(w.ui.tableWidget_measuredSystemPerformance);
+}
 
 QString sourceDir()
 {
@@ -169,73 +160,6 @@ QStringList problemsOf(const QString &tsFile, int *messages)
     return problems;
 }
 
-// The real program, started in the working folder with an environment of
-// its own and driven through its automation socket.
-class Program
-{
-public:
-    ~Program()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-
-    // Starts it with a home folder of its own.
-    bool start(const QString &home, const QMap<QString, QString> &environment)
-    {
-        if (!QDir().mkpath(home + QStringLiteral("/.Quorlin")))
-            return false;
-        socketPath = home + QStringLiteral("/automation.sock");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"LANGUAGE", "LANG", "LC_ALL", "LC_MESSAGES"})
-            env.remove(QLatin1String(name));
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("QUORLIN_AUTOMATION"), socketPath);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        for (auto it = environment.cbegin(); it != environment.cend(); ++it)
-            env.insert(it.key(), it.value());
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(Vexo_Test::dataDir());
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(QString::fromLocal8Bit(qgetenv("QUORLIN_EXECUTABLE")), QStringList());
-        if (!process.waitForStarted(10000))
-            return false;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 30000 && process.state() == QProcess::Running) {
-            socket.connectToServer(socketPath);
-            if (socket.waitForConnected(500))
-                return true;
-            QTest::qWait(100);
-        }
-        return false;
-    }
-
-    QString command(const QString &line)
-    {
-        socket.write(line.toUtf8() + '\n');
-        socket.flush();
-        QElapsedTimer timer;
-        timer.start();
-        while (!socket.canReadLine() && timer.elapsed() < 30000)
-            socket.waitForReadyRead(100);
-        return QString::fromUtf8(socket.readLine()).trimmed();
-    }
-
-    bool finish()
-    {
-        command(QStringLiteral("close"));
-        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    }
-
-    QProcess process;
-    QLocalSocket socket;
-    QString socketPath;
-};
-
 } // namespace
 
 class TestTranslation : public QObject
@@ -266,25 +190,25 @@ private slots:
     {
         Vexo_Test::ScriptedUi user;
         Window w;
-        Ui::MainWindow_Quorlin &ui = w.form();
+        Ui::MainWindow_Quorlin &ui = w.ui;
         QCOMPARE(ui.menu_File->title(), QStringLiteral("&Datei"));
         QCOMPARE(ui.menu_Help->title(), QStringLiteral("&Hilfe"));
         QCOMPARE(ui.action_saveConfig->text(), QStringLiteral("Konfiguration &speichern"));
-        QCOMPARE(w.tabTitle(ui.tabWidget_centralWidget, ui.tab_measurement), QStringLiteral("Messung"));
-        QCOMPARE(w.tabTitle(ui.tabWidget_centralWidget, ui.tab_sensorDB), QStringLiteral("Sensordatenbank"));
-        QCOMPARE(w.tabTitle(ui.tabWidget_left, ui.tab_performance), QStringLiteral("Leistungsdaten"));
+        QCOMPARE(tabTitle(ui.tabWidget_centralWidget, ui.tab_measurement), QStringLiteral("Messung"));
+        QCOMPARE(tabTitle(ui.tabWidget_centralWidget, ui.tab_sensorDB), QStringLiteral("Sensordatenbank"));
+        QCOMPARE(tabTitle(ui.tabWidget_left, ui.tab_performance), QStringLiteral("Leistungsdaten"));
         QCOMPARE(ui.pushButton_run->text(), QStringLiteral("Start"));
         QCOMPARE(ui.radioButton_runLimit->text(), QStringLiteral("Dauer"));
         QCOMPARE(ui.label_runLimits->text(), QStringLiteral("Sekunden"));
         QCOMPARE(w.findChild<Vexo_CustomInputSpinBox *>(QStringLiteral("doubleSpinBox_vref"))->text(), QStringLiteral("4,1 V"));
 
         QTableWidget *measured = ui.tableWidget_measuredSystemPerformance;
-        QCOMPARE(w.rowTitles(measured), (QStringList{QStringLiteral("Mittelwert"), QStringLiteral("Spitze-Spitze"),
+        QCOMPARE(rowTitles(measured), (QStringList{QStringLiteral("Mittelwert"), QStringLiteral("Spitze-Spitze"),
                                                      QStringLiteral("Rauschen (RMS)")}));
         QCOMPARE(measured->horizontalHeaderItem(0)->text(), QStringLiteral("Wert"));
-        QCOMPARE(w.column(measured), (QStringList{QStringLiteral("k. A."), QStringLiteral("k. A."), QStringLiteral("k. A.")}));
+        QCOMPARE(column(measured), (QStringList{QStringLiteral("k. A."), QStringLiteral("k. A."), QStringLiteral("k. A.")}));
         QTableWidget *estimated = ui.tableWidget_estimatedDevicePerformance;
-        QCOMPARE(w.rowTitles(estimated).constLast(), QStringLiteral("Stromaufnahme"));
+        QCOMPARE(rowTitles(estimated).constLast(), QStringLiteral("Stromaufnahme"));
 
         w.setHardwareState(false);
         QCOMPARE(w.windowTitle(), QStringLiteral("ZR2200 v2.0.3.0 : Keine Hardware"));
@@ -321,7 +245,7 @@ private slots:
         Window w;
         user.clear();
         user.fileNames.enqueue(path);
-        w.form().action_loadConfig->trigger();
+        w.ui.action_loadConfig->trigger();
         QCOMPARE(user.fileRequests.size(), 1);
         QCOMPARE(user.fileRequests.first().caption, QStringLiteral("Konfigurationsdatei öffnen:"));
         QCOMPARE(user.fileRequests.first().filter, QStringLiteral("XML-Dateien (*.xml)"));
@@ -367,19 +291,19 @@ private slots:
         QMap<QString, QString> englishConfig;
         {
             Window english;
-            english.choose(type, partNumber);
-            englishConfig = english.savedConfiguration(user, QStringLiteral("english.xml"));
-            englishEstimates = english.column(english.form().tableWidget_estimatedDevicePerformance);
-            englishStatistics = english.statisticsOf(2);
+            choose(english, type, partNumber);
+            englishConfig = savedConfiguration(english, user, QStringLiteral("english.xml"));
+            englishEstimates = column(english.ui.tableWidget_estimatedDevicePerformance);
+            englishStatistics = statisticsOf(english, 2);
         }
         QVERIFY(QCoreApplication::installTranslator(&german));
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         englishEstimates.replaceInStrings(QRegularExpression(QStringLiteral("^N/A$")), QStringLiteral("k. A."));
 
         Window w;
-        Ui::MainWindow_Quorlin &ui = w.form();
+        Ui::MainWindow_Quorlin &ui = w.ui;
         user.clear();
-        w.choose(type, partNumber);
+        choose(w, type, partNumber);
         QCOMPARE(w.activeSensorType(), type);
         QCOMPARE(w.activePartNumber(), partNumber);
         QVERIFY(ui.tab_measurement->isEnabled());
@@ -392,7 +316,7 @@ private slots:
 
         // A configuration saved in German holds the same settings, sensor and
         // register values, written language-neutral.
-        const QMap<QString, QString> config = w.savedConfiguration(user, QStringLiteral("german.xml"));
+        const QMap<QString, QString> config = savedConfiguration(w, user, QStringLiteral("german.xml"));
         QCOMPARE(config, englishConfig);
         QCOMPARE(config.value(QStringLiteral("version")), QStringLiteral("2.0.3.0")); // known without a board
         QCOMPARE(config.value(QStringLiteral("supply")), QStringLiteral("5.0"));
@@ -400,19 +324,19 @@ private slots:
         QVERIFY2(!config.value(QStringLiteral("vref_ext")).contains(QLatin1Char(',')), qPrintable(config.value(QStringLiteral("vref_ext"))));
 
         // The supply and temperature items still give the supply current.
-        const QStringList estimates = w.column(ui.tableWidget_estimatedDevicePerformance);
+        const QStringList estimates = column(ui.tableWidget_estimatedDevicePerformance);
         QCOMPARE(estimates, englishEstimates);
         QVERIFY2(estimates.constLast().endsWith(QLatin1String(" uA")), qPrintable(estimates.constLast()));
 
         // Display modes carry their units into the statistics and the range inputs.
         QCOMPARE(w.displayItems(), items);
-        const QStringList statistics = w.statisticsOf(2);
+        const QStringList statistics = statisticsOf(w, 2);
         QCOMPARE(statistics, englishStatistics);
         QCOMPARE(statistics.first(), QStringLiteral("2 %1").arg(unit));
         w.updateYScaleInputs();
         QCOMPARE(ui.doubleSpinBox_yScaleMax->suffix(), unit);
-        QCOMPARE(w.statisticsOf(3).first(), QStringLiteral("2 %1").arg(items.at(3).section(QLatin1Char('('), 1).chopped(1)));
-        QCOMPARE(w.statisticsOf(1).first(), QStringLiteral("2 "));
+        QCOMPARE(statisticsOf(w, 3).first(), QStringLiteral("2 %1").arg(items.at(3).section(QLatin1Char('('), 1).chopped(1)));
+        QCOMPARE(statisticsOf(w, 1).first(), QStringLiteral("2 "));
         w.updateYScaleInputs();
         QCOMPARE(ui.doubleSpinBox_yScaleMax->suffix(), QString());
 
@@ -421,7 +345,7 @@ private slots:
         QVERIFY(mode);
         mode->setValue(6);
         QCOMPARE(w.displayItems().value(2), QStringLiteral("Temperatur (°C)"));
-        QCOMPARE(w.statisticsOf(2).first(), QStringLiteral("2 °C"));
+        QCOMPARE(statisticsOf(w, 2).first(), QStringLiteral("2 °C"));
     }
 
     // A picture is chosen by the translated image filter.
@@ -432,7 +356,7 @@ private slots:
         const QString base = QDir::current().absoluteFilePath(QStringLiteral("plot"));
         user.fileNames.enqueue(base);
         user.selectedFilters.enqueue(QStringLiteral("Bilder (*.png)"));
-        w.form().frame_plot->findChild<QAction *>(QStringLiteral("action_saveImage"))->trigger();
+        w.ui.frame_plot->findChild<QAction *>(QStringLiteral("action_saveImage"))->trigger();
         QCOMPARE(user.fileRequests.size(), 1);
         QCOMPARE(user.fileRequests.first().caption, QStringLiteral("Speichern unter..."));
         QCOMPARE(user.fileRequests.first().filter,
@@ -442,7 +366,7 @@ private slots:
 
         user.fileNames.enqueue(base);
         user.selectedFilters.enqueue(QStringLiteral("Datendateien (*.txt)"));
-        w.form().frame_plot->findChild<QAction *>(QStringLiteral("action_saveImage"))->trigger();
+        w.ui.frame_plot->findChild<QAction *>(QStringLiteral("action_saveImage"))->trigger();
         const QString text = Vexo_Test::readFile(base + QStringLiteral(".txt"));
         QVERIFY2(text.startsWith(QStringLiteral("Index\t")), qPrintable(text));
         QVERIFY(text.section(QLatin1Char('\n'), 0, 0).endsWith(QStringLiteral("\tZeit (Sekunden)")));
@@ -450,7 +374,7 @@ private slots:
         // The CSV export by its German filter; its keys stay as they are.
         user.fileNames.enqueue(base);
         user.selectedFilters.enqueue(QStringLiteral("CSV mit Einstellungen (*.csv)"));
-        w.form().frame_plot->findChild<QAction *>(QStringLiteral("action_saveImage"))->trigger();
+        w.ui.frame_plot->findChild<QAction *>(QStringLiteral("action_saveImage"))->trigger();
         const QString csv = Vexo_Test::readFile(base + QStringLiteral(".csv"));
         QVERIFY2(csv.startsWith(QStringLiteral("time_s,")) && csv.contains(QStringLiteral("\n# device: ZR2200\n")), qPrintable(csv));
     }
@@ -510,17 +434,16 @@ private slots:
         QFETCH(QString, lang);
         QFETCH(QString, run);
         QFETCH(QString, seconds);
-        QMap<QString, QString> env{{QStringLiteral("LANG"), lang}};
-        if (!language.isEmpty())
-            env.insert(QStringLiteral("LANGUAGE"), language);
-        Program program;
+        // Only what the row gives: none of the test's own locale variables.
+        const QMap<QString, QString> env{{QStringLiteral("LANG"), lang},
+                                         {QStringLiteral("LANGUAGE"), language},
+                                         {QStringLiteral("LC_ALL"), QString()},
+                                         {QStringLiteral("LC_MESSAGES"), QString()}};
+        Vexo_Test::Program program;
         const QString home = QDir::homePath() + QStringLiteral("/start%1").arg(++starts);
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/.Quorlin")));
         QVERIFY(program.start(home, env));
-        QElapsedTimer timer;
-        timer.start();
-        while (program.command(QStringLiteral("title")) != QLatin1String("ZR2200 v2.0.3.0") && timer.elapsed() < 30000)
-            QTest::qWait(200);
-        QCOMPARE(program.command(QStringLiteral("title")), QStringLiteral("ZR2200 v2.0.3.0"));
+        QVERIFY2(program.waitForAnswer(QStringLiteral("title"), QStringLiteral("ZR2200 v2.0.3.0")), qPrintable(program.last));
         QCOMPARE(program.command(QStringLiteral("text pushButton_run")), run);
         QCOMPARE(program.command(QStringLiteral("text label_runLimits")), seconds);
         QVERIFY(program.finish());

@@ -17,9 +17,11 @@
 #include <QStringList>
 #include <QtTest>
 
+#include "boardsuite.h"
 #include "logcapture.h"
 #include "simboard.h"
 #include "testsupport.h"
+#include "window/quorlin.h"
 
 using BoardSim = Vexo_Test::SimBoard;
 using Vexo_Test::LogCapture;
@@ -50,6 +52,16 @@ inline int runInitialisation(QDialog *dialog, int timeoutMs = 20000)
     if (dialog->isVisible())
         loop.exec();
     return dialog->result();
+}
+
+// Brings the board up through the window's own initialisation dialog, played
+// as above, and applies the result as the program's start does; true when
+// the board came up.
+inline bool bringUp(Quorlin &window)
+{
+    const int result = runInitialisation(window.initializationDialog());
+    window.setHardwareState(result == QDialog::Accepted);
+    return result == QDialog::Accepted;
 }
 
 #endif

@@ -12,15 +12,11 @@
 #include "board/vexo_hardware.h"
 #include "boardtest.h"
 #include "device/zr2200.h"
+#include "openedwindow.h"
 
 namespace {
 
-// The device window with the measurement flag within reach of the test.
-class Window : public ZR2200
-{
-public:
-    using Quorlin::setRunState;
-};
+using Window = Vexo_Test::Opened<ZR2200>;
 
 // The Run button's own enabled state (its tab is disabled until a sensor is chosen).
 bool runButtonEnabled(Window &window)
@@ -42,12 +38,11 @@ bool hardwareActionsEnabled(Window &window)
 
 } // namespace
 
-class TestBoardEvents : public QObject
+class TestBoardEvents : public Vexo_Test::BoardSuite
 {
     Q_OBJECT
 
 private:
-    BoardSim sim;
     int runs = 0;
     int depth = 0;
     int maxDepth = 0;
@@ -75,12 +70,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(sim.load());
-        QVERIFY(Vexo_Test::useShippedData());
-    }
-
     void init()
     {
         sim.reset();
@@ -88,12 +77,14 @@ private slots:
         clearEbFunctionCache();
         runs = depth = maxDepth = 0;
         duringRun = nullptr;
+        scripted = std::make_unique<Vexo_Test::ScriptedUi>();
+        scripted->dialogHandler = [this](QDialog *dialog) { return initialise(dialog); };
     }
+
+    void cleanup() { scripted.reset(); }
 
     void startUpWithTheBoard()
     {
-        Vexo_Test::ScriptedUi user;
-        user.dialogHandler = [this](QDialog *dialog) { return initialise(dialog); };
         Window window;
         startUp(window);
         QCOMPARE(runs, 1);
@@ -105,8 +96,6 @@ private slots:
     void startUpWithoutTheBoard()
     {
         sim.setOption("NO_BOARD", QStringLiteral("1"));
-        Vexo_Test::ScriptedUi user;
-        user.dialogHandler = [this](QDialog *dialog) { return initialise(dialog); };
         Window window;
         startUp(window);
         QCOMPARE(window.windowTitle(), QStringLiteral("ZR2200 v2.0.3.0 : No Hardware"));
@@ -116,13 +105,13 @@ private slots:
 
         // The program knows its own version without a board: the About box
         // and a configuration file give it.
-        user.clear();
+        scripted->clear();
         window.findChild<QAction *>(QStringLiteral("action_about"))->trigger();
-        QCOMPARE(user.messages.size(), 1);
-        QCOMPARE(user.messages.first().text, QStringLiteral("Quorlin for ZR2200\n\n\nGUI Version : 2.0.3.0\nDLL Version : N/A\n"
+        QCOMPARE(scripted->messages.size(), 1);
+        QCOMPARE(scripted->messages.first().text, QStringLiteral("Quorlin for ZR2200\n\n\nGUI Version : 2.0.3.0\nDLL Version : N/A\n"
                                                             "Firmware Version : N/A\nDUT Version : N/A\nFPGA Version : N/A"));
         const QString config = QDir::current().absoluteFilePath(QStringLiteral("without-board.xml"));
-        user.fileNames.enqueue(config);
+        scripted->fileNames.enqueue(config);
         window.saveConfigXml();
         const QString text = Vexo_Test::readFile(config);
         QVERIFY2(text.contains(QLatin1String("<Quorlin_config ")), qPrintable(text.left(200)));
@@ -132,8 +121,6 @@ private slots:
     void boardEventRunsTheInitialisationAgain()
     {
         sim.setOption("NO_BOARD", QStringLiteral("1"));
-        Vexo_Test::ScriptedUi user;
-        user.dialogHandler = [this](QDialog *dialog) { return initialise(dialog); };
         Window window;
         startUp(window);
         QCOMPARE(window.windowTitle(), QStringLiteral("ZR2200 v2.0.3.0 : No Hardware"));
@@ -155,8 +142,6 @@ private slots:
 
     void eventDuringAMeasurementWaitsForItsEnd()
     {
-        Vexo_Test::ScriptedUi user;
-        user.dialogHandler = [this](QDialog *dialog) { return initialise(dialog); };
         Window window;
         startUp(window);
         QCOMPARE(runs, 1);
@@ -177,8 +162,6 @@ private slots:
 
     void eventDuringAnInitialisationRunLeadsToOneMoreRun()
     {
-        Vexo_Test::ScriptedUi user;
-        user.dialogHandler = [this](QDialog *dialog) { return initialise(dialog); };
         Window window;
         startUp(window);
 
@@ -196,8 +179,6 @@ private slots:
 
     void eventDuringTheStartUpRunIsHandledAfterIt()
     {
-        Vexo_Test::ScriptedUi user;
-        user.dialogHandler = [this](QDialog *dialog) { return initialise(dialog); };
         Window window;
         Window *target = &window;
         // The start-up run shows the dialog; an event arrives while it runs.
@@ -215,8 +196,6 @@ private slots:
     // fired by the library as the board goes) starts no bring-up.
     void eventsAfterClosingAreIgnored()
     {
-        Vexo_Test::ScriptedUi user;
-        user.dialogHandler = [this](QDialog *dialog) { return initialise(dialog); };
         Window window;
         startUp(window);
         QCOMPARE(runs, 1);

@@ -262,7 +262,7 @@ private slots:
         const double spread = std::sqrt(squares / n - mean * mean);
         // 1 nA rms through 350 kOhm is 0.35 mV, 4.6 codes of 76.3 uV.
         QVERIFY2(spread > 3.5 && spread < 5.8, qPrintable(QString::number(spread)));
-        QVERIFY(std::fabs(mean - expectedCode(1.25 + 700e-9 * 350000)) < 1.5);
+        COMPARE_NEAR(mean, expectedCode(1.25 + 700e-9 * 350000), 1.5);
     }
 
     void biasStepGivesADecayingResponse()

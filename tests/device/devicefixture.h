@@ -1,8 +1,8 @@
 #ifndef DEVICEFIXTURE_H
 #define DEVICEFIXTURE_H
 
-// A small device database with known labels, and a window subclass that
-// opens the generic window's protected state to the tests.
+// A small device database with known labels, and the device window opened
+// up for the tests with short ways to its external-settings panel.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,8 +11,7 @@
 #include <QString>
 
 #include "device/zr2200.h"
-#include "registers/vexo_registermap.h"
-#include "registers/vexo_registerwidget.h"
+#include "openedwindow.h"
 #include "sensors/vexo_custominputspinbox.h"
 
 namespace DeviceFixture {
@@ -99,26 +98,12 @@ INSERT INTO "EstimatePerformanceTooltip" VALUES ('Output noise (pp)', 'tip 5');
     return text + extraSensors;
 }
 
-// The window with the generic window's protected state opened up.
-class Probe : public ZR2200
+// The device window opened up, with its external-settings panel and the
+// estimated-performance table at hand.
+class Probe : public Vexo_Test::Opened<ZR2200>
 {
 public:
-    using ZR2200::ZR2200;
-    Ui::MainWindow_Quorlin &form() { return ui; }
-    Vexo_CaptureThread &thread() { return captureThread; }
-    Vexo_Series &times() { return sampleTimes; }
-    QMap<int, Vexo_Series> &values() { return displayValues; }
-    QMultiMap<int, double> &rangeMap() { return yScaleRangeMap; }
-    QMap<QString, QSqlTableModel *> &models() { return sensorModels; }
-    QSqlTableModel *typeModel() { return sensorTypeModel; }
-    QGraphicsSvgItem *icon() const { return sensorIconItem; }
-
-    Vexo_RegisterWidget *field(const char *name) { return getRegisterMap()->registerWidget(QString::fromLatin1(name), 0, false); }
-    int fieldValue(const char *name)
-    {
-        Vexo_RegisterWidget *w = field(name);
-        return w ? w->value() : -1;
-    }
+    using Opened::Opened;
     template <class T> T *panel(const char *name) { return findChild<T *>(QString::fromLatin1(name)); }
     Vexo_CustomInputSpinBox *vref() { return panel<Vexo_CustomInputSpinBox>("doubleSpinBox_vref"); }
     Vexo_CustomInputSpinBox *rext() { return panel<Vexo_CustomInputSpinBox>("doubleSpinBox_rext"); }
@@ -128,13 +113,6 @@ public:
     {
         QTableWidgetItem *item = ui.tableWidget_estimatedDevicePerformance->item(row, 0);
         return item ? item->text() : QString();
-    }
-    QStringList displayItems() const
-    {
-        QStringList items;
-        for (int i = 0; i < ui.comboBox_display->count(); ++i)
-            items.append(ui.comboBox_display->itemText(i));
-        return items;
     }
 };
 

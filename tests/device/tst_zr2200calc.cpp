@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "device/zr2200calc.h"
+#include "testsupport.h"
 
 using namespace ZR2200Calc;
 
@@ -99,41 +100,27 @@ void tst_ZR2200Calc::zeroLevel()
 
 void tst_ZR2200Calc::oxygenCurrentAndConcentration()
 {
-    Conversion c;
-    c.va = 2.5;
+    Conversion c = Vexo_Test::conversion(2.5, ZR2200Calc::zeroLevel(2.5, 2), 10000.0, 0.5, 0.0, 1e6, 3);
     c.vs = 2.5;
-    c.vz = ZR2200Calc::zeroLevel(2.5, 2);
-    c.g = 10000.0;
-    c.s = 0.5;
-    c.o = 0.0;
-    c.k = 1e6;
-    c.mode = 3;
     c.oxygen = true;
-    QVERIFY(std::fabs(c.vz - 1.6666666666666665) < 1e-12);
+    COMPARE_NEAR(c.vz, 1.6666666666666665, 1e-12);
     const double v = c.vz - 0.1;
-    QVERIFY(std::fabs(currentFromVoltage(c, v) - 10.0) < 1e-9);
-    QVERIFY(std::fabs(concentrationFromCurrent(c, currentFromVoltage(c, v)) - 20.0) < 1e-9);
+    COMPARE_NEAR(currentFromVoltage(c, v), 10.0, 1e-9);
+    COMPARE_NEAR(concentrationFromCurrent(c, currentFromVoltage(c, v)), 20.0, 1e-9);
 
     // The same through the display modes, from the code of that voltage.
     const double code = voltageToCode(v, c.va);
     double value = 0.0;
     QVERIFY(displayValue(c, 3, code, value));
-    QVERIFY(std::fabs(value - 10.0) < 1e-9);
+    COMPARE_NEAR(value, 10.0, 1e-9);
     QVERIFY(displayValue(c, 2, code, value));
-    QVERIFY(std::fabs(value - 20.0) < 1e-9);
+    COMPARE_NEAR(value, 20.0, 1e-9);
     QVERIFY(!displayValue(c, 4, code, value));
 }
 
 void tst_ZR2200Calc::gasAtZeroLevel()
 {
-    Conversion c;
-    c.va = 4.1;
-    c.vz = 1.0;
-    c.g = 35000.0;
-    c.s = 2.5;
-    c.o = 5.0;
-    c.k = 1e9;
-    c.mode = 3;
+    const Conversion c = Vexo_Test::conversion(4.1, 1.0, 35000.0, 2.5, 5.0, 1e9, 3);
     QCOMPARE(currentFromVoltage(c, 1.0), 0.0);
     QCOMPARE(concentrationFromCurrent(c, 0.0), -5.0 / 2.5);
     // A growing current raises a gas sensor's output.
@@ -142,13 +129,13 @@ void tst_ZR2200Calc::gasAtZeroLevel()
 
 void tst_ZR2200Calc::temperature()
 {
-    QVERIFY(std::fabs(temperatureFromVoltage(1.3645) - 25.0) < 0.01);
+    COMPARE_NEAR(temperatureFromVoltage(1.3645), 25.0, 0.01);
     Conversion c;
     c.va = 2.5;
     c.mode = 7;
     double value = 0.0;
     QVERIFY(displayValue(c, 2, voltageToCode(1.3645, 2.5), value));
-    QVERIFY(std::fabs(value - 25.0) < 0.01);
+    COMPARE_NEAR(value, 25.0, 0.01);
     QVERIFY(!displayValue(c, 3, 0, value));
     c.mode = 0;
     QVERIFY(!displayValue(c, 2, 0, value));
@@ -210,7 +197,7 @@ void tst_ZR2200Calc::gainChoiceForOxygen()
     // Output in air 100 uA, tolerance 10 uA, range 0 to 25 %, VRef 2.5 V.
     const double sensitivity = 100.0 / 20.9 * 1e-6;
     const double r = oxygenTargetResistance(sensitivity, 25.0, 10.0, 100.0, 2.5);
-    QVERIFY(std::fabs(r - 12730.0) < 1.0);
+    COMPARE_NEAR(r, 12730.0, 1.0);
     const QList<double> resistances{gainLabelResistance(QStringLiteral("5K")), gainLabelResistance(QStringLiteral("10K")),
                                     gainLabelResistance(QStringLiteral("20K")), gainLabelResistance(QStringLiteral("40K"))};
     QCOMPARE(chooseGainCode(resistances, r), 2);
@@ -242,7 +229,7 @@ void tst_ZR2200Calc::gasTargetWithoutCurrentIsInfinite()
     const double r = gasTargetResistance(5.0, 2.5, 0.67, 0.0);
     QVERIFY(std::isinf(r));
     const double finite = gasTargetResistance(5.0, 2.5, 0.2, 1e-6);
-    QVERIFY(std::fabs(finite - 3.0 / 2.5 / 0.2 / 1e-6) < 1e-3);
+    COMPARE_NEAR(finite, 3.0 / 2.5 / 0.2 / 1e-6, 1e-3);
 }
 
 void tst_ZR2200Calc::nearestValue_data()
@@ -292,10 +279,10 @@ void tst_ZR2200Calc::noise()
     QCOMPARE(QString::number(figures[0], 'g', 6), QStringLiteral("162.905"));
     QCOMPARE(QString::number(figures[3], 'g', 6), QStringLiteral("159.236"));
     const double e = 5.151515151515151e-07 * std::sqrt(0.1);
-    QVERIFY(std::fabs(figures[1] - 1000.0 * std::sqrt(0.215) * e * 10000.0 / std::sqrt(1e-6 * 1e9)) < 1e-12);
-    QVERIFY(std::fabs(figures[2] - 6.6 * figures[1]) < 1e-12);
-    QVERIFY(std::fabs(figures[4] - 1000.0 * e * std::sqrt(20000.0 * 10.0)) < 1e-12);
-    QVERIFY(std::fabs(figures[5] - 6.6 * figures[4]) < 1e-12);
+    COMPARE_NEAR(figures[1], 1000.0 * std::sqrt(0.215) * e * 10000.0 / std::sqrt(1e-6 * 1e9), 1e-12);
+    COMPARE_NEAR(figures[2], 6.6 * figures[1], 1e-12);
+    COMPARE_NEAR(figures[4], 1000.0 * e * std::sqrt(20000.0 * 10.0), 1e-12);
+    COMPARE_NEAR(figures[5], 6.6 * figures[4], 1e-12);
     // The density does not depend on the configuration.
     QCOMPARE(noiseFigures(3e-3, 77.0, 350000.0)[0], figures[0]);
     QCOMPARE(noiseUnits().first(), QStringLiteral("nV/\u221AHz"));
@@ -329,22 +316,16 @@ void tst_ZR2200Calc::rangeRoundTrip()
     QFETCH(int, displayMode);
     QFETCH(double, bound);
 
-    Conversion c;
-    c.va = 2.5;
+    Conversion c = oxygen ? Vexo_Test::conversion(2.5, ZR2200Calc::zeroLevel(4.1, 2), 10000.0, 4.78, 0.0, 1e6, mode)
+                          : Vexo_Test::conversion(2.5, ZR2200Calc::zeroLevel(4.1, 0), 350000.0, 2.5, 1.5, 1e9, mode);
     c.vs = 4.1;
-    c.vz = ZR2200Calc::zeroLevel(c.vs, oxygen ? 2 : 0);
-    c.g = oxygen ? 10000.0 : 350000.0;
-    c.s = oxygen ? 4.78 : 2.5;
-    c.o = oxygen ? 0.0 : 1.5;
-    c.k = oxygen ? 1e6 : 1e9;
-    c.mode = mode;
     c.oxygen = oxygen;
 
     double voltage = 0.0;
     QVERIFY(boundToVoltage(c, displayMode, bound, voltage));
     const QMap<int, double> quantities = quantitiesFromVoltage(c, voltage);
     QVERIFY(quantities.contains(displayMode));
-    QVERIFY(std::fabs(quantities.value(displayMode) - bound) <= 1e-9 * std::max(1.0, std::fabs(bound)));
+    COMPARE_RELATIVE(quantities.value(displayMode), bound, 1e-9);
 
     const double code = quantities.value(1);
     for (auto it = quantities.cbegin(); it != quantities.cend(); ++it) {
@@ -362,12 +343,7 @@ void tst_ZR2200Calc::rangeRoundTrip()
 
 void tst_ZR2200Calc::rangeOfCurrentWithoutGain()
 {
-    Conversion c;
-    c.va = 2.5;
-    c.vz = 1.0;
-    c.g = 0.0;
-    c.s = 1.0;
-    c.mode = 3;
+    const Conversion c = Vexo_Test::conversion(2.5, 1.0, 0.0, 1.0, 0.0, 1e9, 3);
     double voltage = 0.0;
     QVERIFY(!boundToVoltage(c, 3, 10.0, voltage));
     QVERIFY(boundToVoltage(c, 0, 10.0, voltage));
@@ -378,20 +354,13 @@ void tst_ZR2200Calc::rangeOfCurrentWithoutGain()
 
 void tst_ZR2200Calc::gasRangeToCurrents()
 {
-    Conversion c;
-    c.va = 2.5;
-    c.vz = 1.0;
-    c.g = 35000.0;
-    c.s = 2.0;
-    c.o = 3.0;
-    c.k = 1e9;
-    c.mode = 3;
+    const Conversion c = Vexo_Test::conversion(2.5, 1.0, 35000.0, 2.0, 3.0, 1e9, 3);
     double low = 0.0;
     double high = 0.0;
     QVERIFY(boundToVoltage(c, 2, 0.0, low));
     QVERIFY(boundToVoltage(c, 2, 100.0, high));
-    QVERIFY(std::fabs(quantitiesFromVoltage(c, low).value(3) - 3.0) < 1e-9);
-    QVERIFY(std::fabs(quantitiesFromVoltage(c, high).value(3) - 203.0) < 1e-9);
+    COMPARE_NEAR(quantitiesFromVoltage(c, low).value(3), 3.0, 1e-9);
+    COMPARE_NEAR(quantitiesFromVoltage(c, high).value(3), 203.0, 1e-9);
 }
 
 QTEST_MAIN(tst_ZR2200Calc)

@@ -25,20 +25,13 @@ struct Panel {
 
 } // namespace
 
-class tst_ZR2200Config : public QObject
+class tst_ZR2200Config : public Vexo_Test::BoardSuite
 {
     Q_OBJECT
 
 private:
-    BoardSim sim;
-    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
     std::unique_ptr<Probe> window;
 
-    void bringUp()
-    {
-        QCOMPARE(runInitialisation(window->initializationDialog()), int(QDialog::Accepted));
-        window->setHardwareState(true);
-    }
     Vexo_CustomInputSpinBox *cext() { return window->panel<Vexo_CustomInputSpinBox>("doubleSpinBox_cext"); }
     void setPanel(const Panel &panel)
     {
@@ -73,18 +66,13 @@ private:
             values.insert(address, sim.chipRegister(int(address)));
         return values;
     }
-    void writeAll() { window->form().action_writeAllRegisters->trigger(); }
+    void writeAll() { window->ui.action_writeAllRegisters->trigger(); }
     void select(const char *type, const char *part)
     {
         QVERIFY(window->activateSensor(QLatin1String(type), QLatin1String(part)));
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(sim.load());
-        QVERIFY(Vexo_Test::useShippedData());
-    }
     void init()
     {
         sim.reset();
@@ -92,7 +80,7 @@ private slots:
             sim.setOption(name, QString());
         scripted = std::make_unique<Vexo_Test::ScriptedUi>();
         window = std::make_unique<Probe>();
-        bringUp();
+        QVERIFY(bringUp(*window));
     }
     void cleanup()
     {
@@ -140,7 +128,7 @@ void tst_ZR2200Config::savedStateComesBack()
     QCOMPARE(chipValues(), savedRegisters);
     const QString file = QDir::current().absoluteFilePath(QStringLiteral("saved.xml"));
     scripted->fileNames.enqueue(file);
-    window->form().action_saveConfig->trigger();
+    window->ui.action_saveConfig->trigger();
     QVERIFY(QFileInfo::exists(file));
 
     // Everything else: another panel, an oxygen cell, operation mode 0, and
@@ -162,7 +150,7 @@ void tst_ZR2200Config::savedStateComesBack()
     scripted->clear();
 
     scripted->fileNames.enqueue(file);
-    window->form().action_loadConfig->trigger();
+    window->ui.action_loadConfig->trigger();
     QCOMPARE(panelTexts(), texts(saved));
     QCOMPARE(window->activeSensorType(), QStringLiteral("CO"));
     QCOMPARE(window->activePartNumber(), QStringLiteral("BGW-C500"));
@@ -214,11 +202,11 @@ void tst_ZR2200Config::modeThreeArrivingKeepsWhatCame()
                       .toUtf8());
         out.close();
         scripted->fileNames.enqueue(file);
-        window->form().action_loadConfig->trigger();
+        window->ui.action_loadConfig->trigger();
     } else {
         for (auto it = arriving.cbegin(); it != arriving.cend(); ++it)
             sim.setChipRegister(int(it.key()), it.value());
-        window->form().action_readAllRegisters->trigger();
+        window->ui.action_readAllRegisters->trigger();
     }
 
     QCOMPARE(mapValues(), arriving);

@@ -41,37 +41,28 @@ QList<BiasWrite> biasWrites(const QStringList &record)
 
 } // namespace
 
-class tst_ZR2200Run : public QObject
+class tst_ZR2200Run : public Vexo_Test::BoardSuite
 {
     Q_OBJECT
 
 private:
-    BoardSim sim;
-    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
     std::unique_ptr<LogCapture> log;
     std::unique_ptr<Probe> window;
 
-    void bringUp()
-    {
-        const int result = runInitialisation(window->initializationDialog());
-        QCOMPARE(result, int(QDialog::Accepted));
-        window->setHardwareState(true);
-    }
     void selectCO()
     {
         QVERIFY(window->activateSensor(QStringLiteral("CO"), QStringLiteral("BGW-C500")));
     }
     void run(int seconds)
     {
-        window->form().radioButton_runLimit->setChecked(true);
-        window->form().doubleSpinBox_sampleLimit->setValue(seconds);
-        QVERIFY(window->form().pushButton_run->isEnabled());
-        window->form().pushButton_run->click();
-        QVERIFY(!window->form().pushButton_run->isChecked());
+        window->ui.radioButton_runLimit->setChecked(true);
+        window->ui.doubleSpinBox_sampleLimit->setValue(seconds);
+        QVERIFY(window->ui.pushButton_run->isEnabled());
+        window->ui.pushButton_run->click();
+        QVERIFY(!window->ui.pushButton_run->isChecked());
     }
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -84,12 +75,6 @@ private slots:
     void runGoesThroughTheSharedLoop();
     void rangeMapRebuiltAtRunStart();
 };
-
-void tst_ZR2200Run::initTestCase()
-{
-    QVERIFY(sim.load());
-    QVERIFY(Vexo_Test::useShippedData());
-}
 
 void tst_ZR2200Run::init()
 {
@@ -116,7 +101,7 @@ void tst_ZR2200Run::boardDefaults()
     QCOMPARE(window->vref()->value(), 4.1);
 
     // The simulated evaluation board is named ZR2200EVB.
-    bringUp();
+    QVERIFY(bringUp(*window));
     QVERIFY(log->lines().contains(QStringLiteral("... setting software defaults for board: ZR2200EVB")));
     QCOMPARE(window->supply()->currentText(), QStringLiteral("3.3 V"));
     QCOMPARE(window->vref()->value(), 2.5);
@@ -127,13 +112,13 @@ void tst_ZR2200Run::boardDefaults()
 void tst_ZR2200Run::boardDefaultsForOtherBoards()
 {
     sim.setOption("DUT_NAME", QStringLiteral("ZR2200EVA"));
-    bringUp();
+    QVERIFY(bringUp(*window));
     QVERIFY(log->lines().contains(QStringLiteral("... setting software defaults for board: ZR2200EVA")));
     QCOMPARE(window->supply()->currentText(), QStringLiteral("5.0 V"));
     QCOMPARE(window->vref()->value(), 4.1);
 
     sim.setOption("DUT_NAME", QStringLiteral("zr2200evb"));
-    bringUp();
+    QVERIFY(bringUp(*window));
     QCOMPARE(window->supply()->currentText(), QStringLiteral("3.3 V"));
     QCOMPARE(window->vref()->value(), 2.5);
 }
@@ -157,7 +142,7 @@ void tst_ZR2200Run::measuredConcentration()
     sim.setOption("CONCENTRATION", QStringLiteral("50"));
     sim.setOption("SENSITIVITY", QStringLiteral("65e-9"));
     sim.setOption("NOISE", QStringLiteral("0.5e-9"));
-    bringUp();
+    QVERIFY(bringUp(*window));
     if (device == QLatin1String("ZR2202"))
         window->panel<QRadioButton>("radioButton_2202")->click();
     QCOMPARE(window->getDeviceName(), device);
@@ -165,30 +150,30 @@ void tst_ZR2200Run::measuredConcentration()
     // An internal gain step is in use (the external resistor's would be the
     // same on both variants).
     QVERIFY(window->fieldValue("TIA_GAIN") > 0);
-    QCOMPARE(window->form().doubleSpinBox_sensitivity->value(), 65.0);
-    window->form().comboBox_display->setCurrentIndex(2);
-    QCOMPARE(window->form().comboBox_display->currentText(), QStringLiteral("Concentration (ppm)"));
+    QCOMPARE(window->ui.doubleSpinBox_sensitivity->value(), 65.0);
+    window->ui.comboBox_display->setCurrentIndex(2);
+    QCOMPARE(window->ui.comboBox_display->currentText(), QStringLiteral("Concentration (ppm)"));
     scripted->clear();
 
     run(3);
     QCOMPARE(scripted->shown(), QStringList());
-    const QVector<double> ppm = window->values().value(2).toVector();
+    const QVector<double> ppm = window->displayValues.value(2).toVector();
     QCOMPARE(ppm.size(), 96);
-    QCOMPARE(window->times().size(), 96);
-    QCOMPARE(window->times().last(), 95 / 32.0);
-    QCOMPARE(window->values().value(3).size(), 96);
+    QCOMPARE(window->sampleTimes.size(), 96);
+    QCOMPARE(window->sampleTimes.last(), 95 / 32.0);
+    QCOMPARE(window->displayValues.value(3).size(), 96);
 
     // Current noise 0.5 nA and converter noise 20 uV over the chosen feedback
     // resistance are about 0.01 ppm each; one converter step is 0.03 ppm.
     double sum = 0.0;
     for (double value : ppm) {
-        QVERIFY2(std::fabs(value - 50.0) < 0.2, qPrintable(QString::number(value)));
+        COMPARE_NEAR(value, 50.0, 0.2);
         sum += value;
     }
-    QVERIFY2(std::fabs(sum / ppm.size() - 50.0) < 0.05, qPrintable(QString::number(sum / ppm.size())));
+    COMPARE_NEAR(sum / ppm.size(), 50.0, 0.05);
     // The plot shows the concentration.
-    QCOMPARE(window->form().frame_plot->curvePointCount(), 96);
-    QCOMPARE(window->form().frame_plot->leftAxisTitle(), QStringLiteral("Concentration (ppm)"));
+    QCOMPARE(window->ui.frame_plot->curvePointCount(), 96);
+    QCOMPARE(window->ui.frame_plot->leftAxisTitle(), QStringLiteral("Concentration (ppm)"));
     // The chip was configured for the cell before the run.
     QCOMPARE(sim.chipRegister(0x12) & 0x7, 3);
     QCOMPARE((sim.chipRegister(0x11) >> 7) & 1, 1);
@@ -198,7 +183,7 @@ void tst_ZR2200Run::sensorCheckRaisesAndRestoresBias()
 {
     // The board's own pace, so the sample counts of the writes mean seconds.
     sim.setOption("SAMPLE_RATE", QStringLiteral("32"));
-    bringUp();
+    QVERIFY(bringUp(*window));
     selectCO();
     QCOMPARE(window->fieldValue("BIAS"), 0);
     window->sensorCheck()->setChecked(true);
@@ -230,13 +215,13 @@ void tst_ZR2200Run::sensorCheckRaisesAndRestoresBias()
     QCOMPARE(log->linesStartingWith(QStringLiteral("Sensor Check:")),
              (QStringList{QStringLiteral("Sensor Check: current bias value: 00000000, changing to: 00000001 ..."),
                           QStringLiteral("Sensor Check: current bias value: 00000001, changing to: 00000000 ...")}));
-    QCOMPARE(window->values().value(0).size(), 96);
+    QCOMPARE(window->displayValues.value(0).size(), 96);
 }
 
 void tst_ZR2200Run::sensorCheckAtHighestBias()
 {
     sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
-    bringUp();
+    QVERIFY(bringUp(*window));
     selectCO();
     Vexo_RegisterWidget *bias = window->field("BIAS");
     const int highest = bias->comboBox()->value(bias->comboBox()->count() - 1);
@@ -258,7 +243,7 @@ void tst_ZR2200Run::sensorCheckAtHighestBias()
     QCOMPARE(log->linesStartingWith(QStringLiteral("Sensor Check:")), QStringList());
     QCOMPARE(bias->value(), highest);
     QCOMPARE(sim.chipRegister(0x11) & 0xF, highest);
-    QCOMPARE(window->values().value(0).size(), 96);
+    QCOMPARE(window->displayValues.value(0).size(), 96);
 }
 
 // The fixed range typed after the sensor was chosen is converted into every
@@ -266,26 +251,27 @@ void tst_ZR2200Run::sensorCheckAtHighestBias()
 void tst_ZR2200Run::rangeMapRebuiltAtRunStart()
 {
     sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
-    bringUp();
+    QVERIFY(bringUp(*window));
     selectCO();
-    Ui::MainWindow_Quorlin &ui = window->form();
+    Ui::MainWindow_Quorlin &ui = window->ui;
     ui.groupBox_yScale->setChecked(true);
     ui.doubleSpinBox_yScaleMin->setValue(400);
     ui.doubleSpinBox_yScaleMax->setValue(700);
-    QVERIFY(window->rangeMap().isEmpty());
+    QVERIFY(window->yScaleRangeMap.isEmpty());
 
     run(1);
     // Newest first: the maximum's value, then the minimum's.
-    const QList<double> millivolts = window->rangeMap().values(0);
-    const QList<double> codes = window->rangeMap().values(1);
+    const QList<double> millivolts = window->yScaleRangeMap.values(0);
+    const QList<double> codes = window->yScaleRangeMap.values(1);
     QCOMPARE(millivolts.size(), 2);
-    QVERIFY(std::fabs(millivolts.at(1) - 400) < 1e-9 && std::fabs(millivolts.at(0) - 700) < 1e-9);
+    COMPARE_NEAR(millivolts.at(1), 400, 1e-9);
+    COMPARE_NEAR(millivolts.at(0), 700, 1e-9);
     // (0.4 - 2.5) x 32768 / 2.5 and (0.7 - 2.5) x 32768 / 2.5.
     QCOMPARE(codes.size(), 2);
-    QVERIFY2(std::fabs(codes.at(1) + 27525.12) < 1e-6 && std::fabs(codes.at(0) + 23592.96) < 1e-6,
-             qPrintable(QStringLiteral("%1 %2").arg(codes.at(1)).arg(codes.at(0))));
-    QCOMPARE(window->rangeMap().values(2).size(), 2);
-    QCOMPARE(window->rangeMap().values(3).size(), 2);
+    COMPARE_NEAR(codes.at(1), -27525.12, 1e-6);
+    COMPARE_NEAR(codes.at(0), -23592.96, 1e-6);
+    QCOMPARE(window->yScaleRangeMap.values(2).size(), 2);
+    QCOMPARE(window->yScaleRangeMap.values(3).size(), 2);
 }
 
 // The device window's run is the shared loop with the device's block rule

@@ -84,7 +84,7 @@ void tst_ZR2200Switch::switchesDatabaseAndBack()
     QVERIFY(window->activateSensor(QStringLiteral("CO"), QStringLiteral("CO-ONLY2200")));
     QCOMPARE(window->fieldValue("BIAS"), 4);
     const QPointer<Vexo_RegisterMap> firstMap = window->getRegisterMap();
-    const QPointer<QGraphicsScene> firstScene = window->form().graphicsView->scene();
+    const QPointer<QGraphicsScene> firstScene = window->ui.graphicsView->scene();
     scripted->clear();
 
     choose2202();
@@ -93,11 +93,11 @@ void tst_ZR2200Switch::switchesDatabaseAndBack()
     QVERIFY(firstMap.isNull());
     QVERIFY(firstScene.isNull());
     QVERIFY(window->getRegisterMap());
-    QCOMPARE(window->form().dockWidget_register->widget(), window->getRegisterMap());
-    QCOMPARE(window->form().graphicsView->registerMap, window->getRegisterMap());
-    QCOMPARE(manufacturer(window->typeModel()), QStringLiteral("ZR2202"));
-    QVERIFY(!partNumbers(window->models().value(QStringLiteral("CO"))).contains(QStringLiteral("CO-ONLY2200")));
-    QVERIFY(!window->form().tab_measurement->isEnabled());
+    QCOMPARE(window->ui.dockWidget_register->widget(), window->getRegisterMap());
+    QCOMPARE(window->ui.graphicsView->registerMap, window->getRegisterMap());
+    QCOMPARE(manufacturer(window->sensorTypeModel), QStringLiteral("ZR2202"));
+    QVERIFY(!partNumbers(window->sensorModels.value(QStringLiteral("CO"))).contains(QStringLiteral("CO-ONLY2200")));
+    QVERIFY(!window->ui.tab_measurement->isEnabled());
     // The sensor is not in this database: nothing is activated, nothing shown.
     QCOMPARE(scripted->shown(), QStringList());
     // The panel and the display items of the device stay.
@@ -107,20 +107,20 @@ void tst_ZR2200Switch::switchesDatabaseAndBack()
     // The external resistor picture is placed in the new scene.
     QGraphicsSvgItem *picture = window->externalResistorPicture();
     QVERIFY(picture);
-    QCOMPARE(picture->scene(), window->form().graphicsView->scene());
+    QCOMPARE(picture->scene(), window->ui.graphicsView->scene());
     QCOMPARE(picture->pos(), QPointF(483.219, 515.2));
-    QCOMPARE(window->icon()->pos(), QPointF(0, 212));
+    QCOMPARE(window->sensorIconItem->pos(), QPointF(0, 212));
 
     choose2200();
     QCOMPARE(window->getDeviceName(), QStringLiteral("ZR2200"));
     QCOMPARE(QFileInfo(QSqlDatabase::database().databaseName()).fileName(), QStringLiteral("db_zr2200.sqlite"));
-    QCOMPARE(manufacturer(window->typeModel()), QStringLiteral("ZR2200"));
-    QVERIFY(partNumbers(window->models().value(QStringLiteral("CO"))).contains(QStringLiteral("CO-ONLY2200")));
+    QCOMPARE(manufacturer(window->sensorTypeModel), QStringLiteral("ZR2200"));
+    QVERIFY(partNumbers(window->sensorModels.value(QStringLiteral("CO"))).contains(QStringLiteral("CO-ONLY2200")));
     // The sensor that was active is active again, and the device configured
     // for it on the new register map.
     QCOMPARE(window->activeSensorType(), QStringLiteral("CO"));
     QCOMPARE(window->activePartNumber(), QStringLiteral("CO-ONLY2200"));
-    QVERIFY(window->form().tab_measurement->isEnabled());
+    QVERIFY(window->ui.tab_measurement->isEnabled());
     QCOMPARE(window->fieldValue("BIAS"), 4);
     QCOMPARE(window->fieldValue("OP_MODE"), 3);
     QCOMPARE(window->displayItems().size(), 4);
@@ -128,7 +128,7 @@ void tst_ZR2200Switch::switchesDatabaseAndBack()
                                                            "pins on the Evaluation Board\nto properly configure it for CO  type sensor!\n")});
     // The fields of 0x10 to 0x12 are bound to the new scene's items.
     QCOMPARE(window->field("TIA_GAIN")->diagramItems().size(), 1);
-    QCOMPARE(window->field("TIA_GAIN")->diagramItems().first()->scene(), window->form().graphicsView->scene());
+    QCOMPARE(window->field("TIA_GAIN")->diagramItems().first()->scene(), window->ui.graphicsView->scene());
 }
 
 void tst_ZR2200Switch::sameVariantDoesNothing()
@@ -190,7 +190,7 @@ void tst_ZR2200Switch::oxygenLoadOnlyOnZR2200()
 
 void tst_ZR2200Switch::customSensorsSurviveTheSwitch()
 {
-    QSqlTableModel *model = window->models().value(QStringLiteral("Oxygen"));
+    QSqlTableModel *model = window->sensorModels.value(QStringLiteral("Oxygen"));
     QVERIFY(model);
     QSqlRecord record = model->record();
     record.setValue(QStringLiteral("Part_Number"), QStringLiteral("MY-OX"));
@@ -201,9 +201,9 @@ void tst_ZR2200Switch::customSensorsSurviveTheSwitch()
     QVERIFY(partNumbers(model).contains(QStringLiteral("MY-OX")));
 
     choose2202();
-    QVERIFY(!partNumbers(window->models().value(QStringLiteral("Oxygen"))).contains(QStringLiteral("MY-OX")));
+    QVERIFY(!partNumbers(window->sensorModels.value(QStringLiteral("Oxygen"))).contains(QStringLiteral("MY-OX")));
     choose2200();
-    QVERIFY(partNumbers(window->models().value(QStringLiteral("Oxygen"))).contains(QStringLiteral("MY-OX")));
+    QVERIFY(partNumbers(window->sensorModels.value(QStringLiteral("Oxygen"))).contains(QStringLiteral("MY-OX")));
     const QSqlRecord back = window->findSensorRecord(QStringLiteral("Oxygen"), QStringLiteral("MY-OX"));
     QCOMPARE(back.value(QStringLiteral("Output_in_air_(uA)")).toString(), QStringLiteral("90"));
 }
@@ -218,7 +218,7 @@ void tst_ZR2200Switch::missingDatabase()
     QVERIFY(scripted->messages.first().text.startsWith(QStringLiteral("Unable to establish a database connection: ")));
     QCOMPARE(window->getDeviceName(), QStringLiteral("ZR2202"));
     QVERIFY(window->getRegisterMap()->registerAddresses().isEmpty());
-    QCOMPARE(window->typeModel() ? window->typeModel()->rowCount() : 0, 0);
+    QCOMPARE(window->sensorTypeModel ? window->sensorTypeModel->rowCount() : 0, 0);
     scripted->clear();
 
     // The missing fields were reported on the way; back on the ZR2200
@@ -226,7 +226,7 @@ void tst_ZR2200Switch::missingDatabase()
     choose2200();
     QVERIFY(!window->getRegisterMap()->registerAddresses().isEmpty());
     QVERIFY(window->field("LOCK"));
-    QCOMPARE(manufacturer(window->typeModel()), QStringLiteral("ZR2200"));
+    QCOMPARE(manufacturer(window->sensorTypeModel), QStringLiteral("ZR2200"));
 }
 
 // The ZR2200 database has help steps, the ZR2202 one has none: after the
@@ -241,22 +241,22 @@ void tst_ZR2200Switch::helpBarOfTheDeviceInUse()
     QCOMPARE(Vexo_Test::buildDatabase(QStringLiteral("db_zr2200.sqlite"), DeviceFixture::sql(QStringLiteral("ZR2200"), steps)),
              QString());
     window = std::make_unique<Probe>();
-    QTableWidget *table = window->form().tableWidget_helpBar;
+    QTableWidget *table = window->ui.tableWidget_helpBar;
     QCOMPARE(table->rowCount(), 2);
     table->setCurrentCell(1, 0);
-    QCOMPARE(window->form().textBrowser_helpBar->toPlainText(), QStringLiteral("the gain"));
+    QCOMPARE(window->ui.textBrowser_helpBar->toPlainText(), QStringLiteral("the gain"));
 
     choose2202();
     QCOMPARE(table->rowCount(), 0);
-    QCOMPARE(window->form().textBrowser_helpBar->toPlainText(), QString());
+    QCOMPARE(window->ui.textBrowser_helpBar->toPlainText(), QString());
     window->performanceTabIndexChanged(1); // nothing to show, nothing to fail
-    QCOMPARE(window->form().textBrowser_helpBar->toPlainText(), QString());
+    QCOMPARE(window->ui.textBrowser_helpBar->toPlainText(), QString());
 
     choose2200();
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->item(1, 0)->text(), QStringLiteral("Gain"));
     table->setCurrentCell(0, 0);
-    QCOMPARE(window->form().textBrowser_helpBar->toPlainText(), QStringLiteral("first step"));
+    QCOMPARE(window->ui.textBrowser_helpBar->toPlainText(), QStringLiteral("first step"));
 }
 
 // The title names the device in use in either hardware state, and the
@@ -264,7 +264,7 @@ void tst_ZR2200Switch::helpBarOfTheDeviceInUse()
 // user's zoom), scrolled to the top-left corner.
 void tst_ZR2200Switch::titleAndDiagramAsAtStart()
 {
-    Vexo_GraphicsView *view = window->form().graphicsView;
+    Vexo_GraphicsView *view = window->ui.graphicsView;
     window->resize(900, 600); // smaller than the diagram, so it scrolls
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));

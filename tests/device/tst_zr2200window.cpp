@@ -93,18 +93,18 @@ void tst_ZR2200Window::construction()
     Probe &w = *window;
     QCOMPARE(w.getDeviceName(), QStringLiteral("ZR2200"));
     QCOMPARE(w.displayItems(), (QStringList{QStringLiteral("Output Voltage (mV)"), QStringLiteral("Output Code ")}));
-    QVERIFY(!w.form().groupBox_sensorCharacteristic->isEnabled());
-    QCOMPARE(w.thread().mode, 2);
+    QVERIFY(!w.ui.groupBox_sensorCharacteristic->isEnabled());
+    QCOMPARE(w.captureThread.mode, 2);
     QCOMPARE(w.getSamplingFrequency(), 32.0);
 
     QCheckBox *check = w.sensorCheck();
     QVERIFY(check);
     QCOMPARE(check->text(), QStringLiteral("Sensor Check"));
-    QVERIFY(w.form().verticalLayout_output->indexOf(check) >= 0);
+    QVERIFY(w.ui.verticalLayout_output->indexOf(check) >= 0);
     QVERIFY(!check->isChecked());
 
     // The panel inside frame_customerInput, as it starts.
-    QWidget *frame = w.form().frame_customerInput;
+    QWidget *frame = w.ui.frame_customerInput;
     QCOMPARE(frame->objectName(), QStringLiteral("frame_customerInput"));
     QVERIFY(frame->findChild<QRadioButton *>(QStringLiteral("radioButton_2200"))->isChecked());
     QCOMPARE(w.vref()->value(), 4.1);
@@ -117,11 +117,11 @@ void tst_ZR2200Window::construction()
     QCOMPARE(w.temperature()->currentText(), QStringLiteral("25 \u00B0C"));
 
     // Diagram pictures.
-    QVERIFY(w.icon());
-    QCOMPARE(w.icon()->pos(), QPointF(0, 212));
+    QVERIFY(w.sensorIconItem);
+    QCOMPARE(w.sensorIconItem->pos(), QPointF(0, 212));
     QGraphicsSvgItem *rext = w.externalResistorPicture();
     QVERIFY(rext);
-    QCOMPARE(rext->scene(), w.form().graphicsView->scene());
+    QCOMPARE(rext->scene(), w.ui.graphicsView->scene());
     QCOMPARE(rext->pos(), QPointF(483.219, 515.2));
 
     // The text item naming TIA_GAIN is bound to the field.
@@ -133,7 +133,7 @@ void tst_ZR2200Window::construction()
 
 void tst_ZR2200Window::estimatedTableFromDatabase()
 {
-    QTableWidget *table = window->form().tableWidget_estimatedDevicePerformance;
+    QTableWidget *table = window->ui.tableWidget_estimatedDevicePerformance;
     QCOMPARE(table->rowCount(), 7);
     QCOMPARE(table->columnCount(), 1);
     QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("Value"));
@@ -146,7 +146,7 @@ void tst_ZR2200Window::estimatedTableFromDatabase()
         QCOMPARE(window->estimate(row), QStringLiteral("N/A"));
     QCOMPARE(window->estimate(6), QStringLiteral("1.5 uA"));
 
-    QTableWidget *measured = window->form().tableWidget_measuredSystemPerformance;
+    QTableWidget *measured = window->ui.tableWidget_measuredSystemPerformance;
     QCOMPARE(measured->rowCount(), 3);
     QCOMPARE(measured->verticalHeaderItem(2)->text(), QStringLiteral("RMS Noise"));
 }
@@ -199,11 +199,11 @@ void tst_ZR2200Window::operationModeTemperatureTrimsDisplayList()
     QCOMPARE(window->displayItems().size(), 4);
     // The concentration shown: the sensor's characteristics can be edited
     // until the mode changes.
-    window->form().comboBox_display->setCurrentIndex(2);
-    QVERIFY(window->form().groupBox_sensorCharacteristic->isEnabled());
+    window->ui.comboBox_display->setCurrentIndex(2);
+    QVERIFY(window->ui.groupBox_sensorCharacteristic->isEnabled());
     window->field("OP_MODE")->setValue(7);
-    QCOMPARE(window->form().comboBox_display->currentIndex(), 2);
-    QVERIFY(!window->form().groupBox_sensorCharacteristic->isEnabled());
+    QCOMPARE(window->ui.comboBox_display->currentIndex(), 2);
+    QVERIFY(!window->ui.groupBox_sensorCharacteristic->isEnabled());
     QCOMPARE(window->displayItems(), (QStringList{QStringLiteral("Output Voltage (mV)"), QStringLiteral("Output Code "),
                                                   QStringLiteral("Temperature (\u00B0C)")}));
     window->field("OP_MODE")->setValue(0);
@@ -212,7 +212,7 @@ void tst_ZR2200Window::operationModeTemperatureTrimsDisplayList()
     window->field("OP_MODE")->setValue(6);
     QCOMPARE(window->displayItems().size(), 3);
     QCOMPARE(window->displayItems().at(2), QStringLiteral("Temperature (\u00B0C)"));
-    QVERIFY(!window->form().groupBox_sensorCharacteristic->isEnabled());
+    QVERIFY(!window->ui.groupBox_sensorCharacteristic->isEnabled());
 }
 
 void tst_ZR2200Window::operationModeOneWarnsAndAppliesRule()
@@ -242,10 +242,10 @@ void tst_ZR2200Window::oxygenConfiguration()
     window->vref()->setValue(2.5);
     activate(QStringLiteral("Oxygen"), QStringLiteral("OX-T"));
     Probe &w = *window;
-    QCOMPARE(w.form().doubleSpinBox_sensitivity->suffix(), QStringLiteral("uA/%O2"));
-    QVERIFY(std::fabs(w.form().doubleSpinBox_sensitivity->value() - 100.0 / 20.9) < 1e-6);
-    QCOMPARE(w.form().doubleSpinBox_offset->suffix(), QStringLiteral("uA"));
-    QCOMPARE(w.form().doubleSpinBox_offset->value(), 0.0);
+    QCOMPARE(w.ui.doubleSpinBox_sensitivity->suffix(), QStringLiteral("uA/%O2"));
+    COMPARE_NEAR(w.ui.doubleSpinBox_sensitivity->value(), 100.0 / 20.9, 1e-6);
+    QCOMPARE(w.ui.doubleSpinBox_offset->suffix(), QStringLiteral("uA"));
+    QCOMPARE(w.ui.doubleSpinBox_offset->value(), 0.0);
     QCOMPARE(w.fieldValue("REF_SOURCE"), 1);
     QCOMPARE(w.fieldValue("INT_Z"), 2);
     // R = 0.67 x 2.5 / (100 / 20.9 uA x 25 x 1.1) is about 12730 ohms: 10K.
@@ -264,12 +264,12 @@ void tst_ZR2200Window::oxygenConfiguration()
 void tst_ZR2200Window::gasWithoutFullScaleCurrent()
 {
     activate(QStringLiteral("CO"), QStringLiteral("CO-ZERO"));
-    QCOMPARE(window->form().doubleSpinBox_sensitivity->suffix(), QStringLiteral("nA/ppm"));
-    QCOMPARE(window->form().doubleSpinBox_sensitivity->value(), 3.0);
-    QCOMPARE(window->form().doubleSpinBox_sensitivity->minimum(), 2.0);
-    QCOMPARE(window->form().doubleSpinBox_sensitivity->maximum(), 4.0);
-    QCOMPARE(window->form().doubleSpinBox_offset->value(), 1.0);
-    QCOMPARE(window->form().doubleSpinBox_offset->suffix(), QStringLiteral("nA"));
+    QCOMPARE(window->ui.doubleSpinBox_sensitivity->suffix(), QStringLiteral("nA/ppm"));
+    QCOMPARE(window->ui.doubleSpinBox_sensitivity->value(), 3.0);
+    QCOMPARE(window->ui.doubleSpinBox_sensitivity->minimum(), 2.0);
+    QCOMPARE(window->ui.doubleSpinBox_sensitivity->maximum(), 4.0);
+    QCOMPARE(window->ui.doubleSpinBox_offset->value(), 1.0);
+    QCOMPARE(window->ui.doubleSpinBox_offset->suffix(), QStringLiteral("nA"));
     QCOMPARE(window->fieldValue("INT_Z"), 2);
     QCOMPARE(window->fieldValue("TIA_GAIN"), 7);
     QCOMPARE(window->fieldValue("REF_SOURCE"), 1);
@@ -325,12 +325,12 @@ void tst_ZR2200Window::displayModes()
     activate(QStringLiteral("CO"), QStringLiteral("CO-TIE"));
     QCOMPARE(window->displayItems(), (QStringList{QStringLiteral("Output Voltage (mV)"), QStringLiteral("Output Code "),
                                                   QStringLiteral("Concentration (ppm)"), QStringLiteral("Current (nA)")}));
-    window->form().comboBox_display->setCurrentIndex(2);
-    QVERIFY(window->form().groupBox_sensorCharacteristic->isEnabled());
-    window->form().comboBox_display->setCurrentIndex(3);
-    QVERIFY(!window->form().groupBox_sensorCharacteristic->isEnabled());
+    window->ui.comboBox_display->setCurrentIndex(2);
+    QVERIFY(window->ui.groupBox_sensorCharacteristic->isEnabled());
+    window->ui.comboBox_display->setCurrentIndex(3);
+    QVERIFY(!window->ui.groupBox_sensorCharacteristic->isEnabled());
     // Three items get the fourth; another activation keeps four.
-    window->form().comboBox_display->removeItem(3);
+    window->ui.comboBox_display->removeItem(3);
     window->updateDisplayModes();
     QCOMPARE(window->displayItems().size(), 4);
     activate(QStringLiteral("Oxygen"), QStringLiteral("OX-T"));
@@ -341,48 +341,48 @@ void tst_ZR2200Window::displayModes()
 void tst_ZR2200Window::conversionVoltages()
 {
     window->vref()->setValue(2.5);
-    window->thread().samples = {0x0000, 0x8000, 0x4000, 0xFFFF, 0x1FFFF};
+    window->captureThread.samples = {0x0000, 0x8000, 0x4000, 0xFFFF, 0x1FFFF};
     window->convertSamples(0, 5);
-    const QVector<double> millivolts = window->values().value(0).toVector();
+    const QVector<double> millivolts = window->displayValues.value(0).toVector();
     QCOMPARE(millivolts.size(), 5);
     QCOMPARE(millivolts.at(0), 2500.0);
     QCOMPARE(millivolts.at(1), 0.0);
     QCOMPARE(millivolts.at(2), 3750.0);
-    QVERIFY(std::fabs(millivolts.at(3) - (2500.0 - 2500.0 / 32768)) < 1e-9);
+    COMPARE_NEAR(millivolts.at(3), 2500.0 - 2500.0 / 32768, 1e-9);
     QCOMPARE(millivolts.at(4), millivolts.at(3));
-    QCOMPARE(window->values().value(1), (QVector<double>{0, -32768, 16384, -1, -1}));
-    QCOMPARE(window->times(), (QVector<double>{0, 1 / 32.0, 2 / 32.0, 3 / 32.0, 4 / 32.0}));
+    QCOMPARE(window->displayValues.value(1), (QVector<double>{0, -32768, 16384, -1, -1}));
+    QCOMPARE(window->sampleTimes, (QVector<double>{0, 1 / 32.0, 2 / 32.0, 3 / 32.0, 4 / 32.0}));
     // Mode 0 has neither concentration nor current.
-    QVERIFY(!window->values().contains(2));
+    QVERIFY(!window->displayValues.contains(2));
     // The plot shows the current display mode under its title.
-    Vexo_QwtPlotForm *plot = window->form().frame_plot;
+    Vexo_QwtPlotForm *plot = window->ui.frame_plot;
     QCOMPARE(plot->curvePointCount(), 5);
     QCOMPARE(plot->curvePoint(2), QPointF(2 / 32.0, 3750.0));
     QCOMPARE(plot->leftAxisTitle(), QStringLiteral("Output Voltage (mV)"));
     // A following block appends.
-    window->thread().samples.append(0x0001);
+    window->captureThread.samples.append(0x0001);
     window->convertSamples(5, 1);
-    QCOMPARE(window->values().value(1).size(), 6);
-    QCOMPARE(window->values().value(1).last(), 1.0);
+    QCOMPARE(window->displayValues.value(1).size(), 6);
+    QCOMPARE(window->displayValues.value(1).last(), 1.0);
     QCOMPARE(plot->curvePointCount(), 6);
 }
 
 void tst_ZR2200Window::conversionFilter()
 {
-    window->form().checkBox_digitalFilter->setChecked(true);
+    window->ui.checkBox_digitalFilter->setChecked(true);
     QVector<int> words(32, 0xFFFF);
-    window->thread().samples = words;
+    window->captureThread.samples = words;
     window->convertSamples(0, 32);
-    QCOMPARE(window->times().size(), 23);
-    QCOMPARE(window->times().first(), 9 / 32.0);
-    QCOMPARE(window->values().value(1).size(), 23);
-    QCOMPARE(window->values().value(1).first(), -1.0);
+    QCOMPARE(window->sampleTimes.size(), 23);
+    QCOMPARE(window->sampleTimes.first(), 9 / 32.0);
+    QCOMPARE(window->displayValues.value(1).size(), 23);
+    QCOMPARE(window->displayValues.value(1).first(), -1.0);
 
     QVector<int> single(10, 0);
     single[0] = 1;
-    window->thread().samples = single;
+    window->captureThread.samples = single;
     window->convertSamples(0, 10);
-    QCOMPARE(window->values().value(1), QVector<double>{0.0});
+    QCOMPARE(window->displayValues.value(1), QVector<double>{0.0});
 
     // Codes that vary: the sums of each ten, worked out by hand, are -103,
     // 247, -502, -416, -1353, 1847 and 1809, divided by 10 towards zero.
@@ -390,11 +390,11 @@ void tst_ZR2200Window::conversionFilter()
     QVector<int> raw;
     for (int code : codes)
         raw.append(code & 0xFFFF);
-    window->thread().samples = raw;
+    window->captureThread.samples = raw;
     window->convertSamples(0, raw.size());
-    QCOMPARE(window->values().value(1), (QVector<double>{-10, 24, -50, -41, -135, 184, 180}));
-    QCOMPARE(window->times().first(), 9 / 32.0);
-    QCOMPARE(window->times().last(), 15 / 32.0);
+    QCOMPARE(window->displayValues.value(1), (QVector<double>{-10, 24, -50, -41, -135, 184, 180}));
+    QCOMPARE(window->sampleTimes.first(), 9 / 32.0);
+    QCOMPARE(window->sampleTimes.last(), 15 / 32.0);
 }
 
 void tst_ZR2200Window::conversionOxygenQuantities()
@@ -402,63 +402,63 @@ void tst_ZR2200Window::conversionOxygenQuantities()
     window->vref()->setValue(2.5);
     activate(QStringLiteral("Oxygen"), QStringLiteral("OX-T"));
     // Vs = VRef_EXT (REF_SOURCE 1) = 2.5 V, INT_Z 2, G = 10 kOhm (code 2).
-    window->form().doubleSpinBox_sensitivity->setValue(0.5);
+    window->ui.doubleSpinBox_sensitivity->setValue(0.5);
     const double vz = 2.5 * 0.6666666666666666;
     const int code = int(std::lround((vz - 0.1 - 2.5) * 32768 / 2.5));
-    window->thread().samples = {code & 0xFFFF};
+    window->captureThread.samples = {code & 0xFFFF};
     window->convertSamples(0, 1);
     const double v = 2.5 + code * 2.5 / 32768;
     const double current = (vz - v) / 10000 * 1e6;
-    QVERIFY(std::fabs(current - 10.0) < 0.01);
-    QCOMPARE(window->values().value(3).size(), 1);
-    QVERIFY(std::fabs(window->values().value(3).first() - current) < 1e-9);
-    QVERIFY(std::fabs(window->values().value(2).first() - current / 0.5) < 1e-9);
-    QVERIFY(std::fabs(window->values().value(2).first() - 20.0) < 0.02);
+    COMPARE_NEAR(current, 10.0, 0.01);
+    QCOMPARE(window->displayValues.value(3).size(), 1);
+    COMPARE_NEAR(window->displayValues.value(3).first(), current, 1e-9);
+    COMPARE_NEAR(window->displayValues.value(2).first(), current / 0.5, 1e-9);
+    COMPARE_NEAR(window->displayValues.value(2).first(), 20.0, 0.02);
 
     // Mode 7: the temperature of about 25 degrees at 1.3645 V.
     window->field("OP_MODE")->setValue(7);
     const int tcode = int(std::lround((1.3645 - 2.5) * 32768 / 2.5));
-    window->thread().samples = {tcode & 0xFFFF};
+    window->captureThread.samples = {tcode & 0xFFFF};
     window->convertSamples(0, 1);
-    QCOMPARE(window->values().value(2).size(), 1);
-    QVERIFY(std::fabs(window->values().value(2).first() - 25.0) < 0.02);
-    QVERIFY(!window->values().contains(3));
+    QCOMPARE(window->displayValues.value(2).size(), 1);
+    COMPARE_NEAR(window->displayValues.value(2).first(), 25.0, 0.02);
+    QVERIFY(!window->displayValues.contains(3));
 }
 
 void tst_ZR2200Window::conversionWarnsOnZeroSensitivity()
 {
     activate(QStringLiteral("CO"), QStringLiteral("CO-TIE"));
     scripted->clear();
-    window->thread().samples = QVector<int>(4, 0);
+    window->captureThread.samples = QVector<int>(4, 0);
     window->convertSamples(0, 4);
-    QCOMPARE(window->times().size(), 4);
-    window->form().doubleSpinBox_sensitivity->setMinimum(0);
-    window->form().doubleSpinBox_sensitivity->setValue(0);
+    QCOMPARE(window->sampleTimes.size(), 4);
+    window->ui.doubleSpinBox_sensitivity->setMinimum(0);
+    window->ui.doubleSpinBox_sensitivity->setValue(0);
     window->convertSamples(0, 4);
     window->convertSamples(0, 4);
     const QString box = QStringLiteral("Sensor parameter error!|Sensor sensitivity or gain is zero!\n\n Please check input settings and run again...");
     QCOMPARE(scripted->shown(), (QStringList{box, box}));
     // Nothing was converted: the earlier series stand.
-    QCOMPARE(window->times().size(), 4);
+    QCOMPARE(window->sampleTimes.size(), 4);
 }
 
 void tst_ZR2200Window::rangeMapFromConcentration()
 {
     activate(QStringLiteral("CO"), QStringLiteral("CO-TIE"));
-    window->form().doubleSpinBox_offset->setValue(3.0);
-    window->form().doubleSpinBox_sensitivity->setValue(2.0);
-    window->form().comboBox_display->setCurrentIndex(2);
-    window->form().doubleSpinBox_yScaleMin->setValue(0);
-    window->form().doubleSpinBox_yScaleMax->setValue(100);
+    window->ui.doubleSpinBox_offset->setValue(3.0);
+    window->ui.doubleSpinBox_sensitivity->setValue(2.0);
+    window->ui.comboBox_display->setCurrentIndex(2);
+    window->ui.doubleSpinBox_yScaleMin->setValue(0);
+    window->ui.doubleSpinBox_yScaleMax->setValue(100);
     window->updateYScaleRangeMap();
-    const QList<double> currents = window->rangeMap().values(3);
+    const QList<double> currents = window->yScaleRangeMap.values(3);
     QCOMPARE(currents.size(), 2);
     // Newest first in a multi-map: the maximum, then the minimum.
-    QVERIFY(std::fabs(currents.at(1) - 3.0) < 1e-9);
-    QVERIFY(std::fabs(currents.at(0) - 203.0) < 1e-9);
-    QCOMPARE(window->rangeMap().values(2).size(), 2);
-    QCOMPARE(window->rangeMap().values(0).size(), 2);
-    QCOMPARE(window->rangeMap().values(1).size(), 2);
+    COMPARE_NEAR(currents.at(1), 3.0, 1e-9);
+    COMPARE_NEAR(currents.at(0), 203.0, 1e-9);
+    QCOMPARE(window->yScaleRangeMap.values(2).size(), 2);
+    QCOMPARE(window->yScaleRangeMap.values(0).size(), 2);
+    QCOMPARE(window->yScaleRangeMap.values(1).size(), 2);
 }
 
 void tst_ZR2200Window::rangeMapMatchesSamples_data()
@@ -483,23 +483,23 @@ void tst_ZR2200Window::rangeMapMatchesSamples()
     QFETCH(int, display);
     window->vref()->setValue(2.5);
     activate(sensor == QLatin1String("OX-T") ? QStringLiteral("Oxygen") : QStringLiteral("CO"), sensor);
-    window->form().doubleSpinBox_offset->setValue(sensor == QLatin1String("OX-T") ? 0.25 : 3.0);
+    window->ui.doubleSpinBox_offset->setValue(sensor == QLatin1String("OX-T") ? 0.25 : 3.0);
     window->field("OP_MODE")->setValue(mode);
-    window->form().comboBox_display->setCurrentIndex(display);
+    window->ui.comboBox_display->setCurrentIndex(display);
 
     // Bounds: the quantities of two codes, taken from the conversion itself.
     const QVector<int> codes{-12000, 9000};
-    window->thread().samples = {codes[0] & 0xFFFF, codes[1] & 0xFFFF};
+    window->captureThread.samples = {codes[0] & 0xFFFF, codes[1] & 0xFFFF};
     window->convertSamples(0, 2);
-    const QMap<int, Vexo_Series> converted = window->values();
-    window->form().doubleSpinBox_yScaleMin->setDecimals(12);
-    window->form().doubleSpinBox_yScaleMax->setDecimals(12);
-    window->form().doubleSpinBox_yScaleMin->setValue(converted.value(display).at(0));
-    window->form().doubleSpinBox_yScaleMax->setValue(converted.value(display).at(1));
+    const QMap<int, Vexo_Series> converted = window->displayValues;
+    window->ui.doubleSpinBox_yScaleMin->setDecimals(12);
+    window->ui.doubleSpinBox_yScaleMax->setDecimals(12);
+    window->ui.doubleSpinBox_yScaleMin->setValue(converted.value(display).at(0));
+    window->ui.doubleSpinBox_yScaleMax->setValue(converted.value(display).at(1));
     window->updateYScaleRangeMap();
 
     for (auto it = converted.cbegin(); it != converted.cend(); ++it) {
-        const QList<double> range = window->rangeMap().values(it.key());
+        const QList<double> range = window->yScaleRangeMap.values(it.key());
         if (it.value().isEmpty()) {
             QVERIFY(range.isEmpty());
             continue;
@@ -516,16 +516,11 @@ void tst_ZR2200Window::rangeMapMatchesSamples()
 
 namespace {
 
-bool near(double a, double b)
-{
-    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
-}
-
 QStringList measuredCells(Probe &w)
 {
     QStringList cells;
     for (int row = 0; row < 3; ++row)
-        cells << w.form().tableWidget_measuredSystemPerformance->item(row, 0)->text();
+        cells << w.ui.tableWidget_measuredSystemPerformance->item(row, 0)->text();
     return cells;
 }
 
@@ -539,10 +534,10 @@ void tst_ZR2200Window::fixedRangeFollowsTheDisplayQuantity()
     window->vref()->setValue(2.5);
     activate(QStringLiteral("CO"), QStringLiteral("CO-TIE"));
     window->field("TIA_GAIN")->setValue(2);
-    window->form().doubleSpinBox_sensitivity->setValue(2.0);
-    window->form().doubleSpinBox_offset->setValue(0.0);
+    window->ui.doubleSpinBox_sensitivity->setValue(2.0);
+    window->ui.doubleSpinBox_offset->setValue(0.0);
     QCOMPARE(window->fieldValue("INT_Z"), 0);
-    Ui::MainWindow_Quorlin &ui = window->form();
+    Ui::MainWindow_Quorlin &ui = window->ui;
     ui.groupBox_yScale->setChecked(true);
     ui.doubleSpinBox_yScaleMin->setValue(400);
     ui.doubleSpinBox_yScaleMax->setValue(700);
@@ -558,20 +553,19 @@ void tst_ZR2200Window::fixedRangeFollowsTheDisplayQuantity()
                             {1, -27525.12, -23592.96, ""}, {0, 400, 700, "mV"}};
     for (const Step &step : steps) {
         ui.comboBox_display->setCurrentIndex(step.display);
-        QVERIFY2(near(ui.doubleSpinBox_yScaleMin->value(), step.low) && near(ui.doubleSpinBox_yScaleMax->value(), step.high),
-                 qPrintable(QStringLiteral("display %1: %2 to %3").arg(step.display).arg(ui.doubleSpinBox_yScaleMin->value())
-                                .arg(ui.doubleSpinBox_yScaleMax->value())));
+        COMPARE_RELATIVE(ui.doubleSpinBox_yScaleMin->value(), step.low, 1e-9);
+        COMPARE_RELATIVE(ui.doubleSpinBox_yScaleMax->value(), step.high, 1e-9);
         QCOMPARE(ui.doubleSpinBox_yScaleMax->suffix(), QLatin1String(step.unit));
         QVERIFY(ui.groupBox_yScale->isChecked());
     }
 
     // With data the plot shows the carried range.
-    window->thread().samples = {0, 100, 200};
+    window->captureThread.samples = {0, 100, 200};
     window->convertSamples(0, 3);
     ui.comboBox_display->setCurrentIndex(2);
     const QwtScaleDiv &axis = ui.frame_plot->plot()->axisScaleDiv(QwtPlot::yLeft);
-    QVERIFY2(near(axis.lowerBound(), -5000) && near(axis.upperBound(), 10000),
-             qPrintable(QStringLiteral("%1 to %2").arg(axis.lowerBound()).arg(axis.upperBound())));
+    COMPARE_RELATIVE(axis.lowerBound(), -5000, 1e-9);
+    COMPARE_RELATIVE(axis.upperBound(), 10000, 1e-9);
 }
 
 // A range given as a current has nothing to be carried from once mode 7
@@ -579,7 +573,7 @@ void tst_ZR2200Window::fixedRangeFollowsTheDisplayQuantity()
 void tst_ZR2200Window::fixedRangeOfAQuantityThatWentAway()
 {
     activate(QStringLiteral("CO"), QStringLiteral("CO-TIE"));
-    Ui::MainWindow_Quorlin &ui = window->form();
+    Ui::MainWindow_Quorlin &ui = window->ui;
     ui.comboBox_display->setCurrentIndex(3);
     ui.groupBox_yScale->setChecked(true);
     ui.doubleSpinBox_yScaleMin->setValue(-10);
@@ -596,9 +590,9 @@ void tst_ZR2200Window::seriesStayWithTheirQuantity()
 {
     window->vref()->setValue(2.5);
     activate(QStringLiteral("CO"), QStringLiteral("CO-TIE"));
-    Ui::MainWindow_Quorlin &ui = window->form();
+    Ui::MainWindow_Quorlin &ui = window->ui;
     ui.comboBox_display->setCurrentIndex(3);
-    window->thread().samples = {1000, 2000, 3000};
+    window->captureThread.samples = {1000, 2000, 3000};
     window->convertSamples(0, 3);
     window->updateStatistics(false);
     QVERIFY(measuredCells(*window).first().endsWith(QLatin1String(" nA")));
@@ -616,7 +610,7 @@ void tst_ZR2200Window::seriesStayWithTheirQuantity()
     window->convertSamples(0, 3);
     QCOMPARE(plot->leftAxisTitle(), QStringLiteral("Temperature (\u00B0C)"));
     QCOMPARE(plot->curvePointCount(), 3);
-    QVERIFY(near(plot->curvePoint(0).y(), 193.4568 - 123.45679012345678 * (2.5 + 1000 * 2.5 / 32768)));
+    COMPARE_RELATIVE(plot->curvePoint(0).y(), 193.4568 - 123.45679012345678 * (2.5 + 1000 * 2.5 / 32768), 1e-9);
 }
 
 void tst_ZR2200Window::noiseFigures()
@@ -779,13 +773,13 @@ void tst_ZR2200Window::sensorDialogThroughTheGenericFlow()
     // No type chosen: no dialog.
     window->openSensorDialog(0);
     QCOMPARE(scripted->dialogTitles, QStringList());
-    QTableView *types = window->form().tableView_sensorType;
-    types->setCurrentIndex(window->typeModel()->index(0, 0));
+    QTableView *types = window->ui.tableView_sensorType;
+    types->setCurrentIndex(window->sensorTypeModel->index(0, 0));
     scripted->dialogHandler = [](QDialog *) { return int(QDialog::Rejected); };
     window->openSensorDialog(0);
     QCOMPARE(scripted->dialogTitles, QStringList{QStringLiteral("Custom Sensor")});
     // Cancelled: the table is unchanged.
-    QCOMPARE(window->models().value(QStringLiteral("Oxygen"))->rowCount(), 2);
+    QCOMPARE(window->sensorModels.value(QStringLiteral("Oxygen"))->rowCount(), 2);
 }
 
 QTEST_MAIN(tst_ZR2200Window)

@@ -11,8 +11,8 @@
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsscene.h"
 #include "diagram/vexo_graphicsview.h"
+#include "openedwindow.h"
 #include "testsupport.h"
-#include "window/quorlin.h"
 
 static const char *const device = R"SQL(
 CREATE TABLE "Register" ("Category" TEXT, "Address" TEXT, "Title" TEXT, "Permission" TEXT);
@@ -27,20 +27,12 @@ static const char *const picture =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"300\">"
     "<rect x=\"0\" y=\"0\" width=\"400\" height=\"300\" fill=\"none\" stroke=\"black\"/></svg>";
 
-// Exposes the window's diagram members and records the schematic slot.
-class DiagramWindow : public Quorlin
+// The window opened up, recording the schematic slot.
+class DiagramWindow : public Vexo_Test::Opened<Quorlin>
 {
 public:
-    DiagramWindow() : Quorlin(QStringLiteral("ZR2200"), 1) {}
     int schematicRequests = 0;
     void showSchmatic() override { ++schematicRequests; }
-    using Quorlin::setupDiagram;
-    QGraphicsSvgItem *background() const { return backgroundItem; }
-    QGraphicsSvgItem *sensorIcon() const { return sensorIconItem; }
-    Vexo_GraphicsRegisterItem *sensorCaption() const { return sensorCaptionItem; }
-    Vexo_GraphicsProxyWidget *boardSetting() const { return boardSettingProxy; }
-    Vexo_GraphicsView *view() const { return ui.graphicsView; }
-    Vexo_RegisterMap *map() const { return registerMap; }
 };
 
 class TestDiagramSetup : public QObject
@@ -65,8 +57,8 @@ private slots:
         }
         Vexo_Test::ScriptedUi user;
         DiagramWindow window;
-        Vexo_GraphicsView *view = window.view();
-        QCOMPARE(view->registerMap, window.map());
+        Vexo_GraphicsView *view = window.ui.graphicsView;
+        QCOMPARE(view->registerMap, window.registerMap);
         auto *scene = qobject_cast<Vexo_GraphicsScene *>(view->scene());
         QVERIFY(scene);
         QCOMPARE(scene->getOffsetX(), 200.0);
@@ -77,7 +69,7 @@ private slots:
         QCOMPARE(blocks.first()->rect(), QRectF(210, 20, 30, 40));
 
         // The drawing of the device, named in lower case, behind everything.
-        QGraphicsSvgItem *background = window.background();
+        QGraphicsSvgItem *background = window.backgroundItem;
         QVERIFY(background);
         QCOMPARE(background->scene(), scene);
         QCOMPARE(background->pos(), QPointF(200, 0));
@@ -86,19 +78,19 @@ private slots:
         QCOMPARE(background->boundingRect(), QRectF(0, 0, 400, 300));
         QCOMPARE(scene->items(QPointF(220, 30)).last(), background);
 
-        Vexo_GraphicsRegisterItem *caption = window.sensorCaption();
+        Vexo_GraphicsRegisterItem *caption = window.sensorCaptionItem;
         QVERIFY(caption);
         QCOMPARE(caption->scene(), scene);
         QCOMPARE(caption->type(), int(Vexo_GraphicsRegisterItem::Text));
         QCOMPARE(caption->rect(), QRectF(0, 480, 200, 30));
         QCOMPARE(caption->text(), QString());
 
-        QGraphicsSvgItem *icon = window.sensorIcon();
+        QGraphicsSvgItem *icon = window.sensorIconItem;
         QVERIFY(icon);
         QCOMPARE(icon->scene(), scene);
         QCOMPARE(icon->pos(), QPointF(0, 240));
 
-        Vexo_GraphicsProxyWidget *proxy = window.boardSetting();
+        Vexo_GraphicsProxyWidget *proxy = window.boardSettingProxy;
         QVERIFY(proxy);
         QCOMPARE(proxy->scene(), scene);
         QCOMPARE(proxy->pos(), QPointF(0, 530));
@@ -141,11 +133,11 @@ private slots:
         Vexo_Test::ScriptedUi user;
         DiagramWindow window;
         // The device window adds its pictures after the set-up.
-        window.view()->scene()->addRect(QRectF(300, 100, 10, 10));
+        window.ui.graphicsView->scene()->addRect(QRectF(300, 100, 10, 10));
         window.resize(1000, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Vexo_GraphicsView *view = window.view();
+        Vexo_GraphicsView *view = window.ui.graphicsView;
         QVERIFY(view->isVisible());
         QVERIFY(view->transform().isIdentity());
         const QRect viewport = view->viewport()->rect();
@@ -163,12 +155,12 @@ private slots:
     {
         Vexo_Test::ScriptedUi user;
         DiagramWindow window;
-        QGraphicsSvgItem *background = window.background();
+        QGraphicsSvgItem *background = window.backgroundItem;
         QVERIFY(background);
         QVERIFY(!background->renderer()->isValid());
         QVERIFY(background->boundingRect().isEmpty());
         QCOMPARE(background->pos(), QPointF(200, 0));
-        QCOMPARE(window.view()->registerItems(QStringLiteral("GAIN"), Vexo_GraphicsRegisterItem::Block).size(), 1);
+        QCOMPARE(window.ui.graphicsView->registerItems(QStringLiteral("GAIN"), Vexo_GraphicsRegisterItem::Block).size(), 1);
         QVERIFY(user.messages.isEmpty());
     }
 
@@ -176,29 +168,29 @@ private slots:
     {
         Vexo_Test::ScriptedUi user;
         DiagramWindow window;
-        QPointer<QGraphicsScene> oldScene = window.view()->scene();
-        QPointer<Vexo_GraphicsProxyWidget> oldProxy = window.boardSetting();
+        QPointer<QGraphicsScene> oldScene = window.ui.graphicsView->scene();
+        QPointer<Vexo_GraphicsProxyWidget> oldProxy = window.boardSettingProxy;
         QVERIFY(oldScene);
 
         // Called while the view still shows its scene: the old one goes.
         window.setupDiagram();
         QVERIFY(!oldScene);
         QVERIFY(!oldProxy);
-        QGraphicsScene *scene = window.view()->scene();
+        QGraphicsScene *scene = window.ui.graphicsView->scene();
         QVERIFY(qobject_cast<Vexo_GraphicsScene *>(scene));
-        QCOMPARE(window.boardSetting()->scene(), scene);
-        QCOMPARE(window.sensorCaption()->scene(), scene);
-        QCOMPARE(window.view()->registerItems(QStringLiteral("GAIN"), Vexo_GraphicsRegisterItem::Block).size(), 1);
-        emit window.boardSetting()->clicked();
+        QCOMPARE(window.boardSettingProxy->scene(), scene);
+        QCOMPARE(window.sensorCaptionItem->scene(), scene);
+        QCOMPARE(window.ui.graphicsView->registerItems(QStringLiteral("GAIN"), Vexo_GraphicsRegisterItem::Block).size(), 1);
+        emit window.boardSettingProxy->clicked();
         QCOMPARE(window.schematicRequests, 1);
 
         // Called after the caller deleted the scene itself.
-        delete window.view()->scene();
-        QVERIFY(!window.view()->scene());
+        delete window.ui.graphicsView->scene();
+        QVERIFY(!window.ui.graphicsView->scene());
         window.setupDiagram();
-        QVERIFY(window.view()->scene());
-        QCOMPARE(window.view()->registerItems(QStringLiteral("GAIN"), Vexo_GraphicsRegisterItem::Block).size(), 1);
-        emit window.boardSetting()->clicked();
+        QVERIFY(window.ui.graphicsView->scene());
+        QCOMPARE(window.ui.graphicsView->registerItems(QStringLiteral("GAIN"), Vexo_GraphicsRegisterItem::Block).size(), 1);
+        emit window.boardSettingProxy->clicked();
         QCOMPARE(window.schematicRequests, 2);
     }
 };

@@ -105,21 +105,21 @@ private slots:
     {
         for (int i = 0; i < 20; ++i)
             view->zoomIn();
-        QVERIFY(qAbs(scaleOf(*view) - std::pow(1.25, 20)) < 1e-6);
-        QVERIFY(qAbs(scaleOf(*view) - 86.736) < 0.01);
+        COMPARE_NEAR(scaleOf(*view), std::pow(1.25, 20), 1e-6);
+        COMPARE_NEAR(scaleOf(*view), 86.736, 0.01);
         view->zoomIn();
-        QVERIFY(qAbs(scaleOf(*view) - std::pow(1.25, 20)) < 1e-6);
+        COMPARE_NEAR(scaleOf(*view), std::pow(1.25, 20), 1e-6);
         view->zoomOut();
-        QVERIFY(qAbs(scaleOf(*view) - std::pow(1.25, 19)) < 1e-6);
+        COMPARE_NEAR(scaleOf(*view), std::pow(1.25, 19), 1e-6);
     }
 
     void zoomOutStopsAtTheLowerLimit()
     {
         for (int i = 0; i < 11; ++i)
             view->zoomOut();
-        QVERIFY(qAbs(scaleOf(*view) - std::pow(0.8, 11)) < 1e-9);
+        COMPARE_NEAR(scaleOf(*view), std::pow(0.8, 11), 1e-9);
         view->zoomOut();
-        QVERIFY(qAbs(scaleOf(*view) - std::pow(0.8, 11)) < 1e-9);
+        COMPARE_NEAR(scaleOf(*view), std::pow(0.8, 11), 1e-9);
         QCOMPARE(view->transform().m11(), view->transform().m22());
     }
 
@@ -134,9 +134,9 @@ private slots:
             QApplication::sendEvent(view->viewport(), &event);
         };
         wheel(120); // away from the user: zoom out
-        QVERIFY(qAbs(scaleOf(*view) - std::pow(2.0, -0.5)) < 1e-9);
+        COMPARE_NEAR(scaleOf(*view), std::pow(2.0, -0.5), 1e-9);
         wheel(-240); // two notches towards the user
-        QVERIFY(qAbs(scaleOf(*view) - std::pow(2.0, 0.5)) < 1e-9);
+        COMPARE_NEAR(scaleOf(*view), std::pow(2.0, 0.5), 1e-9);
 
         // At the upper limit a further notch neither zooms nor scrolls.
         for (int i = 0; i < 40; ++i)

@@ -9,8 +9,8 @@
 
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
+#include "openedwindow.h"
 #include "testsupport.h"
-#include "window/quorlin.h"
 
 namespace {
 
@@ -25,20 +25,7 @@ CREATE TABLE "WelcomeWizard" ("Index" TEXT, "Category" TEXT, "File" TEXT);
 INSERT INTO "WelcomeWizard" VALUES ('One', 'Start', 'one.webm');
 )SQL";
 
-class Window : public Quorlin
-{
-public:
-    Window() : Quorlin(QStringLiteral("ZR2200"), 1) {}
-    using Quorlin::documentAddress;
-    using Quorlin::schematicFile;
-    using Quorlin::setupHelpBar;
-
-    QTableWidget *table() const { return findChild<QTableWidget *>(QStringLiteral("tableWidget_helpBar")); }
-    QTextBrowser *browser() const { return findChild<QTextBrowser *>(QStringLiteral("textBrowser_helpBar")); }
-    QTabWidget *central() const { return findChild<QTabWidget *>(QStringLiteral("tabWidget_centralWidget")); }
-    QTabWidget *left() const { return findChild<QTabWidget *>(QStringLiteral("tabWidget_left")); }
-    Vexo_GraphicsView *view() const { return findChild<Vexo_GraphicsView *>(QStringLiteral("graphicsView")); }
-};
+using Window = Vexo_Test::Opened<Quorlin>;
 
 // Three blocks: A for GAIN, B for GAIN and RLOAD, C for BIAS.
 struct Blocks {
@@ -87,68 +74,68 @@ private slots:
     {
         Vexo_Test::ScriptedUi user;
         Window window;
-        QCOMPARE(window.table()->rowCount(), 5);
-        QCOMPARE(window.table()->item(0, 0)->text(), QStringLiteral("Choose a sensor"));
-        QCOMPARE(window.table()->item(4, 0)->text(), QStringLiteral("Performance"));
-        const Qt::ItemFlags flags = window.table()->item(2, 0)->flags();
+        QCOMPARE(window.ui.tableWidget_helpBar->rowCount(), 5);
+        QCOMPARE(window.ui.tableWidget_helpBar->item(0, 0)->text(), QStringLiteral("Choose a sensor"));
+        QCOMPARE(window.ui.tableWidget_helpBar->item(4, 0)->text(), QStringLiteral("Performance"));
+        const Qt::ItemFlags flags = window.ui.tableWidget_helpBar->item(2, 0)->flags();
         QVERIFY(flags & Qt::ItemIsSelectable);
         QVERIFY(flags & Qt::ItemIsEnabled);
         QVERIFY(!(flags & Qt::ItemIsEditable));
         window.setupHelpBar(); // again, as after reopening the database
-        QCOMPARE(window.table()->rowCount(), 5);
+        QCOMPARE(window.ui.tableWidget_helpBar->rowCount(), 5);
     }
 
     void stepsBringTheirPartToTheFront()
     {
         Vexo_Test::ScriptedUi user;
         Window window;
-        Blocks blocks(window.view());
-        window.left()->setCurrentIndex(1);
-        window.central()->setCurrentIndex(1);
+        Blocks blocks(window.ui.graphicsView);
+        window.ui.tabWidget_left->setCurrentIndex(1);
+        window.ui.tabWidget_centralWidget->setCurrentIndex(1);
 
-        window.table()->setCurrentCell(0, 0); // first row, no symbol: the sensor database
-        QCOMPARE(window.browser()->toPlainText(), QStringLiteral("first step"));
-        QCOMPARE(window.central()->currentIndex(), 2);
+        window.ui.tableWidget_helpBar->setCurrentCell(0, 0); // first row, no symbol: the sensor database
+        QCOMPARE(window.ui.textBrowser_helpBar->toPlainText(), QStringLiteral("first step"));
+        QCOMPARE(window.ui.tabWidget_centralWidget->currentIndex(), 2);
         QCOMPARE(blocks.marks(), QStringLiteral("---"));
 
-        window.table()->setCurrentCell(1, 0); // GAIN: the diagram with its blocks marked
-        QCOMPARE(window.browser()->toPlainText(), QStringLiteral("the gain"));
-        QCOMPARE(window.central()->currentIndex(), 0);
+        window.ui.tableWidget_helpBar->setCurrentCell(1, 0); // GAIN: the diagram with its blocks marked
+        QCOMPARE(window.ui.textBrowser_helpBar->toPlainText(), QStringLiteral("the gain"));
+        QCOMPARE(window.ui.tabWidget_centralWidget->currentIndex(), 0);
         QCOMPARE(blocks.marks(), QStringLiteral("xx-"));
 
-        window.table()->setCurrentCell(2, 0); // RLOAD (blanks around it in the table)
+        window.ui.tableWidget_helpBar->setCurrentCell(2, 0); // RLOAD (blanks around it in the table)
         QCOMPARE(blocks.marks(), QStringLiteral("-x-"));
 
-        window.central()->setCurrentIndex(1);
-        window.table()->setCurrentCell(3, 0); // a middle row without symbol
-        QCOMPARE(window.browser()->toPlainText(), QStringLiteral("press run"));
+        window.ui.tabWidget_centralWidget->setCurrentIndex(1);
+        window.ui.tableWidget_helpBar->setCurrentCell(3, 0); // a middle row without symbol
+        QCOMPARE(window.ui.textBrowser_helpBar->toPlainText(), QStringLiteral("press run"));
         QCOMPARE(blocks.marks(), QStringLiteral("---"));
-        QCOMPARE(window.central()->currentIndex(), 1);
-        QCOMPARE(window.left()->currentIndex(), 1);
+        QCOMPARE(window.ui.tabWidget_centralWidget->currentIndex(), 1);
+        QCOMPARE(window.ui.tabWidget_left->currentIndex(), 1);
 
-        window.table()->setCurrentCell(4, 0); // last row: the performance tables
-        QCOMPARE(window.left()->currentIndex(), 0);
-        QCOMPARE(window.browser()->toPlainText(), QStringLiteral("read the tables"));
+        window.ui.tableWidget_helpBar->setCurrentCell(4, 0); // last row: the performance tables
+        QCOMPARE(window.ui.tabWidget_left->currentIndex(), 0);
+        QCOMPARE(window.ui.textBrowser_helpBar->toPlainText(), QStringLiteral("read the tables"));
 
-        window.left()->setCurrentIndex(1);
-        window.table()->setCurrentCell(1, 0);
+        window.ui.tabWidget_left->setCurrentIndex(1);
+        window.ui.tableWidget_helpBar->setCurrentCell(1, 0);
         QCOMPARE(blocks.marks(), QStringLiteral("xx-"));
-        window.table()->setCurrentCell(0, 0); // back to the first row hides the marks
+        window.ui.tableWidget_helpBar->setCurrentCell(0, 0); // back to the first row hides the marks
         QCOMPARE(blocks.marks(), QStringLiteral("---"));
-        QCOMPARE(window.central()->currentIndex(), 2);
+        QCOMPARE(window.ui.tabWidget_centralWidget->currentIndex(), 2);
     }
 
     void columnOnlyChangeDoesNothing()
     {
         Vexo_Test::ScriptedUi user;
         Window window;
-        Blocks blocks(window.view());
-        window.table()->setCurrentCell(1, 0);
-        window.browser()->setPlainText(QStringLiteral("unchanged"));
-        window.central()->setCurrentIndex(1);
+        Blocks blocks(window.ui.graphicsView);
+        window.ui.tableWidget_helpBar->setCurrentCell(1, 0);
+        window.ui.textBrowser_helpBar->setPlainText(QStringLiteral("unchanged"));
+        window.ui.tabWidget_centralWidget->setCurrentIndex(1);
         window.updateHelpBar(1, 1, 1, 0);
-        QCOMPARE(window.browser()->toPlainText(), QStringLiteral("unchanged"));
-        QCOMPARE(window.central()->currentIndex(), 1);
+        QCOMPARE(window.ui.textBrowser_helpBar->toPlainText(), QStringLiteral("unchanged"));
+        QCOMPARE(window.ui.tabWidget_centralWidget->currentIndex(), 1);
         QCOMPARE(blocks.marks(), QStringLiteral("xx-"));
     }
 
@@ -156,32 +143,32 @@ private slots:
     {
         Vexo_Test::ScriptedUi user;
         Window window;
-        Blocks blocks(window.view());
-        window.left()->setCurrentIndex(1);
-        window.table()->setCurrentCell(1, 0);
+        Blocks blocks(window.ui.graphicsView);
+        window.ui.tabWidget_left->setCurrentIndex(1);
+        window.ui.tableWidget_helpBar->setCurrentCell(1, 0);
         QCOMPARE(blocks.marks(), QStringLiteral("xx-"));
-        window.left()->setCurrentIndex(0); // performance tab in front
+        window.ui.tabWidget_left->setCurrentIndex(0); // performance tab in front
         QCOMPARE(blocks.marks(), QStringLiteral("---"));
-        window.browser()->clear();
-        window.left()->setCurrentIndex(1); // help bar back in front
+        window.ui.textBrowser_helpBar->clear();
+        window.ui.tabWidget_left->setCurrentIndex(1); // help bar back in front
         QCOMPARE(blocks.marks(), QStringLiteral("xx-"));
-        QCOMPARE(window.browser()->toPlainText(), QStringLiteral("the gain"));
+        QCOMPARE(window.ui.textBrowser_helpBar->toPlainText(), QStringLiteral("the gain"));
 
-        window.table()->setCurrentCell(4, 0); // the last step moves to the performance tab itself
-        QCOMPARE(window.left()->currentIndex(), 0);
-        window.browser()->setPlainText(QStringLiteral("kept"));
-        window.left()->setCurrentIndex(1);
-        QCOMPARE(window.browser()->toPlainText(), QStringLiteral("kept"));
+        window.ui.tableWidget_helpBar->setCurrentCell(4, 0); // the last step moves to the performance tab itself
+        QCOMPARE(window.ui.tabWidget_left->currentIndex(), 0);
+        window.ui.textBrowser_helpBar->setPlainText(QStringLiteral("kept"));
+        window.ui.tabWidget_left->setCurrentIndex(1);
+        QCOMPARE(window.ui.textBrowser_helpBar->toPlainText(), QStringLiteral("kept"));
     }
 
     void noCurrentRowIgnoresTheTabs()
     {
         Vexo_Test::ScriptedUi user;
         Window window;
-        window.browser()->setPlainText(QStringLiteral("kept"));
-        window.left()->setCurrentIndex(0);
-        window.left()->setCurrentIndex(1);
-        QCOMPARE(window.browser()->toPlainText(), QStringLiteral("kept"));
+        window.ui.textBrowser_helpBar->setPlainText(QStringLiteral("kept"));
+        window.ui.tabWidget_left->setCurrentIndex(0);
+        window.ui.tabWidget_left->setCurrentIndex(1);
+        QCOMPARE(window.ui.textBrowser_helpBar->toPlainText(), QStringLiteral("kept"));
     }
 
     void aboutShowsEveryVersion()

@@ -1,9 +1,9 @@
 #ifndef MEASUREMENTWINDOW_H
 #define MEASUREMENTWINDOW_H
 
-// The generic window with its measurement members opened up for the tests,
-// and a conversion that records its calls and turns every raw sample into
-// its code (display mode 0) and twice its code (display mode 1).
+// The generic window opened up for the tests, with a conversion that records
+// its calls and turns every raw sample into its code (display mode 0) and
+// twice its code (display mode 1).
 
 #include <QMutexLocker>
 #include <QPair>
@@ -11,29 +11,17 @@
 #include <functional>
 
 #include "measurement/vexo_qwtplotform.h"
-#include "window/quorlin.h"
+#include "openedwindow.h"
 
-class MeasurementWindow : public Quorlin
+class MeasurementWindow : public Vexo_Test::Opened<Quorlin>
 {
 public:
-    MeasurementWindow() : Quorlin(QStringLiteral("ZR2200"), 1)
+    MeasurementWindow()
     {
         ui.comboBox_display->addItem(QStringLiteral("Output Voltage (mV)"));
         ui.comboBox_display->addItem(QStringLiteral("Output Code "));
         ui.tab_measurement->setEnabled(true); // as after a sensor activation
     }
-
-    using Quorlin::boardEventPending;
-    using Quorlin::displayValues;
-    using Quorlin::setRunState;
-    using Quorlin::plotWindowSeconds;
-    using Quorlin::sampleTimes;
-    using Quorlin::samplingFrequency;
-    using Quorlin::yScaleRangeMap;
-
-    Ui::MainWindow_Quorlin &form() { return ui; }
-    Vexo_CaptureThread &thread() { return captureThread; }
-    Vexo_QwtPlotForm *plotForm() { return ui.frame_plot; }
 
     // Fills the series directly: times[i] and values[i] for display mode.
     void setSeries(const QVector<double> &times, const QVector<double> &values, int mode = 0)

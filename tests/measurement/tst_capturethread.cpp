@@ -11,6 +11,21 @@
 #include "simboard.h"
 #include "testsupport.h"
 
+namespace {
+
+// Runs the thread in capture mode for two blocks of 16 samples; true when it
+// ended in time.
+bool captureTwoBlocks(Vexo_CaptureThread &thread)
+{
+    thread.mode = Vexo_CaptureThread::CaptureMode;
+    thread.blockSize = 16;
+    thread.blockLimit = 2;
+    thread.start();
+    return thread.wait(10000);
+}
+
+} // namespace
+
 class TestCaptureThread : public QObject
 {
     Q_OBJECT
@@ -201,11 +216,7 @@ private slots:
         sim.setOption("RAW_SAMPLE", "0x01,0x00,0x40");
         sim.clearRecord();
         Vexo_CaptureThread thread;
-        thread.mode = Vexo_CaptureThread::CaptureMode;
-        thread.blockSize = 16;
-        thread.blockLimit = 2;
-        thread.start();
-        QVERIFY(thread.wait(10000));
+        QVERIFY(captureTwoBlocks(thread));
         QCOMPARE(thread.samples, QVector<int>(32, 5)); // (1 & 0x3FFF) * 4 + 1
         QCOMPARE(sim.record().filter(QStringLiteral("EbBoardWriteCaptureStart")),
                  QStringList({"EbBoardWriteCaptureStart 0 0 16", "EbBoardWriteCaptureStart 0 0 16"}));
@@ -218,12 +229,8 @@ private slots:
         sim.setOption("CAPTURE_EMPTY", "1");
         sim.clearRecord();
         Vexo_CaptureThread thread;
-        thread.mode = Vexo_CaptureThread::CaptureMode;
-        thread.blockSize = 16;
-        thread.blockLimit = 2;
         thread.freeRoomTimeout = 300;
-        thread.start();
-        QVERIFY(thread.wait(10000));
+        QVERIFY(captureTwoBlocks(thread));
         QVERIFY(thread.samples.isEmpty());
         QCOMPARE(thread.samplesRead(), qint64(0));
         QCOMPARE(thread.readySamples.available(), 0);

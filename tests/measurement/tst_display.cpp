@@ -39,7 +39,7 @@ int windowStartBySearchingDown(const QVector<double> &times, int n, double windo
 
 QStringList cells(MeasurementWindow &w)
 {
-    QTableWidget *table = w.form().tableWidget_measuredSystemPerformance;
+    QTableWidget *table = w.ui.tableWidget_measuredSystemPerformance;
     QStringList texts;
     for (int row = 0; row < table->rowCount(); ++row)
         texts << (table->item(row, 0) ? table->item(row, 0)->text() : QStringLiteral("<none>"));
@@ -48,7 +48,7 @@ QStringList cells(MeasurementWindow &w)
 
 QVector<double> scales(MeasurementWindow &w)
 {
-    const QwtPlot *plot = w.plotForm()->plot();
+    const QwtPlot *plot = w.ui.frame_plot->plot();
     return {plot->axisScaleDiv(QwtPlot::xBottom).lowerBound(), plot->axisScaleDiv(QwtPlot::xBottom).upperBound(),
             plot->axisScaleDiv(QwtPlot::yLeft).lowerBound(), plot->axisScaleDiv(QwtPlot::yLeft).upperBound()};
 }
@@ -87,7 +87,7 @@ private slots:
     {
         Vexo_Test::ScriptedUi user;
         MeasurementWindow w;
-        QTableWidget *table = w.form().tableWidget_measuredSystemPerformance;
+        QTableWidget *table = w.ui.tableWidget_measuredSystemPerformance;
         QCOMPARE(table->columnCount(), 1);
         QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("Value"));
         QCOMPARE(table->rowCount(), 3);
@@ -127,7 +127,7 @@ private slots:
         QFETCH(QStringList, expected);
         Vexo_Test::ScriptedUi user;
         MeasurementWindow w;
-        w.form().comboBox_display->setItemText(0, item);
+        w.ui.comboBox_display->setItemText(0, item);
         w.setSeries(everyThirtySecond(values.size()), values, 0);
         w.updateStatistics(false);
         QCOMPARE(cells(w), expected);
@@ -141,8 +141,8 @@ private slots:
         MeasurementWindow w;
         w.setSeries(everyThirtySecond(3), {1, 2, 3}, 0);
         w.updateStatistics(false);
-        w.form().comboBox_display->addItem(QStringLiteral("Current (nA)"));
-        w.form().comboBox_display->setCurrentIndex(2);
+        w.ui.comboBox_display->addItem(QStringLiteral("Current (nA)"));
+        w.ui.comboBox_display->setCurrentIndex(2);
         w.updateStatistics(false);
         QCOMPARE(cells(w), QStringList({"N/A", "N/A", "N/A"}));
     }
@@ -242,12 +242,12 @@ private slots:
         MeasurementWindow w;
         w.setSeries(times, values, 0);
         w.plotWindowSeconds = window;
-        w.form().groupBox_yScale->setChecked(fixed);
-        w.form().doubleSpinBox_yScaleMin->setValue(3);
-        w.form().doubleSpinBox_yScaleMax->setValue(-1);
+        w.ui.groupBox_yScale->setChecked(fixed);
+        w.ui.doubleSpinBox_yScaleMin->setValue(3);
+        w.ui.doubleSpinBox_yScaleMax->setValue(-1);
         w.updatePlotScale(scrolling);
         QVERIFY2(near(scales(w), expected), qPrintable(text(scales(w))));
-        const QRectF base = w.plotForm()->zoomer()->zoomBase();
+        const QRectF base = w.ui.frame_plot->zoomer()->zoomBase();
         QVERIFY2(near({base.left(), base.right(), base.top(), base.bottom()}, expected), qPrintable(text(scales(w))));
     }
 
@@ -255,10 +255,10 @@ private slots:
     {
         Vexo_Test::ScriptedUi user;
         MeasurementWindow w;
-        w.plotForm()->setScales(1, 2, 3, 4);
+        w.ui.frame_plot->setScales(1, 2, 3, 4);
         w.setSeries({}, {}, 0);
         w.updatePlotScale(true);
-        QVERIFY(near(scales(w), {1, 2, 3, 4}));
+        QVERIFY2(near(scales(w), {1, 2, 3, 4}), qPrintable(text(scales(w))));
     }
 
     void displayIndexChangedShowsAnotherQuantity()
@@ -268,11 +268,11 @@ private slots:
         w.plotWindowSeconds = 1;
         w.setSeries(everyThirtySecond(3), {1, 2, 3}, 0);
         w.displayValues[1] = {10, 20, 30};
-        w.plotForm()->setLeftAxisTitle(QStringLiteral("something else"));
+        w.ui.frame_plot->setLeftAxisTitle(QStringLiteral("something else"));
 
-        w.form().comboBox_display->setCurrentIndex(1);
-        QCOMPARE(w.plotForm()->curvePoint(2), QPointF(2.0 / 32, 30));
-        QCOMPARE(w.plotForm()->leftAxisTitle(), QStringLiteral("Output Code "));
+        w.ui.comboBox_display->setCurrentIndex(1);
+        QCOMPARE(w.ui.frame_plot->curvePoint(2), QPointF(2.0 / 32, 30));
+        QCOMPARE(w.ui.frame_plot->leftAxisTitle(), QStringLiteral("Output Code "));
         QCOMPARE(cells(w), QStringList({"20 ", "20 pp", "10  rms"}));
         // Not scrolling: the whole curve.
         QVERIFY2(near(scales(w), {0, 2.0 / 32, 5.5 * 10 - 4.5 * 30, 5.5 * 30 - 4.5 * 10}),
@@ -280,10 +280,10 @@ private slots:
 
         // A mode without values leaves the plot as it was; the figures of
         // the code and their unit go.
-        w.form().comboBox_display->addItem(QStringLiteral("Current (nA)"));
-        w.form().comboBox_display->setCurrentIndex(2);
-        QCOMPARE(w.plotForm()->curvePoint(2), QPointF(2.0 / 32, 30));
-        QCOMPARE(w.plotForm()->leftAxisTitle(), QStringLiteral("Output Code "));
+        w.ui.comboBox_display->addItem(QStringLiteral("Current (nA)"));
+        w.ui.comboBox_display->setCurrentIndex(2);
+        QCOMPARE(w.ui.frame_plot->curvePoint(2), QPointF(2.0 / 32, 30));
+        QCOMPARE(w.ui.frame_plot->leftAxisTitle(), QStringLiteral("Output Code "));
         QCOMPARE(cells(w), QStringList({"N/A", "N/A", "N/A"}));
     }
 
@@ -292,16 +292,16 @@ private slots:
     {
         Vexo_Test::ScriptedUi user;
         MeasurementWindow w;
-        w.form().comboBox_display->addItem(QStringLiteral("Concentration (ppm)"));
+        w.ui.comboBox_display->addItem(QStringLiteral("Concentration (ppm)"));
         w.setSeries(everyThirtySecond(3), {1, 2, 3}, 0);
         w.displayValues[2] = {7, 8, 9};
-        w.form().comboBox_display->setCurrentIndex(2);
+        w.ui.comboBox_display->setCurrentIndex(2);
         QCOMPARE(cells(w), QStringList({"8 ppm", "2 ppmpp", "1 ppm rms"}));
-        w.form().comboBox_display->setItemText(2, QStringLiteral("Temperature (\u00B0C)"));
+        w.ui.comboBox_display->setItemText(2, QStringLiteral("Temperature (\u00B0C)"));
         QCOMPARE(cells(w), QStringList({"N/A", "N/A", "N/A"}));
-        w.form().comboBox_display->setCurrentIndex(0);
-        w.form().comboBox_display->setCurrentIndex(2);
-        QCOMPARE(w.plotForm()->leftAxisTitle(), QStringLiteral("Output Voltage (mV)"));
+        w.ui.comboBox_display->setCurrentIndex(0);
+        w.ui.comboBox_display->setCurrentIndex(2);
+        QCOMPARE(w.ui.frame_plot->leftAxisTitle(), QStringLiteral("Output Voltage (mV)"));
         QCOMPARE(cells(w), QStringList({"N/A", "N/A", "N/A"}));
     }
 
@@ -311,14 +311,14 @@ private slots:
         MeasurementWindow w;
         w.setSeries(everyThirtySecond(3), {1, 2, 3}, 0);
         w.displayValues[1] = {0, 0, 40};
-        w.plotForm()->histAction()->setChecked(true);
-        QCOMPARE(w.plotForm()->histogram()->sample(19).value, 1.0);
-        QCOMPARE(w.plotForm()->histogram()->sample(0).interval.minValue(), 1.0 + 0.1 * 0.1);
+        w.ui.frame_plot->histAction()->setChecked(true);
+        QCOMPARE(w.ui.frame_plot->histogram()->sample(19).value, 1.0);
+        QCOMPARE(w.ui.frame_plot->histogram()->sample(0).interval.minValue(), 1.0 + 0.1 * 0.1);
 
-        w.form().comboBox_display->setCurrentIndex(1);
-        QCOMPARE(w.plotForm()->histogram()->sample(0).value, 2.0);
-        QCOMPARE(w.plotForm()->histogram()->sample(19).value, 1.0);
-        QCOMPARE(w.plotForm()->histogram()->sample(0).interval.maxValue(), 2.0 * 0.9);
+        w.ui.comboBox_display->setCurrentIndex(1);
+        QCOMPARE(w.ui.frame_plot->histogram()->sample(0).value, 2.0);
+        QCOMPARE(w.ui.frame_plot->histogram()->sample(19).value, 1.0);
+        QCOMPARE(w.ui.frame_plot->histogram()->sample(0).interval.maxValue(), 2.0 * 0.9);
         QVERIFY(user.messages.isEmpty());
     }
 
@@ -326,10 +326,10 @@ private slots:
     {
         Vexo_Test::ScriptedUi user;
         MeasurementWindow w;
-        QComboBox *display = w.form().comboBox_display;
-        QDoubleSpinBox *low = w.form().doubleSpinBox_yScaleMin;
-        QDoubleSpinBox *high = w.form().doubleSpinBox_yScaleMax;
-        w.form().groupBox_yScale->setChecked(true);
+        QComboBox *display = w.ui.comboBox_display;
+        QDoubleSpinBox *low = w.ui.doubleSpinBox_yScaleMin;
+        QDoubleSpinBox *high = w.ui.doubleSpinBox_yScaleMax;
+        w.ui.groupBox_yScale->setChecked(true);
         // Added in the order minimum, maximum.
         w.yScaleRangeMap.insert(0, -1.5);
         w.yScaleRangeMap.insert(0, 3.25);
@@ -352,21 +352,21 @@ private slots:
         QCOMPARE(low->suffix(), QString()); // no unit for the code, whatever its text
         QCOMPARE(low->value(), -100.0);
         QCOMPARE(high->value(), 200.0);
-        QVERIFY(w.form().groupBox_yScale->isChecked());
+        QVERIFY(w.ui.groupBox_yScale->isChecked());
 
         display->addItem(QStringLiteral("Temperature (°C)"));
         display->setCurrentIndex(2);
         w.updateYScaleInputs();
         QCOMPARE(high->suffix(), QStringLiteral("°C"));
-        QVERIFY(!w.form().groupBox_yScale->isChecked()); // three entries
+        QVERIFY(!w.ui.groupBox_yScale->isChecked()); // three entries
         QCOMPARE(low->value(), -100.0);
 
-        w.form().groupBox_yScale->setChecked(true);
+        w.ui.groupBox_yScale->setChecked(true);
         display->addItem(QStringLiteral("Current (nA)"));
         display->setCurrentIndex(3);
         w.updateYScaleInputs();
         QCOMPARE(low->suffix(), QStringLiteral("nA"));
-        QVERIFY(w.form().groupBox_yScale->isChecked()); // no entries: unchanged
+        QVERIFY(w.ui.groupBox_yScale->isChecked()); // no entries: unchanged
         QCOMPARE(high->value(), 200.0);
     }
 

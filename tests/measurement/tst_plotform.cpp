@@ -118,9 +118,9 @@ private slots:
         for (int i = 0; i < 20; ++i)
             counts << form.histogram()->sample(i).value;
         QCOMPARE(counts, expected);
-        QVERIFY(qAbs(form.histogram()->sample(0).interval.minValue() - 0.045) < 1e-12);
-        QVERIFY(qAbs(form.histogram()->sample(0).interval.maxValue() - 0.405) < 1e-12);
-        QVERIFY(qAbs(form.histogram()->sample(19).interval.minValue() - 8.595) < 1e-12);
+        COMPARE_NEAR(form.histogram()->sample(0).interval.minValue(), 0.045, 1e-12);
+        COMPARE_NEAR(form.histogram()->sample(0).interval.maxValue(), 0.405, 1e-12);
+        COMPARE_NEAR(form.histogram()->sample(19).interval.minValue(), 8.595, 1e-12);
         QVERIFY(form.plot()->axisAutoScale(QwtPlot::xBottom));
         QVERIFY(form.plot()->axisAutoScale(QwtPlot::yLeft));
 

@@ -24,9 +24,9 @@ namespace {
 
 QList<QWidget *> lockedWidgets(MeasurementWindow &w)
 {
-    Ui::MainWindow_Quorlin &ui = w.form();
+    Ui::MainWindow_Quorlin &ui = w.ui;
     return {ui.tab_virtualDevice, ui.tab_sensorDB, ui.tab_helpBar, ui.frame_customerInput,
-            ui.frame_firstRow, ui.frame_secondRow, ui.toolBar, w.plotForm()->toolBar()};
+            ui.frame_firstRow, ui.frame_secondRow, ui.toolBar, w.ui.frame_plot->toolBar()};
 }
 
 QStringList enabledStates(MeasurementWindow &w)
@@ -54,7 +54,7 @@ class TestRunControl : public QObject
     Vexo_Test::SimBoard sim;
     std::unique_ptr<Vexo_Test::LogCapture> log;
 
-    void startRun(MeasurementWindow &w) { w.form().pushButton_run->setChecked(true); }
+    void startRun(MeasurementWindow &w) { w.ui.pushButton_run->setChecked(true); }
 
 private slots:
     void initTestCase()
@@ -151,16 +151,16 @@ private slots:
         Vexo_Test::ScriptedUi user;
         MeasurementWindow w;
         w.samplingFrequency = 32;
-        w.form().radioButton_runLimit->setChecked(true);
-        w.form().doubleSpinBox_sampleLimit->setValue(seconds);
+        w.ui.radioButton_runLimit->setChecked(true);
+        w.ui.doubleSpinBox_sampleLimit->setValue(seconds);
         w.sampleTimes = {7, 8, 9}; // left over from an earlier run
         w.displayValues[0] = {1, 2, 3};
 
         startRun(w);
 
-        QCOMPARE(w.thread().blockSize, block);
-        QCOMPARE(w.thread().blockLimit, 1);
-        QVERIFY(w.thread().isFinished());
+        QCOMPARE(w.captureThread.blockSize, block);
+        QCOMPARE(w.captureThread.blockLimit, 1);
+        QVERIFY(w.captureThread.isFinished());
         QCOMPARE(w.plotWindowSeconds, seconds);
         if (converted == 0) {
             QVERIFY(w.conversions.isEmpty());
@@ -171,13 +171,13 @@ private slots:
             QCOMPARE(w.conversions.first().first, qint64(0));
             QCOMPARE(w.conversions.first().count, converted);
             QCOMPARE(w.conversions.first().timesBefore, 0);
-            QCOMPARE(w.thread().samples.size(), block);
+            QCOMPARE(w.captureThread.samples.size(), block);
             QCOMPARE(log->linesContaining(QStringLiteral("Total Captured")),
                      QStringList({QStringLiteral("Total Captured %1 samples").arg(block)}));
             QCOMPARE(w.sampleTimes.size(), int(converted));
         }
-        QVERIFY(!w.form().pushButton_run->isChecked());
-        QCOMPARE(w.form().pushButton_run->text(), QStringLiteral("Run"));
+        QVERIFY(!w.ui.pushButton_run->isChecked());
+        QCOMPARE(w.ui.pushButton_run->text(), QStringLiteral("Run"));
         QCOMPARE(w.runState(), Quorlin::RunState::Idle);
         QVERIFY(!QApplication::overrideCursor());
     }
@@ -187,15 +187,15 @@ private slots:
         Vexo_Test::ScriptedUi user;
         MeasurementWindow w;
         w.samplingFrequency = 32;
-        w.form().radioButton_runContinous->setChecked(true);
-        w.form().tabWidget_left->setCurrentIndex(1);
+        w.ui.radioButton_runContinous->setChecked(true);
+        w.ui.tabWidget_left->setCurrentIndex(1);
         QStringList during;
         qint64 producerAhead = 0;
         w.onConvert = [&](qint64 first, qint64) {
             if (first == 0) {
                 during = enabledStates(w);
-                QCOMPARE(w.form().pushButton_run->text(), QStringLiteral("Stop"));
-                QCOMPARE(w.form().tabWidget_left->currentIndex(), 0);
+                QCOMPARE(w.ui.pushButton_run->text(), QStringLiteral("Stop"));
+                QCOMPARE(w.ui.tabWidget_left->currentIndex(), 0);
                 QCOMPARE(w.runState(), Quorlin::RunState::Running);
                 QVERIFY(QApplication::overrideCursor());
                 QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
@@ -213,11 +213,11 @@ private slots:
                 QTimer::singleShot(0, &w, [&] {
                     QElapsedTimer timer;
                     timer.start();
-                    while (w.thread().samplesRead() < 18 * 32 && timer.elapsed() < 10000)
+                    while (w.captureThread.samplesRead() < 18 * 32 && timer.elapsed() < 10000)
                         QThread::msleep(5);
-                    producerAhead = w.thread().samplesRead();
+                    producerAhead = w.captureThread.samplesRead();
                     QThread::msleep(100);
-                    w.form().pushButton_run->setChecked(false);
+                    w.ui.pushButton_run->setChecked(false);
                 });
             }
         };
@@ -233,29 +233,29 @@ private slots:
         QCOMPARE(w.conversions.at(1).count, qint64(32));
         QCOMPARE(w.conversions.at(2).first, qint64(64));
         QCOMPARE(w.conversions.at(2).count, qint64(16 * 32));
-        QVERIFY(w.thread().isFinished());
-        QVERIFY(w.thread().stopRequested);
+        QVERIFY(w.captureThread.isFinished());
+        QVERIFY(w.captureThread.stopRequested);
         // The producer was far ahead and waiting for room: the stop ended
         // that wait instead of its time-out.
         QVERIFY(log->linesContaining(QStringLiteral("semaphore")).isEmpty());
         QCOMPARE(log->linesContaining(QStringLiteral("Total Captured")),
                  QStringList({"Total Captured 32 samples", "Total Captured 64 samples"}));
         QCOMPARE(enabledStates(w), allStates(w, true));
-        QCOMPARE(w.form().pushButton_run->text(), QStringLiteral("Run"));
+        QCOMPARE(w.ui.pushButton_run->text(), QStringLiteral("Run"));
         QCOMPARE(w.plotWindowSeconds, 1.0);
         QCOMPARE(w.runState(), Quorlin::RunState::Idle);
         QVERIFY(!QApplication::overrideCursor());
         // Final figures over the whole run of 576 values 0 to 575: mean
         // 287.5, 575 from lowest to highest, sqrt(576 x 577 / 12) rms (the
         // last second's would be 559.5, 32 and 9.66954).
-        QTableWidget *table = w.form().tableWidget_measuredSystemPerformance;
+        QTableWidget *table = w.ui.tableWidget_measuredSystemPerformance;
         QCOMPARE(table->item(0, 0)->text(), QStringLiteral("287.5 mV"));
         QCOMPARE(table->item(1, 0)->text(), QStringLiteral("575 mVpp"));
         QCOMPARE(table->item(2, 0)->text(), QStringLiteral("166.421 mV rms"));
         // And the plot rescaled to the whole run: all 576 samples in time,
         // ten times their spread in value, [5.5 x 0 - 4.5 x 575, 5.5 x 575].
-        QCOMPARE(w.plotForm()->curvePointCount(), 18 * 32);
-        const QwtPlot *plot = w.plotForm()->plot();
+        QCOMPARE(w.ui.frame_plot->curvePointCount(), 18 * 32);
+        const QwtPlot *plot = w.ui.frame_plot->plot();
         QCOMPARE(plot->axisScaleDiv(QwtPlot::xBottom).lowerBound(), 0.0);
         QCOMPARE(plot->axisScaleDiv(QwtPlot::xBottom).upperBound(), 575.0 / 32);
         QCOMPARE(plot->axisScaleDiv(QwtPlot::yLeft).lowerBound(), -2587.5);
@@ -272,10 +272,10 @@ private slots:
         Vexo_Test::ScriptedUi user;
         MeasurementWindow w;
         w.samplingFrequency = 32;
-        w.form().radioButton_runContinous->setChecked(true);
+        w.ui.radioButton_runContinous->setChecked(true);
         w.onConvert = [&](qint64 first, qint64) {
             if (first == 0) // half a second into the second block
-                QTimer::singleShot(500, &w, [&w] { w.form().pushButton_run->setChecked(false); });
+                QTimer::singleShot(500, &w, [&w] { w.ui.pushButton_run->setChecked(false); });
         };
         startRun(w);
 
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(w.conversions.at(1).first, qint64(32));
         const qint64 partial = w.conversions.at(1).count;
         QVERIFY2(partial > 0 && partial < 32, qPrintable(QString::number(partial)));
-        QCOMPARE(w.thread().samples.size(), int(32 + partial));
+        QCOMPARE(w.captureThread.samples.size(), int(32 + partial));
         QCOMPARE(w.sampleTimes.size(), int(32 + partial));
         QCOMPARE(log->linesContaining(QStringLiteral("Total Captured")), QStringList({"Total Captured 32 samples"}));
         QCOMPARE(w.lastRunEnd(), Quorlin::RunEnd::Stopped);
@@ -299,8 +299,8 @@ private slots:
         MeasurementWindow w;
         w.setHardwareState(true);
         w.samplingFrequency = 32;
-        w.form().radioButton_runLimit->setChecked(true);
-        Ui::MainWindow_Quorlin &ui = w.form();
+        w.ui.radioButton_runLimit->setChecked(true);
+        Ui::MainWindow_Quorlin &ui = w.ui;
         const QList<QAction *> actions = {ui.action_readAllRegisters, ui.action_writeAllRegisters, ui.action_loadConfig};
         auto *read = w.findChild<QPushButton *>(QStringLiteral("PushButton_Read_0x10"));
         auto *write = w.findChild<QPushButton *>(QStringLiteral("PushButton_Write_0x10"));
@@ -335,13 +335,13 @@ private slots:
         Vexo_Test::ScriptedUi user;
         MeasurementWindow w;
         w.samplingFrequency = 32;
-        w.form().radioButton_runContinous->setChecked(true);
+        w.ui.radioButton_runContinous->setChecked(true);
         w.onConvert = [&](qint64 first, qint64) {
             if (first == 0) { // Stop and Run again before the loop looked
-                w.form().pushButton_run->setChecked(false);
-                w.form().pushButton_run->setChecked(true);
+                w.ui.pushButton_run->setChecked(false);
+                w.ui.pushButton_run->setChecked(true);
             } else if (first == 64) {
-                w.form().pushButton_run->setChecked(false);
+                w.ui.pushButton_run->setChecked(false);
             }
         };
         startRun(w);
@@ -350,7 +350,7 @@ private slots:
         QCOMPARE(w.conversions.at(2).first, qint64(64));
         QCOMPARE(w.conversions.at(2).timesBefore, 64);
         QCOMPARE(w.conversions.at(3).first, qint64(96));
-        QCOMPARE(w.form().pushButton_run->text(), QStringLiteral("Run"));
+        QCOMPARE(w.ui.pushButton_run->text(), QStringLiteral("Run"));
         QCOMPARE(enabledStates(w), allStates(w, true));
     }
 
@@ -361,9 +361,9 @@ private slots:
         w.samplingFrequency = 0;
         startRun(w);
         QVERIFY(w.conversions.isEmpty());
-        QVERIFY(!w.thread().isRunning());
-        QVERIFY(!w.form().pushButton_run->isChecked());
-        QCOMPARE(w.form().pushButton_run->text(), QStringLiteral("Run"));
+        QVERIFY(!w.captureThread.isRunning());
+        QVERIFY(!w.ui.pushButton_run->isChecked());
+        QCOMPARE(w.ui.pushButton_run->text(), QStringLiteral("Run"));
         QCOMPARE(enabledStates(w), allStates(w, true));
     }
 
@@ -375,7 +375,7 @@ private slots:
         Vexo_Test::ScriptedUi user;
         MeasurementWindow w;
         w.samplingFrequency = 32;
-        w.form().radioButton_runContinous->setChecked(true);
+        w.ui.radioButton_runContinous->setChecked(true);
         startRun(w);
         QVERIFY(w.conversions.isEmpty());
         QCOMPARE(user.shown().filter(QStringLiteral("Warning|")),
@@ -384,7 +384,7 @@ private slots:
         const Vexo_Ui::Message warning = user.messages.last();
         QCOMPARE(warning.icon, QMessageBox::Warning);
         QCOMPARE(warning.parent, &w);
-        QCOMPARE(w.form().pushButton_run->text(), QStringLiteral("Run"));
+        QCOMPARE(w.ui.pushButton_run->text(), QStringLiteral("Run"));
         QVERIFY(!QApplication::overrideCursor());
     }
 
@@ -400,8 +400,8 @@ private slots:
         Vexo_Test::ScriptedUi user;
         MeasurementWindow w;
         w.samplingFrequency = 32;
-        w.form().radioButton_runLimit->setChecked(true);
-        w.form().doubleSpinBox_sampleLimit->setValue(1);
+        w.ui.radioButton_runLimit->setChecked(true);
+        w.ui.doubleSpinBox_sampleLimit->setValue(1);
 
         QStringList seen;
         bool threadRunningWhenSeen = false;
@@ -416,7 +416,7 @@ private slots:
                 for (QLabel *label : dialog->findChildren<QLabel *>())
                     if (!seen.contains(label->text()))
                         seen << label->text();
-                threadRunningWhenSeen = w.thread().isRunning();
+                threadRunningWhenSeen = w.captureThread.isRunning();
                 if (QApplication::overrideCursor())
                     cursor = QApplication::overrideCursor()->shape();
             }
@@ -429,8 +429,8 @@ private slots:
         QCOMPARE(seen, QStringList({"Wait for capture thread to finish"}));
         QVERIFY(threadRunningWhenSeen);
         QCOMPARE(cursor, Qt::WaitCursor);
-        QVERIFY(w.thread().isFinished());
-        const int read = w.thread().samples.size();
+        QVERIFY(w.captureThread.isFinished());
+        const int read = w.captureThread.samples.size();
         QVERIFY2(read > 0 && read < 32, qPrintable(QString::number(read)));
         QCOMPARE(w.conversions.size(), 1);
         QCOMPARE(w.conversions.first().first, qint64(0));
@@ -457,14 +457,14 @@ private slots:
         };
         MeasurementWindow w;
         w.samplingFrequency = 32;
-        w.form().radioButton_runContinous->setChecked(true);
+        w.ui.radioButton_runContinous->setChecked(true);
         bool heldDuringRun = false;
         w.onConvert = [&](qint64 first, qint64) {
             if (first == 0) {
                 QCoreApplication::postEvent(&w, new Vexo_EbDllCallbackEvent(1));
             } else if (first == 32) {
                 heldDuringRun = w.boardEventPending && initialisations == 0;
-                w.form().pushButton_run->setChecked(false);
+                w.ui.pushButton_run->setChecked(false);
             }
         };
         startRun(w);
@@ -472,7 +472,7 @@ private slots:
         QCOMPARE(initialisations, 1);
         QVERIFY(!w.boardEventPending);
         QVERIFY(w.windowTitle().endsWith(QLatin1String("No Hardware")));
-        QVERIFY(!w.form().pushButton_run->isEnabled());
+        QVERIFY(!w.ui.pushButton_run->isEnabled());
         QCoreApplication::processEvents();
         QCOMPARE(initialisations, 1);
     }

@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include "persistence/vexo_runstore.h"
+#include "testsupport.h"
 
 namespace RunStoreFixture {
 
@@ -30,17 +31,10 @@ inline Vexo_RunRecord record(const QString &partNumber, const QDateTime &started
     r.displayModes = QStringList{QStringLiteral("Output Voltage (mV)"), QStringLiteral("Output Code "),
                                  QStringLiteral("Concentration (ppm)"), QStringLiteral("Current (nA)")};
     r.displayMode = 2;
-    ZR2200Calc::Conversion &c = r.conversion;
-    c.va = 2.5;
-    c.vs = 3.3;
-    c.vz = 0.66;
-    c.g = 350000.0;
-    c.s = 65.0;
-    c.o = 0.5;
-    c.k = 1e9;
-    c.mode = 3;
-    c.filter = true;
-    c.fs = 32.0;
+    r.conversion = Vexo_Test::conversion(2.5, 0.66, 350000.0, 65.0, 0.5, 1e9, 3);
+    r.conversion.vs = 3.3;
+    r.conversion.filter = true;
+    r.conversion.fs = 32.0;
     return r;
 }
 

@@ -3,23 +3,17 @@
 #include <QDomDocument>
 #include <QFile>
 
+#include "openedwindow.h"
 #include "persistencefixture.h"
-#include "registers/vexo_registermap.h"
-#include "registers/vexo_registerwidget.h"
 #include "testsupport.h"
-#include "window/quorlin.h"
 
 namespace {
 
 // The generic window, with what the tests look at made reachable and the
 // device's external-settings hook recorded.
-class Window : public Quorlin
+class Window : public Vexo_Test::Opened<Quorlin>
 {
 public:
-    Window() : Quorlin(QStringLiteral("ZR2200"), 1) {}
-    using Quorlin::configurationLoading;
-    using Quorlin::lastDirectory;
-
     QDomElement getExternalSettingsElement(QDomDocument &doc) override
     {
         QDomElement element = doc.createElement(QStringLiteral("external_settings"));
@@ -42,11 +36,6 @@ public:
         getRegisterMap()->getRegisterValues(values);
         return values;
     }
-    int field(const QString &name) const
-    {
-        Vexo_RegisterWidget *w = getRegisterMap()->registerWidget(name, 0, false);
-        return w ? w->value() : -1;
-    }
 };
 
 QString writeText(const QString &name, const QByteArray &content)
@@ -56,6 +45,16 @@ QString writeText(const QString &name, const QByteArray &content)
         return QString();
     file.write(content);
     return QFileInfo(name).absoluteFilePath();
+}
+
+// Writes the file and loads it through File > Load Configuration, the user
+// picking it in the file dialog; the file's path.
+QString loadThroughDialog(Window &window, Vexo_Test::ScriptedUi &user, const QString &name, const QByteArray &content)
+{
+    const QString file = writeText(name, content);
+    user.fileNames.enqueue(file);
+    window.loadConfigXml();
+    return file;
 }
 
 QByteArray config(const QByteArray &rootAttributes, const QByteArray &body)
@@ -170,18 +169,16 @@ private slots:
         Vexo_Test::ScriptedUi user;
         Window window;
         // The file says GAIN 1 and BIAS 0; the rule of Gas says 5 and 3.
-        const QString file = writeText(QStringLiteral("rule.xml"),
-                                       config(ValidRoot, "<external_settings/>"
-                                                         "<sensors_list><sensor type=\"Gas\" part_number=\"co-1\"/></sensors_list>"
-                                                         "<registers_list><register address=\"0x11\" value=\"0x06\"/>"
-                                                         "<register address=\"0x12\" value=\"0x20\"/></registers_list>"));
-        user.fileNames.enqueue(file);
-        window.loadConfigXml();
+        loadThroughDialog(window, user, QStringLiteral("rule.xml"),
+                          config(ValidRoot, "<external_settings/>"
+                                            "<sensors_list><sensor type=\"Gas\" part_number=\"co-1\"/></sensors_list>"
+                                            "<registers_list><register address=\"0x11\" value=\"0x06\"/>"
+                                            "<register address=\"0x12\" value=\"0x20\"/></registers_list>"));
         QCOMPARE(window.activeSensorType(), QStringLiteral("Gas"));
-        QCOMPARE(window.field(QStringLiteral("GAIN")), 1);
-        QCOMPARE(window.field(QStringLiteral("BIAS")), 0);
-        QCOMPARE(window.field(QStringLiteral("RLOAD")), 2);
-        QCOMPARE(window.field(QStringLiteral("ZERO")), 2);
+        QCOMPARE(window.fieldValue(QStringLiteral("GAIN")), 1);
+        QCOMPARE(window.fieldValue(QStringLiteral("BIAS")), 0);
+        QCOMPARE(window.fieldValue(QStringLiteral("RLOAD")), 2);
+        QCOMPARE(window.fieldValue(QStringLiteral("ZERO")), 2);
     }
 
     // Without registers in the file the rule's values stand.
@@ -189,12 +186,10 @@ private slots:
     {
         Vexo_Test::ScriptedUi user;
         Window window;
-        const QString file = writeText(QStringLiteral("norules.xml"),
-                                       config(ValidRoot, "<sensors_list><sensor type=\"Gas\" part_number=\"CO-1\"/></sensors_list>"));
-        user.fileNames.enqueue(file);
-        window.loadConfigXml();
-        QCOMPARE(window.field(QStringLiteral("GAIN")), 5);
-        QCOMPARE(window.field(QStringLiteral("BIAS")), 3);
+        loadThroughDialog(window, user, QStringLiteral("norules.xml"),
+                          config(ValidRoot, "<sensors_list><sensor type=\"Gas\" part_number=\"CO-1\"/></sensors_list>"));
+        QCOMPARE(window.fieldValue(QStringLiteral("GAIN")), 5);
+        QCOMPARE(window.fieldValue(QStringLiteral("BIAS")), 3);
     }
 
     void registerValueForms()
@@ -205,19 +200,17 @@ private slots:
         // 1F without prefix is 31; a value that is not hexadecimal is skipped;
         // a later entry for the same address wins; unknown addresses and
         // read-only registers are left alone.
-        const QString file = writeText(QStringLiteral("forms.xml"),
-                                       config(ValidRoot, "<registers_list>"
-                                                         "<register address=\"11\" value=\"1F\"/>"
-                                                         "<register address=\"0x12\" value=\"zz\"/>"
-                                                         "<register address=\"0x10\" value=\"0x01\"/>"
-                                                         "<register address=\"0X10\" value=\"0\"/>"
-                                                         "<register address=\"0x01\" value=\"0x00\"/>"
-                                                         "<register address=\"0x7f\" value=\"0x11\"/>"
-                                                         "<register value=\"0x11\"/>"
-                                                         "<note address=\"0x12\"/>"
-                                                         "</registers_list>"));
-        user.fileNames.enqueue(file);
-        window.loadConfigXml();
+        loadThroughDialog(window, user, QStringLiteral("forms.xml"),
+                          config(ValidRoot, "<registers_list>"
+                                            "<register address=\"11\" value=\"1F\"/>"
+                                            "<register address=\"0x12\" value=\"zz\"/>"
+                                            "<register address=\"0x10\" value=\"0x01\"/>"
+                                            "<register address=\"0X10\" value=\"0\"/>"
+                                            "<register address=\"0x01\" value=\"0x00\"/>"
+                                            "<register address=\"0x7f\" value=\"0x11\"/>"
+                                            "<register value=\"0x11\"/>"
+                                            "<note address=\"0x12\"/>"
+                                            "</registers_list>"));
         QVERIFY2(user.messages.isEmpty(), qPrintable(user.shown().join(QLatin1Char('\n'))));
         const QMap<EbWord, int> after = window.registerValues();
         QCOMPARE(after.value(0x11), 31);
@@ -238,13 +231,11 @@ private slots:
     {
         Vexo_Test::ScriptedUi user;
         Window window;
-        const QString file = writeText(QStringLiteral("lower.xml"),
-                                       config("version=\"N/A\" device_name=\"zr2200\"",
-                                              "<registers_list><register address=\"0x11\" value=\"0x03\"/></registers_list>"));
-        user.fileNames.enqueue(file);
-        window.loadConfigXml();
+        loadThroughDialog(window, user, QStringLiteral("lower.xml"),
+                          config("version=\"N/A\" device_name=\"zr2200\"",
+                                 "<registers_list><register address=\"0x11\" value=\"0x03\"/></registers_list>"));
         QVERIFY(user.messages.isEmpty());
-        QCOMPARE(window.field(QStringLiteral("RLOAD")), 3);
+        QCOMPARE(window.fieldValue(QStringLiteral("RLOAD")), 3);
         QCOMPARE(window.loadedExternal, QStringList({"<none>"})); // absent element: a null element
     }
 
@@ -272,10 +263,8 @@ private slots:
     {
         Vexo_Test::ScriptedUi user;
         Window window;
-        const QString file = writeText(QStringLiteral("case.xml"),
-                                       config(ValidRoot, "<sensors_list><sensor type=\"GAS\" part_number=\"CO-1\"/></sensors_list>"));
-        user.fileNames.enqueue(file);
-        window.loadConfigXml();
+        loadThroughDialog(window, user, QStringLiteral("case.xml"),
+                          config(ValidRoot, "<sensors_list><sensor type=\"GAS\" part_number=\"CO-1\"/></sensors_list>"));
         QVERIFY2(user.messages.isEmpty(), qPrintable(user.shown().join(QLatin1Char('\n'))));
         QVERIFY(window.activeSensorType().isEmpty());
     }
@@ -285,15 +274,13 @@ private slots:
         Vexo_Test::ScriptedUi user;
         Window window;
         // A custom sensor definition for a type that does not exist.
-        const QString file = writeText(QStringLiteral("badsensor.xml"),
-                                       config(ValidRoot, "<registers_list><register address=\"0x11\" value=\"0x01\"/></registers_list>"
-                                                         "<sensors_list><sensor type=\"Nope\" part_number=\"X\"><component><properties>"
-                                                         "<property name=\"Part_Number\" value=\"X\"/><property name=\"Custom\" value=\"yes\"/>"
-                                                         "</properties></component></sensor></sensors_list>"));
-        user.fileNames.enqueue(file);
-        window.loadConfigXml();
+        loadThroughDialog(window, user, QStringLiteral("badsensor.xml"),
+                          config(ValidRoot, "<registers_list><register address=\"0x11\" value=\"0x01\"/></registers_list>"
+                                            "<sensors_list><sensor type=\"Nope\" part_number=\"X\"><component><properties>"
+                                            "<property name=\"Part_Number\" value=\"X\"/><property name=\"Custom\" value=\"yes\"/>"
+                                            "</properties></component></sensor></sensors_list>"));
         QCOMPARE(user.shown(), QStringList({"Warning|Failed to load sensor"}));
-        QCOMPARE(window.field(QStringLiteral("RLOAD")), 1); // the registers are applied all the same
+        QCOMPARE(window.fieldValue(QStringLiteral("RLOAD")), 1); // the registers are applied all the same
     }
 
     void customSensorTravelsWithTheFile()
@@ -464,9 +451,7 @@ private slots:
         QFETCH(QString, name);
         Vexo_Test::ScriptedUi user;
         Window window;
-        const QString file = writeText(name, "<?xml version=\"1.0\"?>\n<Quorlin_config>\n  <a></b>\n");
-        user.fileNames.enqueue(file);
-        window.loadConfigXml();
+        const QString file = loadThroughDialog(window, user, name, "<?xml version=\"1.0\"?>\n<Quorlin_config>\n  <a></b>\n");
         QCOMPARE(user.messages.size(), 1);
         const QString text = user.messages.first().text;
         QVERIFY2(text.startsWith(QStringLiteral("Load configuration file ") + file + QStringLiteral(" failed at row 3 column ")),

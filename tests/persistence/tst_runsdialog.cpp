@@ -76,13 +76,11 @@ QVector<QPointF> points(const Vexo_Series &times, const Vexo_Series &values)
 
 Q_DECLARE_METATYPE(Knobs)
 
-class TestRunsDialog : public QObject
+class TestRunsDialog : public Vexo_Test::BoardSuite
 {
     Q_OBJECT
 
 private:
-    BoardSim sim;
-    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
     std::unique_ptr<Window> window;
 
     void startWindow()
@@ -98,26 +96,11 @@ private:
         scripted->clear(); // the jumper information
     }
 
-    // A run limited to seconds, or continuous when 0 (stopped by the caller).
-    void measure(int seconds)
-    {
-        auto &form = window->form();
-        if (seconds > 0) {
-            form.radioButton_runLimit->setChecked(true);
-            form.doubleSpinBox_sampleLimit->setValue(seconds);
-        } else {
-            form.radioButton_runContinous->setChecked(true);
-        }
-        QTimer safety;
-        safety.setSingleShot(true);
-        connect(&safety, &QTimer::timeout, this, [&form]() { form.pushButton_run->setChecked(false); });
-        safety.start(40000);
-        form.pushButton_run->click(); // returns when the run has ended
-    }
+    void measure(int seconds) { Reliability::measure(*window, seconds); }
 
     Vexo_RunsDialog *runsDialog()
     {
-        QAction *action = window->action("action_runs");
+        QAction *action = window->ui.action_runs;
         if (!action || !action->isEnabled())
             return nullptr;
         action->trigger();
@@ -136,12 +119,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(sim.load());
-        QVERIFY(Vexo_Test::useShippedData());
-    }
-
     void init()
     {
         for (const char *suffix : {"", "-wal", "-shm"})
@@ -186,14 +163,14 @@ private slots:
         QFETCH(int, displayModes);
 
         select(type.toLatin1().constData(), partNumber.toLatin1().constData());
-        auto &form = window->form();
+        auto &form = window->ui;
         if (operationMode >= 0)
             window->getRegisterMap()->registerWidget(QStringLiteral("OP_MODE"), 0, false)->setValue(operationMode);
         form.checkBox_digitalFilter->setChecked(filter);
         measure(3);
         QCOMPARE(scripted->shown(), QStringList());
         QCOMPARE(form.comboBox_display->count(), displayModes);
-        QCOMPARE(window->times().size(), filter ? 96 - 9 : 96);
+        QCOMPARE(window->sampleTimes.size(), filter ? 96 - 9 : 96);
 
         Vexo_RunsDialog *dialog = runsDialog();
         QVERIFY(dialog && dialog->isVisible());
@@ -214,9 +191,9 @@ private slots:
             display->setCurrentIndex(mode);
             QCOMPARE(display->currentText(), form.comboBox_display->currentText());
             QCOMPARE(plot->leftAxisTitle(), display->currentText());
-            const Vexo_Series live = window->values().value(mode);
-            QCOMPARE(live.size(), window->times().size());
-            QCOMPARE(points(plot->curve()), points(window->times(), live));
+            const Vexo_Series live = window->displayValues.value(mode);
+            QCOMPARE(live.size(), window->sampleTimes.size());
+            QCOMPARE(points(plot->curve()), points(window->sampleTimes, live));
             QCOMPARE(cells(figures, 0), cells(form.tableWidget_measuredSystemPerformance, 0));
             QVERIFY(!cells(figures, 0).contains(QStringLiteral("N/A")));
         }
@@ -225,16 +202,16 @@ private slots:
 
     void twoRunsOverlaidWithALegendEntryEach()
     {
-        auto &form = window->form();
+        auto &form = window->ui;
         select("CO", "BGW-C500");
         measure(3);
-        const Vexo_Series gasTimes = window->times();
-        const QMap<int, Vexo_Series> gasValues = window->values();
+        const Vexo_Series gasTimes = window->sampleTimes;
+        const QMap<int, Vexo_Series> gasValues = window->displayValues;
         const QStringList gasFigures = cells(form.tableWidget_measuredSystemPerformance, 0);
         select("Oxygen", "VTX-OX80");
         measure(2);
-        const Vexo_Series oxygenTimes = window->times();
-        const QMap<int, Vexo_Series> oxygenValues = window->values();
+        const Vexo_Series oxygenTimes = window->sampleTimes;
+        const QMap<int, Vexo_Series> oxygenValues = window->displayValues;
 
         Vexo_RunsDialog *dialog = runsDialog();
         QVERIFY(dialog);
@@ -378,7 +355,7 @@ private slots:
             sim.setOption(knob.first.toLatin1().constData(), knob.second);
         if (seconds == 0) {
             sim.setOption("SAMPLE_RATE", QStringLiteral("320"));
-            QTimer::singleShot(1000, window->form().pushButton_run, &QPushButton::click);
+            QTimer::singleShot(1000, window->ui.pushButton_run, &QPushButton::click);
         }
         measure(seconds);
         Vexo_RunsDialog *dialog = runsDialog();
@@ -386,8 +363,8 @@ private slots:
         QTableWidget *list = child<QTableWidget>(dialog, "tableWidget_runs");
         QCOMPARE(list->rowCount(), 1);
         QCOMPARE(list->item(0, 4)->text(), ended);
-        QCOMPARE(list->item(0, 3)->text(), samples.isEmpty() ? QString::number(window->times().size()) : samples);
-        QVERIFY(window->times().size() >= 32);
+        QCOMPARE(list->item(0, 3)->text(), samples.isEmpty() ? QString::number(window->sampleTimes.size()) : samples);
+        QVERIFY(window->sampleTimes.size() >= 32);
     }
 };
 

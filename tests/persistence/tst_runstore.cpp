@@ -31,6 +31,15 @@ QVector<int> codes(const QVector<int> &words)
     return c;
 }
 
+// The part numbers of the runs, in their order.
+QStringList partNumbers(const QList<Vexo_RunRecord> &runs)
+{
+    QStringList parts;
+    for (const Vexo_RunRecord &r : runs)
+        parts << r.partNumber;
+    return parts;
+}
+
 qint64 deadProcessId()
 {
     QProcess process;
@@ -151,10 +160,7 @@ private slots:
 
         QList<Vexo_RunRecord> runs;
         QVERIFY(store.runs(runs));
-        QStringList parts;
-        for (const Vexo_RunRecord &r : runs)
-            parts << r.partNumber;
-        QCOMPARE(parts, QStringList({"P2", "P1", "P0"}));
+        QCOMPARE(partNumbers(runs), QStringList({"P2", "P1", "P0"}));
     }
 
     // A run still open in the database belongs to a program that records
@@ -213,10 +219,7 @@ private slots:
         appendBlocks(store, 1, 2); // recording goes on
         store.endRun(Vexo_RunStore::End::Stopped);
         QVERIFY(store.runs(runs));
-        QStringList parts;
-        for (const Vexo_RunRecord &r : runs)
-            parts << r.partNumber;
-        QCOMPARE(parts, QStringList({"NOW", "OLD2", "OLD0"}));
+        QCOMPARE(partNumbers(runs), QStringList({"NOW", "OLD2", "OLD0"}));
         QCOMPARE(runs.at(0).samples, qint64(96));
         Connection plain(path);
         QCOMPARE(plain.value(QStringLiteral("SELECT count(*) FROM block")).toInt(), 3 + 2 + 2);
@@ -238,10 +241,7 @@ private slots:
         store.setSizeLimit(full - 1);
         QList<Vexo_RunRecord> runs;
         QVERIFY(store.runs(runs));
-        QStringList parts;
-        for (const Vexo_RunRecord &r : runs)
-            parts << r.partNumber;
-        QCOMPARE(parts, QStringList({"R3", "R2", "R1"}));
+        QCOMPARE(partNumbers(runs), QStringList({"R3", "R2", "R1"}));
         QVERIFY(store.size() < full);
 
         // A limit the run being recorded alone exceeds: everything older

@@ -5,22 +5,13 @@
 #include <QFile>
 #include <QTabWidget>
 
+#include "openedwindow.h"
 #include "persistencefixture.h"
 #include "testsupport.h"
-#include "window/quorlin.h"
 
 namespace {
 
-class Window : public Quorlin
-{
-public:
-    Window() : Quorlin(QStringLiteral("ZR2200"), 1) {}
-    using Quorlin::featureTour;
-    using Quorlin::lastUpdateDate;
-
-    QCheckBox *helpBarBox() const { return findChild<QCheckBox *>(QStringLiteral("checkBox_helpBar")); }
-    QTabWidget *leftTabs() const { return findChild<QTabWidget *>(QStringLiteral("tabWidget_left")); }
-};
+using Window = Vexo_Test::Opened<Quorlin>;
 
 QString settingsPath()
 {
@@ -77,11 +68,11 @@ private slots:
     {
         Vexo_Test::ScriptedUi user;
         Window window;
-        window.helpBarBox()->setChecked(false);
+        window.ui.checkBox_helpBar->setChecked(false);
         window.loadSettings();
         QVERIFY(user.messages.isEmpty());
         QVERIFY(user.dialogTitles.isEmpty());
-        QVERIFY(!window.helpBarBox()->isChecked());
+        QVERIFY(!window.ui.checkBox_helpBar->isChecked());
         QVERIFY(!window.lastUpdateDate.isValid());
     }
 
@@ -89,7 +80,7 @@ private slots:
     {
         Vexo_Test::ScriptedUi user;
         Window window;
-        window.helpBarBox()->setChecked(true);
+        window.ui.checkBox_helpBar->setChecked(true);
         window.saveSettings();
         QVERIFY(user.messages.isEmpty());
         const QString text = Vexo_Test::readFile(settingsPath());
@@ -107,11 +98,11 @@ private slots:
         writeConfig("");
         Vexo_Test::ScriptedUi user;
         Window window;
-        window.helpBarBox()->setChecked(false);
-        window.leftTabs()->setCurrentIndex(0);
+        window.ui.checkBox_helpBar->setChecked(false);
+        window.ui.tabWidget_left->setCurrentIndex(0);
         window.loadSettings();
-        QVERIFY(window.helpBarBox()->isChecked());
-        QCOMPARE(window.leftTabs()->currentIndex(), 1);
+        QVERIFY(window.ui.checkBox_helpBar->isChecked());
+        QCOMPARE(window.ui.tabWidget_left->currentIndex(), 1);
         QCOMPARE(window.lastUpdateDate, QDate::currentDate());
         QCOMPARE(user.dialogTitles, QStringList(TourTitle));
         QVERIFY(user.messages.isEmpty()); // no update question
@@ -231,11 +222,11 @@ private slots:
         writeConfig("showTourOnStartup=\"" + value + "\" helpBarOnTop=\"" + value + "\"");
         Vexo_Test::ScriptedUi user;
         Window window;
-        window.helpBarBox()->setChecked(!flag);
-        window.leftTabs()->setCurrentIndex(flag ? 0 : 1);
+        window.ui.checkBox_helpBar->setChecked(!flag);
+        window.ui.tabWidget_left->setCurrentIndex(flag ? 0 : 1);
         window.loadSettings();
-        QCOMPARE(window.helpBarBox()->isChecked(), flag);
-        QCOMPARE(window.leftTabs()->currentIndex(), flag ? 1 : 0);
+        QCOMPARE(window.ui.checkBox_helpBar->isChecked(), flag);
+        QCOMPARE(window.ui.tabWidget_left->currentIndex(), flag ? 1 : 0);
         QCOMPARE(window.featureTour.showOnStartup(), flag);
         QCOMPARE(user.dialogTitles, flag ? QStringList(TourTitle) : QStringList());
         auto *box = window.featureTour.findChild<QCheckBox *>(QStringLiteral("checkBox"));
@@ -306,8 +297,8 @@ private slots:
         writeSettings(content);
         Vexo_Test::ScriptedUi user;
         Window window;
-        window.helpBarBox()->setChecked(true);
-        window.leftTabs()->setCurrentIndex(1);
+        window.ui.checkBox_helpBar->setChecked(true);
+        window.ui.tabWidget_left->setCurrentIndex(1);
         window.loadSettings();
         QCOMPARE(user.messages.size(), 1);
         QCOMPARE(user.messages.first().title, QStringLiteral("Error"));
@@ -315,8 +306,8 @@ private slots:
         QVERIFY2(user.messages.first().text.startsWith(QStringLiteral("Load settings file %1 failed at row ").arg(settingsPath())),
                  qPrintable(user.messages.first().text));
         QVERIFY(user.dialogTitles.isEmpty());
-        QVERIFY(window.helpBarBox()->isChecked());
-        QCOMPARE(window.leftTabs()->currentIndex(), 1);
+        QVERIFY(window.ui.checkBox_helpBar->isChecked());
+        QCOMPARE(window.ui.tabWidget_left->currentIndex(), 1);
         QVERIFY(!window.lastUpdateDate.isValid());
     }
 

@@ -3,12 +3,14 @@
 
 // Shared pieces of the reliability tests: the device window on the shipped
 // device data with its protected state opened up, the user's files as they
-// stand before a fault (to prove afterwards that nothing was damaged), and
-// the scripted user at the initialisation dialog.
+// stand before a fault (to prove afterwards that nothing was damaged), the
+// scripted user at the initialisation dialog, and the set-up around each
+// test that the fault suites share.
 
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMap>
@@ -16,41 +18,57 @@
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QStringList>
+#include <QTimer>
 #include <QtTest>
+#include <memory>
 
 #include "../board/boardtest.h"
+#include "board/vexo_hardware.h"
 #include "board/vexo_initdlldialog.h"
+#include "boardsuite.h"
 #include "device/zr2200.h"
-#include "registers/vexo_registermap.h"
-#include "registers/vexo_registerwidget.h"
+#include "openedwindow.h"
 #include "testsupport.h"
 
 namespace Reliability {
 
-// The device window with what the tests need to see.
-class Window : public ZR2200
-{
-public:
-    using ZR2200::ZR2200;
-    Ui::MainWindow_Quorlin &form() { return ui; }
-    Vexo_CaptureThread &thread() { return captureThread; }
-    Vexo_Series &times() { return sampleTimes; }
-    QMap<int, Vexo_Series> &values() { return displayValues; }
-    QMap<QString, QSqlTableModel *> &models() { return sensorModels; }
-    bool isMeasuring() const { return runState() != RunState::Idle; }
+using Window = Vexo_Test::Opened<ZR2200>;
 
-    QAction *action(const char *name) { return findChild<QAction *>(QString::fromLatin1(name)); }
-    bool hardwareActionsEnabled()
-    {
-        return ui.pushButton_run->testAttribute(Qt::WA_ForceDisabled) == false
-               && action("action_readAllRegisters")->isEnabled() && action("action_writeAllRegisters")->isEnabled();
+// Run and the register actions are all usable, or all locked.
+inline bool hardwareActionsEnabled(Window &window)
+{
+    return window.ui.pushButton_run->testAttribute(Qt::WA_ForceDisabled) == false
+           && window.ui.action_readAllRegisters->isEnabled() && window.ui.action_writeAllRegisters->isEnabled();
+}
+inline bool hardwareActionsDisabled(Window &window)
+{
+    return window.ui.pushButton_run->testAttribute(Qt::WA_ForceDisabled) && !window.ui.action_readAllRegisters->isEnabled()
+           && !window.ui.action_writeAllRegisters->isEnabled();
+}
+
+// Runs a measurement limited to seconds, or a continuous one when 0 that
+// something else stops; returns when the run has ended, with the time the
+// run took in milliseconds. A run that should have ended (by a fault or a
+// stop) but did not is stopped after 40 s, so that the test fails instead of
+// hanging.
+inline qint64 measure(Window &window, int seconds)
+{
+    Ui::MainWindow_Quorlin &form = window.ui;
+    if (seconds > 0) {
+        form.radioButton_runLimit->setChecked(true);
+        form.doubleSpinBox_sampleLimit->setValue(seconds);
+    } else {
+        form.radioButton_runContinous->setChecked(true);
     }
-    bool hardwareActionsDisabled()
-    {
-        return ui.pushButton_run->testAttribute(Qt::WA_ForceDisabled) && !action("action_readAllRegisters")->isEnabled()
-               && !action("action_writeAllRegisters")->isEnabled();
-    }
-};
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [&form]() { form.pushButton_run->setChecked(false); });
+    safety.start(40000);
+    QElapsedTimer timer;
+    timer.start();
+    form.pushButton_run->click(); // returns when the run has ended
+    return timer.elapsed();
+}
 
 inline QString homeFile(const QString &name)
 {
@@ -128,6 +146,20 @@ public:
             saved.insert(path, bytes(path));
     }
 
+    // The remembered bytes of one of the files.
+    QByteArray savedBytes(const QString &path) const { return saved.value(path); }
+
+    // Writes the remembered bytes back; false when a file cannot be written.
+    bool restore() const
+    {
+        for (auto it = saved.constBegin(); it != saved.constEnd(); ++it) {
+            QFile file(it.key());
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(it.value()) != it.value().size())
+                return false;
+        }
+        return true;
+    }
+
     // The names of the files whose bytes differ from the remembered ones.
     QStringList changed() const
     {
@@ -166,6 +198,66 @@ inline int initialise(QDialog *dialog, QList<InitRun> &runs)
     runs.append(run);
     return result;
 }
+
+// The set-up the fault suites share. Once: the simulated board loaded, the
+// shipped device data in the working folder (see BoardSuite) and the user's
+// files made.
+// Before each test: the board back to power-on with its samples at once, the
+// program's look-ups of the library's functions forgotten, the scripted user
+// at the initialisation dialog (each run recorded in runs), then the suite's
+// startTest(). After each test: the suite's endTest(), the window closed
+// (which writes the settings and the custom sensors again) and the user's
+// files as they were.
+class Fixture : public Vexo_Test::BoardSuite
+{
+    Q_OBJECT
+
+protected:
+    void startSuite() override
+    {
+        sim.reset();
+        QVERIFY(files.create());
+    }
+    virtual void startTest() {}
+    virtual void endTest() {}
+
+    // Makes the device window and brings the board up through its dialog,
+    // as the program's start does.
+    void startWindow()
+    {
+        window = std::make_unique<Window>();
+        window->setHardwareState(Vexo_Ui::exec(window->initializationDialog()) == QDialog::Accepted);
+        QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
+    }
+
+    UserFiles files;
+    QList<InitRun> runs;
+    std::unique_ptr<Window> window;
+
+private slots:
+    void init()
+    {
+        sim.reset();
+        sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
+        clearEbFunctionCache();
+        runs.clear();
+        scripted = std::make_unique<Vexo_Test::ScriptedUi>();
+        scripted->dialogHandler = [this](QDialog *dialog) { return initialise(dialog, runs); };
+        startTest();
+    }
+
+    void cleanup()
+    {
+        sim.setOption("EVENT_DELAY", QString());
+        endTest();
+        if (window)
+            window->close();
+        const QStringList changed = files.changed();
+        window.reset();
+        scripted.reset();
+        QCOMPARE(changed, QStringList());
+    }
+};
 
 } // namespace Reliability
 

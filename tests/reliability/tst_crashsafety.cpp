@@ -45,29 +45,16 @@ QString targetOf(const QString &kind)
 // the files that hold it large (so that writing them takes a while).
 QDomElement bigSensor(QDomDocument &doc, const QString &partNumber, int variant, int descriptionLength)
 {
-    QDomElement sensor = doc.createElement(QStringLiteral("sensor"));
-    sensor.setAttribute(QStringLiteral("type"), QStringLiteral("CO"));
-    QDomElement component = doc.createElement(QStringLiteral("component"));
-    QDomElement properties = doc.createElement(QStringLiteral("properties"));
-    const QList<QPair<QString, QString>> values = {
-        {"Part_Number", partNumber},
-        {"Custom", "yes"},
-        {"Description", QStringLiteral("variant %1 ").arg(variant) + QString(descriptionLength, QLatin1Char('a' + variant))},
-        {"Sensitivity_(nA/ppm)", "60 to 70"},
-        {"Zero_Level_(nA)", "0"},
-        {"Full_Scale_Range_(ppm)", "500"},
-        {"Bias_Voltage_(mV)", "0"},
-        {"Number_of_Wire", "3"}};
-    for (const auto &value : values) {
-        QDomElement property = doc.createElement(QStringLiteral("property"));
-        property.setAttribute(QStringLiteral("name"), value.first);
-        property.setAttribute(QStringLiteral("value"), value.second);
-        properties.appendChild(property);
-    }
-    component.appendChild(properties);
-    sensor.appendChild(component);
-    doc.appendChild(sensor);
-    return sensor;
+    return Vexo_Test::customSensorElement(
+        doc, QStringLiteral("CO"),
+        {{"Part_Number", partNumber},
+         {"Custom", "yes"},
+         {"Description", QStringLiteral("variant %1 ").arg(variant) + QString(descriptionLength, QLatin1Char('a' + variant))},
+         {"Sensitivity_(nA/ppm)", "60 to 70"},
+         {"Zero_Level_(nA)", "0"},
+         {"Full_Scale_Range_(ppm)", "500"},
+         {"Bias_Voltage_(mV)", "0"},
+         {"Number_of_Wire", "3"}});
 }
 
 bool addSensor(Window &window, const QString &partNumber, int variant, int descriptionLength)
@@ -97,7 +84,7 @@ bool addSensor(Window &window, const QString &partNumber, int variant, int descr
         };
     } else if (kind == QLatin1String("settings")) {
         save = [&](int variant) {
-            window.form().checkBox_helpBar->setChecked(variant == 1);
+            window.ui.checkBox_helpBar->setChecked(variant == 1);
             window.saveSettings();
         };
     } else if (kind == QLatin1String("custom sensors")) {
@@ -114,7 +101,7 @@ bool addSensor(Window &window, const QString &partNumber, int variant, int descr
             window.getRegisterMap()->saveRegister();
         };
     } else {
-        Vexo_QwtPlotForm *plot = window.form().frame_plot;
+        Vexo_QwtPlotForm *plot = window.ui.frame_plot;
         save = [plot, &target, &scripted](int variant) {
             QVector<QPointF> points;
             points.reserve(100000);

@@ -13,16 +13,16 @@
 using Reliability::InitRun;
 using Reliability::Window;
 
-class TestInitFaults : public QObject
+class TestInitFaults : public Reliability::Fixture
 {
     Q_OBJECT
 
 private:
-    BoardSim sim;
-    Reliability::UserFiles files;
-    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
-    std::unique_ptr<Window> window;
-    QList<InitRun> runs;
+    void startTest() override
+    {
+        window = std::make_unique<Window>();
+        QCOMPARE(scripted->shown(), QStringList());
+    }
 
     // Every register as the window holds it equals the chip's register.
     void compareWithChip()
@@ -35,38 +35,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(sim.load());
-        QVERIFY(Vexo_Test::useShippedData());
-        sim.reset();
-        QVERIFY(files.create());
-    }
-
-    void init()
-    {
-        sim.reset();
-        sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
-        runs.clear();
-        scripted = std::make_unique<Vexo_Test::ScriptedUi>();
-        scripted->dialogHandler = [this](QDialog *dialog) { return Reliability::initialise(dialog, runs); };
-        window = std::make_unique<Window>();
-        QCOMPARE(scripted->shown(), QStringList());
-    }
-
-    void cleanup()
-    {
-        sim.setOption("EVENT_DELAY", QString());
-        if (window) {
-            // Closing writes the settings and the custom sensors again: the
-            // same content as before the fault.
-            window->close();
-            QCOMPARE(files.changed(), QStringList());
-        }
-        window.reset();
-        scripted.reset();
-    }
-
     void stepFails_data()
     {
         QTest::addColumn<QString>("knob");
@@ -105,7 +73,7 @@ private slots:
         QCOMPARE(runs.at(0).message, message);
         QCOMPARE(scripted->shown(), QStringList());
         QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0 : No Hardware"));
-        QVERIFY(window->hardwareActionsDisabled());
+        QVERIFY(Reliability::hardwareActionsDisabled(*window));
         QCOMPARE(files.changed(), QStringList());
 
         // The board is fixed and says so: the window comes up by itself.
@@ -114,12 +82,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"), 15000);
         QCOMPARE(runs.size(), 2);
         QCOMPARE(runs.at(1).result, int(QDialog::Accepted));
-        QVERIFY(window->hardwareActionsEnabled());
+        QVERIFY(Reliability::hardwareActionsEnabled(*window));
         QCOMPARE(scripted->shown(), QStringList());
 
         // Registers move again, in both directions.
         sim.setChipRegister(0x10, 0x15);
-        window->action("action_readAllRegisters")->trigger();
+        window->ui.action_readAllRegisters->trigger();
         QCOMPARE(window->getRegisterMap()->registerWidget(QStringLiteral("TIA_GAIN"), 0, false)->value(), 5);
         compareWithChip();
         QCOMPARE(scripted->shown(), QStringList());
@@ -158,14 +126,14 @@ private slots:
         QCOMPARE(runs.at(0).result, int(QDialog::Accepted));
         QCOMPARE(scripted->shown(), boxes);
         QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
-        QVERIFY(window->hardwareActionsEnabled());
+        QVERIFY(Reliability::hardwareActionsEnabled(*window));
         QVERIFY(!QApplication::overrideCursor());
 
         // Fixed: a full write and a read bring window and chip together.
         scripted->clear();
         sim.setOption(knob.toLatin1().constData(), QString());
-        window->action("action_writeAllRegisters")->trigger();
-        window->action("action_readAllRegisters")->trigger();
+        window->ui.action_writeAllRegisters->trigger();
+        window->ui.action_readAllRegisters->trigger();
         QCOMPARE(scripted->shown(), QStringList());
         compareWithChip();
         QCOMPARE(files.changed(), QStringList());

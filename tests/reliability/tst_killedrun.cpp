@@ -15,7 +15,7 @@
 
 #include "program.h"
 
-using Reliability::Program;
+using Vexo_Test::Program;
 
 namespace {
 
@@ -42,15 +42,7 @@ private slots:
         Program program;
         QVERIFY(program.start(home, board));
         QVERIFY2(program.waitForAnswer(QStringLiteral("title"), title), qPrintable(program.last));
-        int coRow = -1;
-        for (int row = 0; row < 20 && coRow < 0; ++row) {
-            if (program.command(QStringLiteral("cell tableView_sensorType %1 0").arg(row)) == QLatin1String("CO"))
-                coRow = row;
-        }
-        QVERIFY(coRow >= 0);
-        QCOMPARE(program.command(QStringLiteral("row tableView_sensorType %1").arg(coRow)), QStringLiteral("ok"));
-        QCOMPARE(program.command(QStringLiteral("row tableView_sensor 0")), QStringLiteral("ok"));
-        QCOMPARE(program.command(QStringLiteral("click pushButton_selectSensor")), QStringLiteral("ok"));
+        QVERIFY2(!program.selectFirstSensor(QStringLiteral("CO")).isEmpty(), qPrintable(program.last));
         QVERIFY(program.waitForAnswer(QStringLiteral("enabled tab_measurement"), QStringLiteral("1")));
         program.messages(); // the jumper information
 

@@ -8,7 +8,7 @@
 
 #include "program.h"
 
-using Reliability::Program;
+using Vexo_Test::Program;
 
 class TestQuit : public QObject
 {
@@ -26,15 +26,7 @@ private slots:
         QVERIFY2(program.waitForAnswer(QStringLiteral("title"), QStringLiteral("ZR2200 v2.0.3.0")), qPrintable(program.last));
 
         // The CO cell, as a user picks it.
-        int coRow = -1;
-        for (int row = 0; row < 20 && coRow < 0; ++row) {
-            if (program.command(QStringLiteral("cell tableView_sensorType %1 0").arg(row)) == QLatin1String("CO"))
-                coRow = row;
-        }
-        QVERIFY(coRow >= 0);
-        QCOMPARE(program.command(QStringLiteral("row tableView_sensorType %1").arg(coRow)), QStringLiteral("ok"));
-        QCOMPARE(program.command(QStringLiteral("row tableView_sensor 0")), QStringLiteral("ok"));
-        QCOMPARE(program.command(QStringLiteral("click pushButton_selectSensor")), QStringLiteral("ok"));
+        QVERIFY2(!program.selectFirstSensor(QStringLiteral("CO")).isEmpty(), qPrintable(program.last));
         QVERIFY(program.waitForAnswer(QStringLiteral("enabled pushButton_run"), QStringLiteral("1")));
         QCOMPARE(program.command(QStringLiteral("enabled action_readAllRegisters")), QStringLiteral("1"));
 

@@ -28,16 +28,11 @@ using Knobs = QList<QPair<QString, QString>>;
 
 Q_DECLARE_METATYPE(Knobs)
 
-class TestRunFaults : public QObject
+class TestRunFaults : public Reliability::Fixture
 {
     Q_OBJECT
 
 private:
-    BoardSim sim;
-    Reliability::UserFiles files;
-    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
-    std::unique_ptr<Window> window;
-    QList<InitRun> runs;
     QStringList waitDialogTexts; // label texts of the waiting dialog seen during a run
 
     void setKnobs(const Knobs &knobs, bool clear = false)
@@ -63,35 +58,19 @@ private:
             }
         });
         watch.start(50);
-        auto &form = window->form();
-        if (seconds > 0) {
-            form.radioButton_runLimit->setChecked(true);
-            form.doubleSpinBox_sampleLimit->setValue(seconds);
-        } else {
-            form.radioButton_runContinous->setChecked(true);
-        }
-        // A run that should have ended by a fault but did not is stopped
-        // here, so that the test fails instead of hanging.
-        QTimer safety;
-        safety.setSingleShot(true);
-        connect(&safety, &QTimer::timeout, this, [&form]() { form.pushButton_run->setChecked(false); });
-        safety.start(40000);
-        QElapsedTimer timer;
-        timer.start();
-        form.pushButton_run->click(); // returns when the run has ended
-        return timer.elapsed();
+        return Reliability::measure(*window, seconds);
     }
 
     // The window after a run: idle, unlocked, no busy cursor.
     void verifyIdle()
     {
-        auto &form = window->form();
+        auto &form = window->ui;
         QVERIFY(!form.pushButton_run->isChecked());
         QCOMPARE(form.pushButton_run->text(), QStringLiteral("Run"));
         QVERIFY(form.tab_sensorDB->isEnabled());
         QVERIFY(form.toolBar->isEnabled());
-        QVERIFY(!window->isMeasuring());
-        QVERIFY(!window->thread().isRunning());
+        QVERIFY(window->runState() == Quorlin::RunState::Idle);
+        QVERIFY(!window->captureThread.isRunning());
         QVERIFY(!QApplication::overrideCursor());
     }
 
@@ -102,45 +81,18 @@ private:
         measure(1);
         verifyIdle();
         QCOMPARE(scripted->shown(), QStringList());
-        QCOMPARE(window->times().size(), 32);
-        QCOMPARE(window->values().value(0).size(), 32);
+        QCOMPARE(window->sampleTimes.size(), 32);
+        QCOMPARE(window->displayValues.value(0).size(), 32);
     }
 
-private slots:
-    void initTestCase()
+    void startTest() override
     {
-        QVERIFY(sim.load());
-        QVERIFY(Vexo_Test::useShippedData());
-        sim.reset();
-        QVERIFY(files.create());
-    }
-
-    void init()
-    {
-        sim.reset();
-        sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
-        clearEbFunctionCache();
-        runs.clear();
-        scripted = std::make_unique<Vexo_Test::ScriptedUi>();
-        scripted->dialogHandler = [this](QDialog *dialog) { return Reliability::initialise(dialog, runs); };
-        window = std::make_unique<Window>();
-        window->setHardwareState(Vexo_Ui::exec(window->initializationDialog()) == QDialog::Accepted);
-        QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
+        startWindow();
         QVERIFY(window->activateSensor(QStringLiteral("CO"), QStringLiteral("BGW-C500")));
         scripted->clear(); // the jumper information
     }
 
-    void cleanup()
-    {
-        sim.setOption("EVENT_DELAY", QString());
-        if (window) {
-            window->close();
-            QCOMPARE(files.changed(), QStringList());
-        }
-        window.reset();
-        scripted.reset();
-    }
-
+private slots:
     void faultDuringRun_data()
     {
         QTest::addColumn<Knobs>("knobs");
@@ -198,9 +150,9 @@ private slots:
         verifyIdle();
         QCOMPARE(scripted->shown(), boxes);
         // Everything the thread read within the run's 96 samples is kept.
-        const int read = qMin(window->thread().samples.size(), 96);
-        QCOMPARE(window->times().size(), read);
-        QCOMPARE(window->values().value(0).size(), read);
+        const int read = qMin(window->captureThread.samples.size(), 96);
+        QCOMPARE(window->sampleTimes.size(), read);
+        QCOMPARE(window->displayValues.value(0).size(), read);
         if (converted >= 0)
             QCOMPARE(read, converted);
         else
@@ -229,13 +181,13 @@ private slots:
         sim.setOption("SAMPLE_RATE", QStringLiteral("0.7"));
         const qint64 elapsed = measure(0);
         verifyIdle();
-        const int read = window->thread().samples.size();
+        const int read = window->captureThread.samples.size();
         QVERIFY2(read > 0 && read < 32, qPrintable(QString::number(read)));
         QCOMPARE(scripted->shown(),
                  QStringList{timeOutText.arg(
                      QStringLiteral("The board sent only %1 of the 32 samples of a block within 6 s").arg(read))});
         QCOMPARE(waitDialogTexts, QStringList{QStringLiteral("Wait for capture thread to finish")});
-        QCOMPARE(window->times().size(), read);
+        QCOMPARE(window->sampleTimes.size(), read);
         // Sixteen blocks read ahead at this pace would take two minutes.
         QVERIFY2(elapsed < 60000, qPrintable(QStringLiteral("the run took %1 ms").arg(elapsed)));
         sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
@@ -249,36 +201,36 @@ private slots:
     void staleSamplesOfAnEarlierRunAreNotTaken()
     {
         measure(1);
-        QCOMPARE(window->times().size(), 32);
-        QVERIFY(window->values().value(1).count(0.0) < 32); // the gas cell's codes
-        window->thread().readySamples.release(32); // as a block finished after the stop
+        QCOMPARE(window->sampleTimes.size(), 32);
+        QVERIFY(window->displayValues.value(1).count(0.0) < 32); // the gas cell's codes
+        window->captureThread.readySamples.release(32); // as a block finished after the stop
 
         // The next run's converter answers with code 0 only.
         sim.setOption("RAW_SAMPLE", QStringLiteral("0,0,0"));
-        window->thread().startDelay = 300;
+        window->captureThread.startDelay = 300;
         measure(1);
-        window->thread().startDelay = 0;
+        window->captureThread.startDelay = 0;
         sim.setOption("RAW_SAMPLE", QString());
         verifyIdle();
         QCOMPARE(scripted->shown(), QStringList());
-        QCOMPARE(window->times().size(), 32);
-        QCOMPARE(window->values().value(1), QVector<double>(32, 0.0));
+        QCOMPARE(window->sampleTimes.size(), 32);
+        QCOMPARE(window->displayValues.value(1), QVector<double>(32, 0.0));
     }
 
     void unplugDuringContinuousRun()
     {
         // 300 ms into the run the board goes away and the library reports it.
         QTimer::singleShot(300, this, [this]() {
-            QVERIFY(window->isMeasuring());
+            QVERIFY(window->runState() != Quorlin::RunState::Idle);
             sim.setOption("NO_BOARD", QStringLiteral("1"));
             sim.setOption("EVENT_DELAY", QStringLiteral("0"));
         });
         const qint64 elapsed = measure(0);
         verifyIdle();
-        QVERIFY(window->times().size() > 0);
+        QVERIFY(window->sampleTimes.size() > 0);
         // Every sample read before the board went away is kept, the
         // unfinished block's too.
-        QCOMPARE(window->times().size(), window->thread().samples.size());
+        QCOMPARE(window->sampleTimes.size(), window->captureThread.samples.size());
         QVERIFY2(elapsed < 60000, qPrintable(QStringLiteral("the run took %1 ms").arg(elapsed)));
 
         // The reads failed, the block timed out; the event, held back while
@@ -288,7 +240,7 @@ private slots:
         QCOMPARE(runs.at(1).result, int(QDialog::Rejected));
         QCOMPARE(runs.at(1).message, QStringLiteral("No Board Found"));
         QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0 : No Hardware"));
-        QVERIFY(window->hardwareActionsDisabled());
+        QVERIFY(Reliability::hardwareActionsDisabled(*window));
         QCOMPARE(files.changed(), QStringList());
 
         // Plugged in again.
@@ -296,7 +248,7 @@ private slots:
         sim.setOption("EVENT_DELAY", QStringLiteral("0"));
         QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"), 15000);
         QCOMPARE(runs.size(), 3);
-        QVERIFY(window->hardwareActionsEnabled());
+        QVERIFY(Reliability::hardwareActionsEnabled(*window));
         verifyMeasuresAgain();
         QCOMPARE(files.changed(), QStringList());
     }

@@ -22,7 +22,6 @@ namespace {
 class Window : public Reliability::Window
 {
 public:
-    using Reliability::Window::Window;
     std::function<void(qint64 first)> beforeBlock;
 
     void convertSamples(qint64 first, qint64 count) override
@@ -43,33 +42,23 @@ QVector<int> codes(const QVector<int> &words)
 
 } // namespace
 
-class TestRunStoreFaults : public QObject
+class TestRunStoreFaults : public Vexo_Test::BoardSuite
 {
     Q_OBJECT
 
 private:
-    BoardSim sim;
-    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
     std::unique_ptr<Window> window;
 
-    void measure(int seconds)
-    {
-        auto &form = window->form();
-        form.radioButton_runLimit->setChecked(true);
-        form.doubleSpinBox_sampleLimit->setValue(seconds);
-        form.pushButton_run->click(); // returns when the run has ended
-    }
+    void measure(int seconds) { Reliability::measure(*window, seconds); }
 
-private slots:
-    void initTestCase()
+    void startSuite() override
     {
         // Writing beyond the file size limit fails with an error instead of
         // ending the process.
         std::signal(SIGXFSZ, SIG_IGN);
-        QVERIFY(sim.load());
-        QVERIFY(Vexo_Test::useShippedData());
     }
 
+private slots:
     void init()
     {
         const QString path = Vexo_RunStore::defaultPath();
@@ -139,8 +128,8 @@ private slots:
 
         // The run went on in memory.
         QVERIFY(faulted);
-        QCOMPARE(window->times().size(), 320);
-        QCOMPARE(window->form().pushButton_run->text(), QStringLiteral("Run"));
+        QCOMPARE(window->sampleTimes.size(), 320);
+        QCOMPARE(window->ui.pushButton_run->text(), QStringLiteral("Run"));
         // The end of the run cannot be written either while the fault lasts.
         store->flush();
         // One message, which says where and why.
@@ -167,7 +156,7 @@ private slots:
             Vexo_RunRecord record;
             QVector<int> raw;
             QVERIFY(store->load(runs.first().id, record, raw));
-            QCOMPARE(codes(raw), codes(window->thread().samples.mid(0, kept)));
+            QCOMPARE(codes(raw), codes(window->captureThread.samples.mid(0, kept)));
         }
         RunStoreFixture::Connection plain(path);
         QCOMPARE(plain.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));

@@ -12,7 +12,7 @@
 #include "program.h"
 #include "reliabilityfixture.h"
 
-using Reliability::Program;
+using Vexo_Test::Program;
 
 namespace {
 
@@ -35,33 +35,16 @@ using Environment = QMap<QString, QString>;
 
 Q_DECLARE_METATYPE(Environment)
 
-class TestStartUpFaults : public QObject
+class TestStartUpFaults : public Reliability::Fixture
 {
     Q_OBJECT
 
 private:
-    BoardSim sim;
-    Reliability::UserFiles files;
-    QByteArray settingsBefore;
+    // Each start begins from the same settings file: the one the start
+    // before rewrote is put back.
+    void endTest() override { QVERIFY(files.restore()); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(sim.load());
-        QVERIFY(Vexo_Test::useShippedData());
-        sim.reset();
-        QVERIFY(files.create());
-        settingsBefore = Reliability::bytes(Reliability::settingsFile());
-    }
-
-    void init()
-    {
-        // Each start begins from the same settings file.
-        QFile settings(Reliability::settingsFile());
-        QVERIFY(settings.open(QIODevice::WriteOnly));
-        QCOMPARE(settings.write(settingsBefore), qint64(settingsBefore.size()));
-    }
-
     void start_data()
     {
         QTest::addColumn<Environment>("environment");
@@ -127,7 +110,7 @@ private slots:
         QStringList changed = files.changed();
         QVERIFY(changed.removeOne(Reliability::settingsFile()));
         QCOMPARE(changed, QStringList());
-        QMap<QString, QString> expected = settingsAttributes(settingsBefore);
+        QMap<QString, QString> expected = settingsAttributes(files.savedBytes(Reliability::settingsFile()));
         QVERIFY(expected.contains(QStringLiteral("showTourOnStartup")));
         expected.insert(QStringLiteral("lastUpdateDate"), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
         QCOMPARE(settingsAttributes(Reliability::bytes(Reliability::settingsFile())), expected);

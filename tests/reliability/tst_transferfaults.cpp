@@ -18,16 +18,11 @@
 using Reliability::InitRun;
 using Reliability::Window;
 
-class TestTransferFaults : public QObject
+class TestTransferFaults : public Reliability::Fixture
 {
     Q_OBJECT
 
 private:
-    BoardSim sim;
-    Reliability::UserFiles files;
-    std::unique_ptr<Vexo_Test::ScriptedUi> scripted;
-    QList<InitRun> runs;
-
     // The registers the I2C writes of the record went to, in order.
     QStringList i2cWrites() const
     {
@@ -49,40 +44,14 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(sim.load());
-        QVERIFY(Vexo_Test::useShippedData());
-        sim.reset();
-        QVERIFY(files.create());
-    }
-
-    void init()
-    {
-        sim.reset();
-        sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
-        clearEbFunctionCache();
-        runs.clear();
-        scripted = std::make_unique<Vexo_Test::ScriptedUi>();
-        scripted->dialogHandler = [this](QDialog *dialog) { return Reliability::initialise(dialog, runs); };
-    }
-
-    void cleanup()
-    {
-        scripted.reset();
-        QCOMPARE(files.changed(), QStringList());
-    }
-
     void writeAllFailsHalfWay()
     {
-        Window window;
-        window.setHardwareState(Vexo_Ui::exec(window.initializationDialog()) == QDialog::Accepted);
-        QCOMPARE(window.windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
+        startWindow();
 
         // The chip drifted away from the window in the last three registers.
-        const int chip11 = windowValue(window, 0x11) ^ 0x01;
-        const int chip12 = windowValue(window, 0x12) ^ 0x04;
-        sim.setChipRegister(0x10, windowValue(window, 0x10) ^ 0x04);
+        const int chip11 = windowValue(*window, 0x11) ^ 0x01;
+        const int chip12 = windowValue(*window, 0x12) ^ 0x04;
+        sim.setChipRegister(0x10, windowValue(*window, 0x10) ^ 0x04);
         sim.setChipRegister(0x11, chip11);
         sim.setChipRegister(0x12, chip12);
         scripted->clear();
@@ -91,26 +60,25 @@ private slots:
         // The third register write (0x11, after 0x01 and 0x10) fails.
         sim.setOption("FAULT_FUNCTION", QStringLiteral("EbBoardWriteI2CDEVICE"));
         sim.setOption("FAULT_FROM", QStringLiteral("3"));
-        window.action("action_writeAllRegisters")->trigger();
+        window->ui.action_writeAllRegisters->trigger();
         QCOMPARE(scripted->shown(), QStringList{QStringLiteral("Error|Write to register 0x11 failed")});
         QCOMPARE(i2cWrites(), (QStringList{"0x01", "0x10", "0x11"}));
         QVERIFY(!QApplication::overrideCursor());
-        QCOMPARE(sim.chipRegister(0x10), windowValue(window, 0x10));
+        QCOMPARE(sim.chipRegister(0x10), windowValue(*window, 0x10));
         QCOMPARE(sim.chipRegister(0x11), chip11);
         QCOMPARE(sim.chipRegister(0x12), chip12);
-        QVERIFY(window.hardwareActionsEnabled());
+        QVERIFY(Reliability::hardwareActionsEnabled(*window));
 
         // Fixed: a full write and a read agree with the window everywhere.
         sim.setOption("FAULT_FUNCTION", QString());
         sim.setOption("FAULT_FROM", QString());
         scripted->clear();
-        window.action("action_writeAllRegisters")->trigger();
-        window.action("action_readAllRegisters")->trigger();
+        window->ui.action_writeAllRegisters->trigger();
+        window->ui.action_readAllRegisters->trigger();
         QCOMPARE(scripted->shown(), QStringList());
         for (EbWord address : {0x01u, 0x10u, 0x11u, 0x12u})
-            QCOMPARE(sim.chipRegister(int(address)), windowValue(window, address));
+            QCOMPARE(sim.chipRegister(int(address)), windowValue(*window, address));
         QCOMPARE(files.changed(), QStringList());
-        window.close();
     }
 
     // A busy bit that never clears: the transfer is given up after 101 busy
@@ -138,8 +106,8 @@ private slots:
         QFETCH(QString, box);
 
         // The generic window on the same device data, with the bus to test.
-        Quorlin window(QStringLiteral("ZR2200"), interfaceType);
-        Vexo_RegisterMap *map = window.getRegisterMap();
+        Quorlin generic(QStringLiteral("ZR2200"), interfaceType);
+        Vexo_RegisterMap *map = generic.getRegisterMap();
         QVERIFY(map);
         sim.setOption("STUCK_BUSY", QStringLiteral("1"));
         sim.clearRecord();
@@ -159,14 +127,14 @@ private slots:
         if (reading) {
             sim.setChipRegister(0x10, 0x15);
             map->readAll();
-            QCOMPARE(windowValue(window, 0x10), 0x15);
+            QCOMPARE(windowValue(generic, 0x10), 0x15);
         } else {
             map->writeAll(false);
             // The chained write carries no register address (the value
             // alone is sent), so only the FPGA bus can be compared.
             if (interfaceType == 2) {
                 for (EbWord address : {0x01u, 0x10u, 0x11u, 0x12u})
-                    QCOMPARE(sim.chipRegister(int(address)), windowValue(window, address));
+                    QCOMPARE(sim.chipRegister(int(address)), windowValue(generic, address));
             }
         }
         QCOMPARE(scripted->shown(), QStringList());

@@ -16,10 +16,8 @@
 
 #include "diagram/vexo_graphicsproxywidget.h"
 #include "diagram/vexo_graphicsregisteritem.h"
-#include "registers/vexo_registermap.h"
-#include "registers/vexo_registerwidget.h"
+#include "openedwindow.h"
 #include "testsupport.h"
-#include "window/quorlin.h"
 
 namespace SensorFixture {
 
@@ -148,14 +146,12 @@ inline QByteArray readBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The main window with access to what the sensor code changes, recording the
+// The main window opened up to what the sensor code changes, recording the
 // device hooks in the order they are called together with whether the
 // measurement tab was enabled at that moment ("+" or "-").
-class Window : public Quorlin
+class Window : public Vexo_Test::Opened<Quorlin>
 {
 public:
-    Window() : Quorlin(QStringLiteral("ZR2200"), 1) {}
-
     QStringList calls;
 
     void updateSensorParameters() override
@@ -170,23 +166,6 @@ public:
     void showBoardConfiguration(const QString &type) override
     {
         record(QStringLiteral("showBoardConfiguration(%1)").arg(type));
-    }
-
-    Ui::MainWindow_Quorlin &form() { return ui; }
-    QSqlTableModel *typeModel() const { return sensorTypeModel; }
-    QSqlTableModel *model(const QString &type) const { return sensorModels.value(type); }
-    QStringList types() const { return sensorModels.keys(); }
-    QString schematic() const { return schematicFile; }
-    QGraphicsSvgItem *iconItem() const { return sensorIconItem; }
-    Vexo_GraphicsRegisterItem *captionItem() const { return sensorCaptionItem; }
-    Vexo_GraphicsProxyWidget *boardSetting() const { return boardSettingProxy; }
-    void setConfigurationLoading(bool loading) { configurationLoading = loading; }
-    void setDeviceName(const QString &name) { deviceName = name; }
-
-    int field(const QString &name) const
-    {
-        Vexo_RegisterWidget *widget = registerMap ? registerMap->registerWidget(name, 0, false) : nullptr;
-        return widget ? widget->value() : -1;
     }
 
     // Clicks a sensor type as the user would (through the view's signal).

@@ -18,10 +18,15 @@ namespace {
 
 using Fields = QMap<QString, QString>;
 
-// The device database as the default connection, for the dialog on its own.
-struct DefaultConnection {
-    DefaultConnection() { Vexo_Test::openDefaultDatabase(QStringLiteral("db_zr2200.sqlite")); }
-    ~DefaultConnection() { QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection)); }
+// The dialog on its own with the fields of one sensor type, over the device
+// database as the default connection.
+struct Form {
+    struct Connection {
+        Connection() { Vexo_Test::openDefaultDatabase(QStringLiteral("db_zr2200.sqlite")); }
+        ~Connection() { QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection)); }
+    } connection;
+    Vexo_CustomSensorDialog dialog;
+    explicit Form(const QString &type) { dialog.setupFields(type); }
 };
 
 QString labelAt(QGridLayout *grid, int row, int column)
@@ -61,7 +66,7 @@ struct DialogUser {
 
 QString cell(Window &window, const QString &type, int row, const QString &column)
 {
-    return window.model(type)->record(row).value(column).toString();
+    return window.sensorModels.value(type)->record(row).value(column).toString();
 }
 
 } // namespace
@@ -107,9 +112,8 @@ private slots:
 
     void fieldsFromParameterTable()
     {
-        DefaultConnection connection;
-        Vexo_CustomSensorDialog dialog;
-        dialog.setupFields(QStringLiteral("Gas"));
+        Form form(QStringLiteral("Gas"));
+        Vexo_CustomSensorDialog &dialog = form.dialog;
         const QMultiMap<QString, QWidget *> &fields = dialog.fields();
         auto *grid = dialog.findChild<QGridLayout *>(QStringLiteral("gridLayout"));
         QVERIFY(grid);
@@ -175,9 +179,8 @@ private slots:
 
     void missingParameterTable()
     {
-        DefaultConnection connection;
-        Vexo_CustomSensorDialog dialog;
-        dialog.setupFields(QStringLiteral("Nitrogen"));
+        Form form(QStringLiteral("Nitrogen"));
+        Vexo_CustomSensorDialog &dialog = form.dialog;
         QVERIFY(dialog.fields().isEmpty());
         QCOMPARE(dialog.fieldValue(QStringLiteral("Part_Number")), QString());
         dialog.accept();
@@ -212,9 +215,8 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, text);
         QFETCH(QString, value);
-        DefaultConnection connection;
-        Vexo_CustomSensorDialog dialog;
-        dialog.setupFields(QStringLiteral("Gas"));
+        Form form(QStringLiteral("Gas"));
+        Vexo_CustomSensorDialog &dialog = form.dialog;
         if (!text.isNull())
             dialog.setFieldValue(field, text);
         QCOMPARE(dialog.fieldValue(field), value);
@@ -236,10 +238,9 @@ private slots:
         QFETCH(QString, partNumber);
         QFETCH(QString, kind);
         QFETCH(QString, box);
-        DefaultConnection connection;
         Vexo_Test::ScriptedUi user;
-        Vexo_CustomSensorDialog dialog;
-        dialog.setupFields(QStringLiteral("Gas"));
+        Form form(QStringLiteral("Gas"));
+        Vexo_CustomSensorDialog &dialog = form.dialog;
         dialog.setFieldValue(QStringLiteral("Part_Number"), partNumber);
         dialog.setFieldValue(QStringLiteral("Gas_Kind"), kind);
         dialog.setResult(-1);
@@ -261,7 +262,7 @@ private slots:
         Window window;
         const QString gas = QStringLiteral("Gas");
         QVERIFY(window.clickType(gas));
-        const int rows = window.model(gas)->rowCount();
+        const int rows = window.sensorModels.value(gas)->rowCount();
 
         DialogUser person;
         person.values = {{QStringLiteral("Part_Number"), QStringLiteral("NEW-1")}, {QStringLiteral("Gas_Kind"), QStringLiteral("CO")}};
@@ -274,14 +275,14 @@ private slots:
         QCOMPARE(person.shownAtOpen.value(QStringLiteral("Part_Number*")), QString());
         QCOMPARE(person.shownAtOpen.value(QStringLiteral("Sensitivity_(nA/ppm)*")), QStringLiteral("1 to 2"));
 
-        QCOMPARE(window.model(gas)->rowCount(), rows + 1);
+        QCOMPARE(window.sensorModels.value(gas)->rowCount(), rows + 1);
         QCOMPARE(cell(window, gas, rows, QStringLiteral("Part_Number")), QStringLiteral("NEW-1"));
         QCOMPARE(cell(window, gas, rows, QStringLiteral("Custom")), QStringLiteral("yes"));
         QCOMPARE(cell(window, gas, rows, QStringLiteral("Number_of_Wire")), QStringLiteral("2"));
         QCOMPARE(cell(window, gas, rows, QStringLiteral("Sensitivity_(nA/ppm)")), QStringLiteral("1 to 2"));
         QCOMPARE(cell(window, gas, rows, QStringLiteral("Zero_Level_(nA)")), QStringLiteral("0.5"));
         QCOMPARE(cell(window, gas, rows, QStringLiteral("Offset_( mV  )")), QString());
-        QCOMPARE(window.form().tableView_sensor->currentIndex().row(), rows);
+        QCOMPARE(window.ui.tableView_sensor->currentIndex().row(), rows);
         QCOMPARE(window.buttons(), QStringLiteral("SNCER"));
         // Added, not activated.
         QCOMPARE(window.activeSensorType(), QString());
@@ -354,7 +355,7 @@ private slots:
         QCOMPARE(window.partNumbers(gas), (database + QStringList{QStringLiteral("CO-AX_2"), QStringLiteral("CO-AX_2")}));
 
         // A copy of the copy (the new row is the selected one).
-        QCOMPARE(window.form().tableView_sensor->currentIndex().row(), 5);
+        QCOMPARE(window.ui.tableView_sensor->currentIndex().row(), 5);
         window.runCustomSensorDialog(1);
         QCOMPARE(window.partNumbers(gas).last(), QStringLiteral("CO-AX_2_2"));
 
@@ -373,7 +374,7 @@ private slots:
                  (QStringList{QStringLiteral("CO-AX_2"), QStringLiteral("CO-AX_2"), QStringLiteral("h2s b4_2")}));
         QCOMPARE(cell(window, gas, 6, QStringLiteral("Number_of_Wire")), QStringLiteral("3"));
         QCOMPARE(cell(window, gas, 6, QStringLiteral("Custom")), QStringLiteral("yes"));
-        QCOMPARE(window.form().tableView_sensor->currentIndex().row(), 6);
+        QCOMPARE(window.ui.tableView_sensor->currentIndex().row(), 6);
         QCOMPARE(window.buttons(), QStringLiteral("SNCER"));
     }
 

@@ -40,8 +40,8 @@ QByteArray listXml(const QList<QByteArray> &sensors)
 QStringList customRows(Window &window)
 {
     QStringList rows;
-    for (const QString &type : window.types()) {
-        const QSqlTableModel *model = window.model(type);
+    for (const QString &type : window.sensorModels.keys()) {
+        const QSqlTableModel *model = window.sensorModels.value(type);
         for (int row = 0; row < model->rowCount(); ++row) {
             const QSqlRecord record = model->record(row);
             if (record.value(QStringLiteral("Custom")).toString() != QLatin1String("yes"))
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(customRows(next), (QStringList{QStringLiteral("Gas:G-9:2"), QString::fromUtf8("Gas:Z<1> & \"q\":3 °C"),
                                                 QStringLiteral("Spare:S-2"), QStringLiteral("Spare:S-1")}));
         const int row = next.rowOf(QStringLiteral("Gas"), QStringLiteral("Z<1> & \"q\""));
-        QCOMPARE(next.model(QStringLiteral("Gas"))->record(row).value(QStringLiteral("Sensitivity_(nA/ppm)")).toString(),
+        QCOMPARE(next.sensorModels.value(QStringLiteral("Gas"))->record(row).value(QStringLiteral("Sensitivity_(nA/ppm)")).toString(),
                  QStringLiteral("1 to 2"));
         // The database row marked custom came back onto itself, not twice.
         QCOMPARE(next.partNumbers(QStringLiteral("Gas")).count(QStringLiteral("CUSTOM-YES")), 1);
@@ -136,7 +136,7 @@ private slots:
         Vexo_Test::ScriptedUi user;
         Window window;
         // The database row marked custom is unmarked: no custom sensor is left.
-        QSqlTableModel *gas = window.model(QStringLiteral("Gas"));
+        QSqlTableModel *gas = window.sensorModels.value(QStringLiteral("Gas"));
         QVERIFY(gas->setData(gas->index(window.rowOf(QStringLiteral("Gas"), QStringLiteral("CUSTOM-YES")), 1), QStringLiteral("no")));
         window.saveCustomSensors();
         QCOMPARE(SensorFixture::readBytes(SensorFixture::customSensorFile()),
@@ -437,11 +437,11 @@ private slots:
         QVERIFY(window.loadCustomSensorNode(doc.documentElement()));
         QVERIFY(window.clickType(QStringLiteral("Gas")));
 
-        window.setDeviceName(QStringLiteral("ZR2202"));
+        window.deviceName = QStringLiteral("ZR2202");
         window.setupSensorModels();
         QVERIFY(SensorFixture::readBytes(SensorFixture::customSensorFile()).contains("value=\"MINE\""));
         QCOMPARE(customRows(window), QStringList());
-        QCOMPARE(window.form().tableView_sensor->model(), nullptr);
+        QCOMPARE(window.ui.tableView_sensor->model(), nullptr);
         QCOMPARE(window.buttons(), QStringLiteral("-----"));
         QCOMPARE(window.partNumbers(QStringLiteral("Gas")).size(), 4);
 

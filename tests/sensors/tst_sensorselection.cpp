@@ -7,28 +7,10 @@ using SensorFixture::Window;
 namespace {
 
 // A <sensor> element describing a custom sensor with the given properties.
-QDomElement sensorElement(QDomDocument &doc, const QString &type, const QList<QPair<QString, QString>> &properties)
-{
-    QDomElement sensor = doc.createElement(QStringLiteral("sensor"));
-    sensor.setAttribute(QStringLiteral("type"), type);
-    QDomElement component = doc.createElement(QStringLiteral("component"));
-    QDomElement list = doc.createElement(QStringLiteral("properties"));
-    for (const auto &p : properties) {
-        QDomElement property = doc.createElement(QStringLiteral("property"));
-        property.setAttribute(QStringLiteral("name"), p.first);
-        property.setAttribute(QStringLiteral("value"), p.second);
-        list.appendChild(property);
-    }
-    component.appendChild(list);
-    sensor.appendChild(component);
-    doc.appendChild(sensor);
-    return sensor;
-}
-
 bool addCustom(Window &window, const QString &type, const QList<QPair<QString, QString>> &properties)
 {
     QDomDocument doc;
-    return window.loadCustomSensorNode(sensorElement(doc, type, properties));
+    return window.loadCustomSensorNode(Vexo_Test::customSensorElement(doc, type, properties));
 }
 
 } // namespace
@@ -56,8 +38,8 @@ private slots:
     {
         Vexo_Test::ScriptedUi user;
         Window window;
-        QCOMPARE(window.types().size(), 11);
-        QVERIFY(window.types().contains(QStringLiteral("Odd\"Type")));
+        QCOMPARE(window.sensorModels.keys().size(), 11);
+        QVERIFY(window.sensorModels.keys().contains(QStringLiteral("Odd\"Type")));
         QCOMPARE(window.partNumbers(QStringLiteral("Odd\"Type")), QStringList{QStringLiteral("Q-1")});
         QCOMPARE(window.partNumbers(QStringLiteral("Gas")).size(), 4);
         // A name in brackets would be taken by the driver as a quoted "Gas".
@@ -65,20 +47,20 @@ private slots:
         // "DC" and "dc" are two types over one table.
         QCOMPARE(window.partNumbers(QStringLiteral("dc")), window.partNumbers(QStringLiteral("DC")));
 
-        QTableView *types = window.form().tableView_sensorType;
-        QCOMPARE(types->model(), window.typeModel());
+        QTableView *types = window.ui.tableView_sensorType;
+        QCOMPARE(types->model(), window.sensorTypeModel);
         QVERIFY(!types->isColumnHidden(0) && !types->isColumnHidden(1) && !types->isColumnHidden(2));
         QVERIFY(types->isColumnHidden(3));
 
-        const QSqlTableModel *gas = window.model(QStringLiteral("Gas"));
+        const QSqlTableModel *gas = window.sensorModels.value(QStringLiteral("Gas"));
         QCOMPARE(gas->editStrategy(), QSqlTableModel::OnManualSubmit);
         QCOMPARE(gas->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Sensitivity\n(nA/ppm)"));
         QCOMPARE(gas->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Number\nof\nWire"));
 
         QVERIFY(window.clickType(QStringLiteral("Gas")));
-        QCOMPARE(window.form().tableView_sensor->model(), gas);
+        QCOMPARE(window.ui.tableView_sensor->model(), gas);
         QCOMPARE(window.activeSensorType(), QString());
-        QVERIFY(!window.form().tab_measurement->isEnabled());
+        QVERIFY(!window.ui.tab_measurement->isEnabled());
     }
 
     void findRecord_data()
@@ -151,34 +133,34 @@ private slots:
         Vexo_Test::ScriptedUi user;
         Window window;
         user.clear();
-        QCOMPARE(window.iconItem()->boundingRect().size(), QSizeF(0, 0));
-        QCOMPARE(window.field(QStringLiteral("RLOAD")), 1);
+        QCOMPARE(window.sensorIconItem->boundingRect().size(), QSizeF(0, 0));
+        QCOMPARE(window.fieldValue(QStringLiteral("RLOAD")), 1);
 
         QVERIFY(window.activateSensor(QStringLiteral("Gas"), QStringLiteral("co-ax")));
         QCOMPARE(window.activeSensorType(), QStringLiteral("Gas"));
         QCOMPARE(window.activePartNumber(), QStringLiteral("co-ax"));
-        QCOMPARE(window.field(QStringLiteral("TIA_GAIN")), 3);
-        QCOMPARE(window.field(QStringLiteral("RLOAD")), 2);
-        QCOMPARE(window.schematic(), QStringLiteral("two.pdf"));
-        QCOMPARE(window.iconItem()->boundingRect().size(), QSizeF(37, 11));
-        QCOMPARE(window.captionItem()->text(), QStringLiteral("Gas"));
+        QCOMPARE(window.fieldValue(QStringLiteral("TIA_GAIN")), 3);
+        QCOMPARE(window.fieldValue(QStringLiteral("RLOAD")), 2);
+        QCOMPARE(window.schematicFile, QStringLiteral("two.pdf"));
+        QCOMPARE(window.sensorIconItem->boundingRect().size(), QSizeF(37, 11));
+        QCOMPARE(window.sensorCaptionItem->text(), QStringLiteral("Gas"));
 
         // Three wires: the other rule. Its RLOAD cell "2x" is no integer and
         // leaves the field alone; its empty icon keeps the picture.
         QVERIFY(window.activateSensor(QStringLiteral("Gas"), QStringLiteral("H2S B4")));
-        QCOMPARE(window.field(QStringLiteral("TIA_GAIN")), 5);
-        QCOMPARE(window.field(QStringLiteral("RLOAD")), 2);
-        QCOMPARE(window.schematic(), QStringLiteral("three.pdf"));
-        QCOMPARE(window.iconItem()->boundingRect().size(), QSizeF(37, 11));
+        QCOMPARE(window.fieldValue(QStringLiteral("TIA_GAIN")), 5);
+        QCOMPARE(window.fieldValue(QStringLiteral("RLOAD")), 2);
+        QCOMPARE(window.schematicFile, QStringLiteral("three.pdf"));
+        QCOMPARE(window.sensorIconItem->boundingRect().size(), QSizeF(37, 11));
 
         // No wire column in the Oxygen table: the rule of the type, whatever
         // its wire count; its icon file does not exist.
         QVERIFY(window.activateSensor(QStringLiteral("Oxygen"), QStringLiteral("O2-A2")));
-        QCOMPARE(window.field(QStringLiteral("TIA_GAIN")), 6);
-        QCOMPARE(window.field(QStringLiteral("RLOAD")), 3);
-        QCOMPARE(window.schematic(), QStringLiteral("oxygen.pdf"));
-        QCOMPARE(window.iconItem()->boundingRect().size(), QSizeF(37, 11));
-        QCOMPARE(window.captionItem()->text(), QStringLiteral("Oxygen"));
+        QCOMPARE(window.fieldValue(QStringLiteral("TIA_GAIN")), 6);
+        QCOMPARE(window.fieldValue(QStringLiteral("RLOAD")), 3);
+        QCOMPARE(window.schematicFile, QStringLiteral("oxygen.pdf"));
+        QCOMPARE(window.sensorIconItem->boundingRect().size(), QSizeF(37, 11));
+        QCOMPARE(window.sensorCaptionItem->text(), QStringLiteral("Oxygen"));
         QCOMPARE(user.shown(), QStringList());
 
         // A gas sensor with four wires has no rule, although rules of its type exist.
@@ -190,7 +172,7 @@ private slots:
         QCOMPARE(user.shown(),
                  QStringList{QStringLiteral("Warning|Add sensor rule can not be found in the database for sensor type: Gas")});
         QCOMPARE(window.activeSensorType(), QStringLiteral("Oxygen"));
-        QCOMPARE(window.field(QStringLiteral("TIA_GAIN")), 6);
+        QCOMPARE(window.fieldValue(QStringLiteral("TIA_GAIN")), 6);
     }
 
     void failedActivationChangesNothing_data()
@@ -220,8 +202,8 @@ private slots:
         QCOMPARE(window.activeSensorType(), QString());
         QCOMPARE(window.activePartNumber(), QString());
         QCOMPARE(window.calls, QStringList());
-        QCOMPARE(window.schematic(), QString());
-        QVERIFY(!window.form().tab_measurement->isEnabled());
+        QCOMPARE(window.schematicFile, QString());
+        QVERIFY(!window.ui.tab_measurement->isEnabled());
     }
 
     void hookOrder_data()
@@ -250,33 +232,33 @@ private slots:
         QFETCH(QStringList, calls);
         Vexo_Test::ScriptedUi user;
         Window window;
-        window.form().groupBox_yScale->setChecked(fixedScale);
-        window.form().tabWidget_centralWidget->setCurrentIndex(2);
-        QVERIFY(window.boardSetting());
-        QVERIFY(!window.boardSetting()->isVisible());
-        window.setConfigurationLoading(loading);
+        window.ui.groupBox_yScale->setChecked(fixedScale);
+        window.ui.tabWidget_centralWidget->setCurrentIndex(2);
+        QVERIFY(window.boardSettingProxy);
+        QVERIFY(!window.boardSettingProxy->isVisible());
+        window.configurationLoading = loading;
 
         QVERIFY(window.activateSensor(QStringLiteral("Gas"), QStringLiteral("CO-AX")));
         QCOMPARE(window.calls, calls);
         // The rule's fields are set also while a configuration is applied.
-        QCOMPARE(window.field(QStringLiteral("TIA_GAIN")), 3);
-        QVERIFY(window.form().tab_measurement->isEnabled());
-        QCOMPARE(window.form().tabWidget_centralWidget->currentIndex(), 0);
-        QVERIFY(window.boardSetting()->isVisible());
+        QCOMPARE(window.fieldValue(QStringLiteral("TIA_GAIN")), 3);
+        QVERIFY(window.ui.tab_measurement->isEnabled());
+        QCOMPARE(window.ui.tabWidget_centralWidget->currentIndex(), 0);
+        QVERIFY(window.boardSettingProxy->isVisible());
     }
 
     void sensitivityAndOffset()
     {
         Vexo_Test::ScriptedUi user;
         Window window;
-        Vexo_CustomInputSpinBox *sensitivity = window.form().doubleSpinBox_sensitivity;
-        Vexo_CustomInputSpinBox *offset = window.form().doubleSpinBox_offset;
+        Vexo_CustomInputSpinBox *sensitivity = window.ui.doubleSpinBox_sensitivity;
+        Vexo_CustomInputSpinBox *offset = window.ui.doubleSpinBox_offset;
 
         QVERIFY(window.activateSensor(QStringLiteral("Gas"), QStringLiteral("CO-AX")));
         QVERIFY(sensitivity->isEnabled());
         QCOMPARE(sensitivity->value(), 2.5);
         QCOMPARE(sensitivity->suffix(), QStringLiteral("nA/ppm"));
-        QVERIFY(qAbs(sensitivity->scaledValue() - 2.5e-9) < 1e-20);
+        COMPARE_NEAR(sensitivity->scaledValue(), 2.5e-9, 1e-20);
         QVERIFY(offset->isEnabled());
         QCOMPARE(offset->value(), -1.5);
         QCOMPARE(offset->suffix(), QStringLiteral("mV"));
@@ -323,17 +305,17 @@ private slots:
         Vexo_Test::ScriptedUi user;
         Window window;
         // Without a current type, selecting does nothing.
-        window.selectSensor(window.model(QStringLiteral("Gas"))->index(0, 0));
+        window.selectSensor(window.sensorModels.value(QStringLiteral("Gas"))->index(0, 0));
         QCOMPARE(window.activeSensorType(), QString());
 
         QVERIFY(window.clickType(QStringLiteral("Gas")));
         window.clickSensor(window.rowOf(QStringLiteral("Gas"), QStringLiteral("CO-AX")));
-        window.form().pushButton_selectSensor->click();
+        window.ui.pushButton_selectSensor->click();
         QCOMPARE(window.activeSensorType(), QStringLiteral("Gas"));
         QCOMPARE(window.activePartNumber(), QStringLiteral("CO-AX"));
 
-        const QModelIndex other = window.model(QStringLiteral("Gas"))->index(window.rowOf(QStringLiteral("Gas"), QStringLiteral("H2S  B4")), 0);
-        emit window.form().tableView_sensor->doubleClicked(other);
+        const QModelIndex other = window.sensorModels.value(QStringLiteral("Gas"))->index(window.rowOf(QStringLiteral("Gas"), QStringLiteral("H2S  B4")), 0);
+        emit window.ui.tableView_sensor->doubleClicked(other);
         QCOMPARE(window.activePartNumber(), QStringLiteral("H2S  B4"));
 
         window.selectSensor(QModelIndex());
@@ -347,34 +329,34 @@ private slots:
     {
         Vexo_Test::ScriptedUi user;
         Window window;
-        window.form().tabWidget_centralWidget->setCurrentIndex(2);
+        window.ui.tabWidget_centralWidget->setCurrentIndex(2);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTableView *types = window.form().tableView_sensorType;
-        QTableView *sensors = window.form().tableView_sensor;
+        QTableView *types = window.ui.tableView_sensorType;
+        QTableView *sensors = window.ui.tableView_sensor;
 
         QVERIFY(window.clickType(QStringLiteral("Gas")));
-        QCOMPARE(sensors->model(), window.model(QStringLiteral("Gas")));
+        QCOMPARE(sensors->model(), window.sensorModels.value(QStringLiteral("Gas")));
         window.clickSensor(window.rowOf(QStringLiteral("Gas"), QStringLiteral("CUSTOM-YES")));
-        QVERIFY(window.form().pushButton_removeSensor->isEnabled());
+        QVERIFY(window.ui.pushButton_removeSensor->isEnabled());
         sensors->setFocus();
         QTest::keyClick(sensors, Qt::Key_Up);
         QCOMPARE(sensors->currentIndex().row(), window.rowOf(QStringLiteral("Gas"), QStringLiteral("H2S  B4")));
-        QVERIFY(!window.form().pushButton_removeSensor->isEnabled());
-        QVERIFY(!window.form().pushButton_editSensor->isEnabled());
-        QVERIFY(window.form().pushButton_selectSensor->isEnabled());
+        QVERIFY(!window.ui.pushButton_removeSensor->isEnabled());
+        QVERIFY(!window.ui.pushButton_editSensor->isEnabled());
+        QVERIFY(window.ui.pushButton_selectSensor->isEnabled());
 
         types->setFocus();
         QTest::keyClick(types, Qt::Key_Down);
-        QCOMPARE(window.typeModel()->index(types->currentIndex().row(), 0).data().toString(), QStringLiteral("Oxygen"));
-        QCOMPARE(sensors->model(), window.model(QStringLiteral("Oxygen")));
-        QVERIFY(!window.form().pushButton_selectSensor->isEnabled());
+        QCOMPARE(window.sensorTypeModel->index(types->currentIndex().row(), 0).data().toString(), QStringLiteral("Oxygen"));
+        QCOMPARE(sensors->model(), window.sensorModels.value(QStringLiteral("Oxygen")));
+        QVERIFY(!window.ui.pushButton_selectSensor->isEnabled());
 
         sensors->setFocus();
         QTest::keyClick(sensors, Qt::Key_Down);
         QCOMPARE(sensors->currentIndex().row(), 0);
-        QVERIFY(window.form().pushButton_selectSensor->isEnabled());
-        QTest::keyClick(window.form().pushButton_selectSensor, Qt::Key_Space);
+        QVERIFY(window.ui.pushButton_selectSensor->isEnabled());
+        QTest::keyClick(window.ui.pushButton_selectSensor, Qt::Key_Space);
         QCOMPARE(window.activeSensorType(), QStringLiteral("Oxygen"));
         QCOMPARE(window.activePartNumber(), QStringLiteral("O2-A2"));
     }
@@ -389,24 +371,24 @@ private slots:
         QVERIFY(window.clickType(spare));
 
         // Nothing selected: nothing removed.
-        window.form().tableView_sensor->setCurrentIndex(QModelIndex());
+        window.ui.tableView_sensor->setCurrentIndex(QModelIndex());
         window.removeSensor();
         QCOMPARE(window.partNumbers(spare), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
 
         window.clickSensor(1);
-        window.form().pushButton_removeSensor->click();
+        window.ui.pushButton_removeSensor->click();
         QCOMPARE(window.partNumbers(spare), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
-        QCOMPARE(window.form().tableView_sensor->currentIndex().row(), 1);
+        QCOMPARE(window.ui.tableView_sensor->currentIndex().row(), 1);
         QCOMPARE(window.buttons(), QStringLiteral("SNCER"));
 
-        window.form().pushButton_removeSensor->click();
+        window.ui.pushButton_removeSensor->click();
         QCOMPARE(window.partNumbers(spare), QStringList{QStringLiteral("A")});
-        QCOMPARE(window.form().tableView_sensor->currentIndex().row(), 0);
+        QCOMPARE(window.ui.tableView_sensor->currentIndex().row(), 0);
         QCOMPARE(window.buttons(), QStringLiteral("SNCER"));
 
-        window.form().pushButton_removeSensor->click();
+        window.ui.pushButton_removeSensor->click();
         QCOMPARE(window.partNumbers(spare), QStringList());
-        QVERIFY(!window.form().tableView_sensor->currentIndex().isValid());
+        QVERIFY(!window.ui.tableView_sensor->currentIndex().isValid());
         QCOMPARE(window.buttons(), QStringLiteral("-N---"));
         QCOMPARE(user.shown().filter(QStringLiteral("Remove")), QStringList());
     }

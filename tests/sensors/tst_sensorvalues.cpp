@@ -3,13 +3,12 @@
 
 #include "sensors/sensorvalues.h"
 #include "sensors/vexo_custominputspinbox.h"
+#include "testsupport.h"
 
 // Values with SI-prefix suffixes, ranges, and the unit-aware number input.
 class TestSensorValues : public QObject
 {
     Q_OBJECT
-
-    static bool near(double a, double b) { return std::fabs(a - b) <= 1e-12 * std::max(1.0, std::fabs(b)); }
 
 private slots:
     void scaledNumber_data()
@@ -57,9 +56,9 @@ private slots:
         QFETCH(bool, ok);
         bool parsed = !ok;
         const double result = parseScaledNumber(text, &parsed);
-        QVERIFY2(near(result, value), qPrintable(QString::number(result, 'g', 17)));
+        COMPARE_RELATIVE(result, value, 1e-12);
         QCOMPARE(parsed, ok);
-        QVERIFY(near(parseScaledNumber(text), value));
+        COMPARE_RELATIVE(parseScaledNumber(text), value, 1e-12);
     }
 
     void plainNumber_data()
@@ -117,9 +116,9 @@ private slots:
         QFETCH(double, high);
         double m = -7.0, l = -7.0, h = -7.0;
         QCOMPARE(parseRange(text, m, l, h), result);
-        QVERIFY2(near(m, middle), qPrintable(QString::number(m)));
-        QVERIFY2(near(l, low), qPrintable(QString::number(l)));
-        QVERIFY2(near(h, high), qPrintable(QString::number(h)));
+        COMPARE_RELATIVE(m, middle, 1e-12);
+        COMPARE_RELATIVE(l, low, 1e-12);
+        COMPARE_RELATIVE(h, high, 1e-12);
     }
 
     void prefixMultiplier_data()
@@ -143,7 +142,7 @@ private slots:
     {
         QFETCH(QString, unit);
         QFETCH(double, multiplier);
-        QVERIFY(near(Vexo_CustomInputSpinBox::prefixMultiplier(unit), multiplier));
+        COMPARE_RELATIVE(Vexo_CustomInputSpinBox::prefixMultiplier(unit), multiplier, 1e-12);
     }
 
     void spinBoxScalesByItsSuffix()
@@ -153,7 +152,7 @@ private slots:
         box.setRange(-1e9, 1e9);
         box.setSuffix(QStringLiteral("nA/ppm"));
         box.setValue(2.5);
-        QVERIFY(near(box.scaledValue(), 2.5e-9));
+        COMPARE_RELATIVE(box.scaledValue(), 2.5e-9, 1e-12);
 
         box.setSuffix(QStringLiteral("uA"));
         box.setValueFromText(QStringLiteral("10m"));
@@ -187,7 +186,7 @@ private slots:
         QSignalSpy spy(&box, &Vexo_CustomInputSpinBox::valueEdited);
         box.emitEditSignal(QStringLiteral("ignored"));
         QCOMPARE(spy.count(), 1);
-        QVERIFY(near(spy.at(0).at(0).toDouble(), 0.25));
+        COMPARE_RELATIVE(spy.at(0).at(0).toDouble(), 0.25, 1e-12);
         // The box does not emit by itself when its value changes.
         box.setValue(300);
         QCOMPARE(spy.count(), 1);

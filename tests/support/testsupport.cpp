@@ -9,6 +9,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <QtTest>
+#include <cmath>
+#include <tuple>
 
 namespace Vexo_Test {
 
@@ -26,16 +29,7 @@ ScriptedUi::~ScriptedUi()
 QMessageBox::StandardButton ScriptedUi::message(const Vexo_Ui::Message &m)
 {
     messages.append(m);
-    if (!answers.isEmpty())
-        return answers.dequeue();
-    if (m.defaultButton != QMessageBox::NoButton)
-        return m.defaultButton;
-    for (int bit = 0; bit < 32; ++bit) {
-        const auto b = static_cast<QMessageBox::StandardButton>(1u << bit);
-        if (m.buttons & b)
-            return b;
-    }
-    return QMessageBox::Ok;
+    return answers.isEmpty() ? Vexo_Ui::defaultAnswer(m) : answers.dequeue();
 }
 
 QString ScriptedUi::fileName(const Vexo_Ui::FileRequest &request, QString *selectedFilter)
@@ -229,6 +223,45 @@ QString makeUncommittable(const QString &fileName)
         previous = link;
     }
     return directory;
+}
+
+QDomElement customSensorElement(QDomDocument &doc, const QString &type,
+                                const QList<QPair<QString, QString>> &properties)
+{
+    QDomElement sensor = doc.createElement(QStringLiteral("sensor"));
+    sensor.setAttribute(QStringLiteral("type"), type);
+    QDomElement component = doc.createElement(QStringLiteral("component"));
+    QDomElement list = doc.createElement(QStringLiteral("properties"));
+    for (const auto &p : properties) {
+        QDomElement property = doc.createElement(QStringLiteral("property"));
+        property.setAttribute(QStringLiteral("name"), p.first);
+        property.setAttribute(QStringLiteral("value"), p.second);
+        list.appendChild(property);
+    }
+    component.appendChild(list);
+    sensor.appendChild(component);
+    doc.appendChild(sensor);
+    return sensor;
+}
+
+ZR2200Calc::Conversion conversion(double va, double vz, double g, double s, double o, double k, int mode)
+{
+    ZR2200Calc::Conversion c;
+    std::tie(c.va, c.vz, c.g, c.s, c.o, c.k, c.mode) = std::make_tuple(va, vz, g, s, o, k, mode);
+    return c;
+}
+
+bool compareNear(double actual, double expected, double tolerance, bool relative, const char *statement,
+                 const char *file, int line)
+{
+    const double difference = std::fabs(actual - expected);
+    const bool ok = relative ? difference <= tolerance * std::max(1.0, std::fabs(expected)) : difference < tolerance;
+    if (ok)
+        return QTest::qVerify(true, statement, "", file, line);
+    const auto number = [](double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest).toUtf8(); };
+    const QByteArray message = "actual " + number(actual) + ", expected " + number(expected) + ", tolerance "
+                               + number(tolerance) + (relative ? " (relative)" : "");
+    return QTest::qVerify(false, statement, message.constData(), file, line);
 }
 
 } // namespace Vexo_Test

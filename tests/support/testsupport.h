@@ -3,15 +3,20 @@
 
 // Helpers shared by the tests: a scripted user for message boxes, file
 // dialogs, modal dialogs and addresses, small device databases built from SQL
-// text, and access to the built working folder.
+// text, access to the built working folder, and comparisons of floating-point
+// values that say what differed.
 
+#include <QDomDocument>
+#include <QDomElement>
 #include <QList>
+#include <QPair>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <functional>
 
+#include "device/zr2200calc.h"
 #include "window/vexo_ui.h"
 
 class QDialog;
@@ -83,6 +88,35 @@ QString readFile(const QString &path);
 // the directory, empty on failure.
 QString makeUncommittable(const QString &fileName);
 
+// A sensor's conversion as a window derives it: converter reference va (V),
+// zero level vz (V), feedback resistance g (ohm), sensitivity s and offset o
+// as shown, current unit k (1e6 for uA, 1e9 for nA) and operation mode; the
+// other members at their defaults.
+ZR2200Calc::Conversion conversion(double va, double vz, double g, double s, double o, double k, int mode);
+
+// A sensor as the custom sensor file holds it: <sensor type="..."> with one
+// component whose properties are the name and value pairs, in order. The
+// element is the document's root.
+QDomElement customSensorElement(QDomDocument &doc, const QString &type,
+                                const QList<QPair<QString, QString>> &properties);
+
+// Checks |actual - expected| < tolerance (relative: |actual - expected| <=
+// tolerance * max(1, |expected|)) as a QtTest check of the statement; a
+// failure gives both values and the tolerance. Used by the macros below.
+bool compareNear(double actual, double expected, double tolerance, bool relative, const char *statement,
+                 const char *file, int line);
+
 } // namespace Vexo_Test
+
+// The test function returns on a failure, as with QCOMPARE.
+#define COMPARE_NEAR(actual, expected, tolerance) VEXO_COMPARE_NEAR(COMPARE_NEAR, false, actual, expected, tolerance)
+#define COMPARE_RELATIVE(actual, expected, tolerance)                                                                  \
+    VEXO_COMPARE_NEAR(COMPARE_RELATIVE, true, actual, expected, tolerance)
+#define VEXO_COMPARE_NEAR(name, relative, actual, expected, tolerance)                                                 \
+    do {                                                                                                               \
+        if (!Vexo_Test::compareNear(actual, expected, tolerance, relative,                                             \
+                                    #name "(" #actual ", " #expected ", " #tolerance ")", __FILE__, __LINE__))         \
+            return;                                                                                                    \
+    } while (false)
 
 #endif

@@ -127,38 +127,23 @@ CsvFile readCsv(const QString &path)
 
 } // namespace
 
-class TestDesktop : public QObject
+class TestDesktop : public Vexo_Test::BoardSuite
 {
     Q_OBJECT
 
 private:
-    BoardSim sim;
-
-    // Brings the board up through the window's own dialog, as the entry does.
-    static bool bringUp(Probe &window)
-    {
-        const int result = runInitialisation(window.initializationDialog());
-        window.setHardwareState(result == QDialog::Accepted);
-        return result == QDialog::Accepted;
-    }
 
     static bool runSeconds(Probe &window, int seconds)
     {
         if (!window.activateSensor(QStringLiteral("CO"), QStringLiteral("BGW-C500")))
             return false;
-        window.form().radioButton_runLimit->setChecked(true);
-        window.form().doubleSpinBox_sampleLimit->setValue(seconds);
-        window.form().pushButton_run->click();
-        return !window.form().pushButton_run->isChecked() && !window.times().isEmpty();
+        window.ui.radioButton_runLimit->setChecked(true);
+        window.ui.doubleSpinBox_sampleLimit->setValue(seconds);
+        window.ui.pushButton_run->click();
+        return !window.ui.pushButton_run->isChecked() && !window.sampleTimes.isEmpty();
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(sim.load());
-        QVERIFY(Vexo_Test::useShippedData());
-    }
-
     void init()
     {
         sim.reset();
@@ -427,7 +412,7 @@ private slots:
                  qPrintable(advice.value(1)));
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QCOMPARE(window.windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
-        QVERIFY(window.form().action_readAllRegisters->isEnabled());
+        QVERIFY(window.ui.action_readAllRegisters->isEnabled());
         QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("pushButton_retry"))->isHidden());
     }
 
@@ -451,7 +436,7 @@ private slots:
         Probe window;
         QVERIFY(bringUp(window));
         QVERIFY(window.activateSensor(QStringLiteral("CO"), QStringLiteral("BGW-C500")));
-        window.form().tabWidget_centralWidget->setCurrentIndex(2);
+        window.ui.tabWidget_centralWidget->setCurrentIndex(2);
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -464,8 +449,8 @@ private slots:
                         Qt::KeyboardModifiers(sequence[0] & Qt::KeyboardModifierMask));
         QCOMPARE(triggered.count(), 1);
         if (name == QLatin1String("action_run")) {
-            QCOMPARE(window.form().tabWidget_centralWidget->currentWidget(), window.form().tab_measurement);
-            QVERIFY(!window.times().isEmpty()); // a one-second run took place
+            QCOMPARE(window.ui.tabWidget_centralWidget->currentWidget(), window.ui.tab_measurement);
+            QVERIFY(!window.sampleTimes.isEmpty()); // a one-second run took place
         } else if (name == QLatin1String("action_quit")) {
             QVERIFY(!window.isVisible());
         } else if (name == QLatin1String("action_deviceUserGuide")) {
@@ -484,7 +469,7 @@ private slots:
         {
             Probe window;
             window.loadSettings();
-            QVERIFY(!window.form().menu_recentConfigurations->isEnabled());
+            QVERIFY(!window.ui.menu_recentConfigurations->isEnabled());
             for (int i = 1; i <= 9; ++i) {
                 user.fileNames.enqueue(QStringLiteral("%1/setup%2.xml").arg(folder).arg(i));
                 action(window, "action_saveConfig")->trigger();
@@ -496,7 +481,7 @@ private slots:
         }
         Probe restarted;
         restarted.loadSettings();
-        QMenu *menu = restarted.form().menu_recentConfigurations;
+        QMenu *menu = restarted.ui.menu_recentConfigurations;
         QVERIFY(menu->isEnabled());
         QStringList entries;
         for (QAction *entry : menu->actions())
@@ -534,8 +519,8 @@ private slots:
             auto *dock = window.findChild<QDockWidget *>(QStringLiteral("dockWidget_register"));
             action(window, "action_showRegisterMap")->trigger();
             QVERIFY(QTest::qWaitForWindowExposed(dock));
-            const QRect central(window.form().tabWidget_centralWidget->mapToGlobal(QPoint(0, 0)),
-                                window.form().tabWidget_centralWidget->size());
+            const QRect central(window.ui.tabWidget_centralWidget->mapToGlobal(QPoint(0, 0)),
+                                window.ui.tabWidget_centralWidget->size());
             // Below the menu and tool bars, beside the left column as far as
             // the screen allows, and on the screen.
             const QRect screen = dock->screen()->availableGeometry();

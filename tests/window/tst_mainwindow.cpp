@@ -8,15 +8,14 @@
 #include <QToolBar>
 
 #include "board/vexo_ebdllcallbackevent.h"
+#include "openedwindow.h"
 #include "registers/vexo_registermap.h"
 #include "testsupport.h"
-#include "window/quorlin.h"
 
 // A window that records the hooks the generic window calls.
-class RecordingWindow : public Quorlin
+class RecordingWindow : public Vexo_Test::Opened<Quorlin>
 {
 public:
-    RecordingWindow() : Quorlin(QStringLiteral("ZR2200"), 1) {}
     QStringList calls;
     double frequency = 7.5;
     double getSamplingFrequency() override
@@ -29,9 +28,6 @@ public:
         calls << QStringLiteral("hardwareStateChanged %1").arg(present);
     }
     void applyBoardDefaults() override { calls << QStringLiteral("applyBoardDefaults"); }
-    double currentSamplingFrequency() const { return samplingFrequency; }
-    void setMeasuring(bool on) { setRunState(on ? RunState::Running : RunState::Idle); }
-    bool eventPending() const { return boardEventPending; }
 };
 
 template <typename T>
@@ -250,7 +246,7 @@ private slots:
         QVERIFY(!child<QAction>(&window, "action_readAllRegisters")->isEnabled());
         QVERIFY(!child<QAction>(&window, "action_writeAllRegisters")->isEnabled());
         QCOMPARE(window.calls, QStringList({"hardwareStateChanged 0", "applyBoardDefaults"}));
-        QCOMPARE(window.currentSamplingFrequency(), 0.0);
+        QCOMPARE(window.samplingFrequency, 0.0);
 
         window.calls.clear();
         child<QWidget>(&window, "tab_measurement")->setEnabled(true);
@@ -262,11 +258,11 @@ private slots:
         QVERIFY(child<QAction>(&window, "action_writeAllRegisters")->isEnabled());
         QCOMPARE(window.calls,
                  QStringList({"getSamplingFrequency", "hardwareStateChanged 1", "applyBoardDefaults"}));
-        QCOMPARE(window.currentSamplingFrequency(), 7.5);
+        QCOMPARE(window.samplingFrequency, 7.5);
 
         // Losing the board keeps the last frequency.
         window.setHardwareState(false);
-        QCOMPARE(window.currentSamplingFrequency(), 7.5);
+        QCOMPARE(window.samplingFrequency, 7.5);
     }
 
     void boardEventRerunsInitialisation()
@@ -286,12 +282,12 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("ZR2200 vN/A : No Hardware"));
 
         // During a measurement the event is held, not handled.
-        window.setMeasuring(true);
+        window.setRunState(Quorlin::RunState::Running);
         QCoreApplication::postEvent(&window, new Vexo_EbDllCallbackEvent(1));
         QCoreApplication::processEvents();
         QCOMPARE(user.dialogTitles.size(), 2);
-        QVERIFY(window.eventPending());
-        window.setMeasuring(false);
+        QVERIFY(window.boardEventPending);
+        window.setRunState(Quorlin::RunState::Idle);
     }
 
     void zoomActionsFollowTheCentralTab()

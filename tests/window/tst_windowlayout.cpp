@@ -47,6 +47,17 @@ class TestWindowLayout : public QObject
         return true;
     }
 
+    // Shows the window at the size and then its register dock; the dock,
+    // null when either cannot be shown.
+    static QDockWidget *showRegisterDock(QWidget &window, const QSize &size)
+    {
+        auto *dock = child<QDockWidget>(window, "dockWidget_register");
+        if (!dock || !showAt(window, size))
+            return nullptr;
+        dock->show();
+        return dock;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -162,10 +173,8 @@ private slots:
         Vexo_Test::ScriptedUi user;
         ZR2200 window;
         Vexo_RegisterMap *map = window.getRegisterMap();
-        auto *dock = child<QDockWidget>(window, "dockWidget_register");
+        QDockWidget *dock = showRegisterDock(window, QSize(1280, 760));
         QVERIFY(map && dock);
-        QVERIFY(showAt(window, QSize(1280, 760)));
-        dock->show();
         dock->resize(1200, 400);
         int pairs = 0;
         for (int tab = 0; tab < map->count(); ++tab) {
@@ -318,10 +327,8 @@ private slots:
         Vexo_Test::ScriptedUi user;
         ZR2200 window;
         Vexo_RegisterMap *map = window.getRegisterMap();
-        auto *dock = child<QDockWidget>(window, "dockWidget_register");
+        QDockWidget *dock = showRegisterDock(window, QSize(1000, 700));
         QVERIFY(map && dock);
-        QVERIFY(showAt(window, QSize(1000, 700)));
-        dock->show();
         QVERIFY(QTest::qWaitForWindowExposed(dock));
         QVERIFY(dock->isFloating());
         int content = 0;

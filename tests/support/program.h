@@ -1,0 +1,61 @@
+#ifndef PROGRAM_H
+#define PROGRAM_H
+
+// The real executable, started in the built working folder with a home of
+// its own, driven through its automation socket by object names.
+
+#include <QLocalSocket>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace Vexo_Test {
+
+// The test's own environment with the changes; an empty value removes the
+// variable.
+QProcessEnvironment environmentWith(const QMap<QString, QString> &changes);
+
+class Program
+{
+public:
+    ~Program() { stop(); }
+
+    // Starts the program with home as its HOME, offscreen, with the
+    // environment changes (see environmentWith), and connects to its socket.
+    // Its error output goes to the test's; its standard output is dropped.
+    bool start(const QString &home, const QMap<QString, QString> &environment = {});
+
+    // Sends one command and returns the answer line (empty when none came).
+    QString command(const QString &line);
+
+    // Polls a command until its answer satisfies the predicate; the last
+    // answer is kept in last.
+    bool waitFor(const QString &line, const std::function<bool(const QString &)> &ok, int ms = 30000);
+    bool waitForAnswer(const QString &line, const QString &answer, int ms = 30000);
+
+    // Every box shown since the last call, as "icon|title|text".
+    QStringList messages();
+
+    // Clicks the sensor type in the type table, the first sensor of that type
+    // and Select, as a user does. Returns the sensor's part number; empty
+    // when a step failed (last then says which).
+    QString selectFirstSensor(const QString &type);
+
+    // Closes the main window; true when the program then ended normally.
+    bool finish(int ms = 30000);
+
+    // Kills the program if it still runs.
+    void stop();
+
+    QProcess process;
+    QLocalSocket socket;
+    QString socketPath;
+    QString last;
+};
+
+} // namespace Vexo_Test
+
+#endif
