@@ -281,15 +281,15 @@ void tst_ZR2200Run::rangeMapRebuiltAtRunStart()
 void tst_ZR2200Run::runGoesThroughTheSharedLoop()
 {
     sim.setOption("SAMPLE_RATE", QStringLiteral("32"));
-    bringUp();
+    QVERIFY(bringUp(*window));
     selectCO();
     scripted->clear();
     log->clear();
     QStringList progress;
     QTimer watch;
     connect(&watch, &QTimer::timeout, this, [&]() {
-        const QString text = window->form().progressBar_run->text();
-        if (!window->form().progressBar_run->isHidden() && !progress.contains(text))
+        const QString text = window->ui.progressBar_run->text();
+        if (!window->ui.progressBar_run->isHidden() && !progress.contains(text))
             progress << text;
     });
     watch.start(50);
@@ -300,17 +300,17 @@ void tst_ZR2200Run::runGoesThroughTheSharedLoop()
     QCOMPARE(window->lastRunEnd(), Quorlin::RunEnd::Completed);
     QVERIFY2(progress.contains(QStringLiteral("1 of 3 s")) && progress.contains(QStringLiteral("2 of 3 s")),
              qPrintable(progress.join(QStringLiteral(", "))));
-    QVERIFY(window->form().progressBar_run->isHidden());
+    QVERIFY(window->ui.progressBar_run->isHidden());
 
     // Continuous, stopped half a second into the second block.
-    window->form().radioButton_runContinous->setChecked(true);
-    QTimer::singleShot(1500, window.get(), [this]() { window->form().pushButton_run->click(); });
-    window->form().pushButton_run->click();
+    window->ui.radioButton_runContinous->setChecked(true);
+    QTimer::singleShot(1500, window.get(), [this]() { window->ui.pushButton_run->click(); });
+    window->ui.pushButton_run->click();
     QCOMPARE(window->lastRunEnd(), Quorlin::RunEnd::Stopped);
-    const int kept = window->times().size();
+    const int kept = window->sampleTimes.size();
     QVERIFY2(kept > 32 && kept < 64, qPrintable(QString::number(kept)));
-    QCOMPARE(kept, window->thread().samples.size());
-    QCOMPARE(window->values().value(0).size(), kept);
+    QCOMPARE(kept, window->captureThread.samples.size());
+    QCOMPARE(window->displayValues.value(0).size(), kept);
     QCOMPARE(scripted->shown(), QStringList());
 }
 
