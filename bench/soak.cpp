@@ -188,8 +188,10 @@ int main(int argc, char *argv[])
 
         check(ui.boxes.isEmpty(), QStringLiteral("no box during the run (%1)").arg(ui.boxes.join(QStringLiteral("; "))));
         check(!window.ui.pushButton_run->isChecked(), QStringLiteral("the run ended"));
-        check(converted == target, QStringLiteral("converted %1 samples, wanted %2").arg(converted).arg(target));
-        check(captured >= converted, QStringLiteral("captured %1 >= converted %2").arg(captured).arg(converted));
+        // The run is stopped once it has its samples; what the thread had
+        // read by then is kept as well, so every captured sample is converted.
+        check(converted >= target, QStringLiteral("converted %1 samples, wanted %2").arg(converted).arg(target));
+        check(captured == converted, QStringLiteral("captured %1 == converted %2").arg(captured).arg(converted));
         check(seriesLengths.size() == window.ui.comboBox_display->count(),
               QStringLiteral("a series per display mode"));
         for (auto it = seriesLengths.constBegin(); it != seriesLengths.constEnd(); ++it)
