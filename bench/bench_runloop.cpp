@@ -102,10 +102,15 @@ public:
         const qint64 first = sampleTimes.size();
         appendRaw(32);
         convertSamples(first, 32);
+        if (recording)
+            recordBlock(first, 32);
         updatePlotScale(true);
         updateStatistics(true);
         QCoreApplication::processEvents();
     }
+
+    // Whether the blocks are handed to the run store as in a recorded run.
+    bool recording = false;
 };
 
 // The reference: the visible window of the series drawn as min/max pairs
@@ -225,10 +230,14 @@ void settle()
     }
 }
 
-BlockFigures measureBlocks(BlockWindow &w, qint64 history, int blocks)
+BlockFigures measureBlocks(BlockWindow &w, qint64 history, int blocks, bool store)
 {
     BlockFigures f;
     w.fillHistory(history);
+    if (store) {
+        w.beginRecording();
+        w.recording = true;
+    }
     Reference reference(w.ui.frame_plot->plot()->size());
     for (int i = 0; i < 5; ++i) // warm up
         w.block();
@@ -272,6 +281,10 @@ BlockFigures measureBlocks(BlockWindow &w, qint64 history, int blocks)
     timer.start();
     w.block();
     f.growthBlockMs = timer.nsecsElapsed() / 1e6;
+    if (store) {
+        w.recording = false;
+        w.endRecording(Quorlin::RunEnd::Completed);
+    }
     return f;
 }
 
@@ -426,15 +439,18 @@ int main(int argc, char *argv[])
         struct Case {
             const char *name;
             qint64 history;
+            bool store; // every block recorded in the run store as well
         };
-        const Case cases[] = {{"after 1 min", 60 * 32}, {"after 24 h ", qint64(24) * 3600 * 32},
-                              {"after 7 d  ", qint64(7) * 24 * 3600 * 32}};
+        const qint64 minute = 60 * 32, day = qint64(24) * 3600 * 32;
+        const Case cases[] = {{"after 1 min", minute, false},           {"after 24 h ", day, false},
+                              {"after 7 d  ", 7 * day, false},           {"after 1 min, recorded", minute, true},
+                              {"after 24 h, recorded ", day, true}};
         for (const Case &c : cases) {
             if (profile && c.history > 60 * 32)
                 break;
             BlockFigures best;
             for (int round = 0; round < 3; ++round) {
-                const BlockFigures f = measureBlocks(w, c.history, 100);
+                const BlockFigures f = measureBlocks(w, c.history, 100, c.store);
                 if (round == 0 || f.windowMedianMs < best.windowMedianMs) {
                     const bool painted = best.painted && f.painted;
                     best = f;
@@ -461,7 +477,7 @@ int main(int argc, char *argv[])
             if (!best.painted)
                 ++failures;
         }
-        out << "  targets: ratio at most 2 at 24 h and 7 d; longest block at 24 h under 5 ms\n";
+        out << "  targets: ratio at most 2 at 24 h and 7 d; longest block at 24 h under 5 ms, recorded or not\n";
         w.hide();
     }
 
