@@ -125,6 +125,10 @@ Quorlin::RunEnd Quorlin::consumeBlocks(const Vexo_RunParameters &run, const std:
     const int block = run.blockSize;
     captureThread.blockSize = block;
     captureThread.blockLimit = run.blockLimit;
+    // The export names the rate the samples were taken at.
+    Vexo_ExportMetadata metadata = ui.frame_plot->exportMetadata();
+    metadata.samplingFrequency = run.samplingFrequency;
+    ui.frame_plot->setExportMetadata(metadata);
     runClock.start();
     captureThread.start(run.priority);
     showRunProgress();

@@ -112,7 +112,6 @@ void Quorlin::noteRunStart()
         metadata.board += QStringLiteral(" (simulated board)");
     metadata.sensorType = currentSensorType;
     metadata.partNumber = currentPartNumber;
-    metadata.samplingFrequency = samplingFrequency;
 
     QDomDocument doc;
     const QDomNamedNodeMap attributes = getExternalSettingsElement(doc).attributes();

@@ -5,6 +5,7 @@
 // restart, the register dock's place, and the plot's tool bar and mouse.
 
 #include <QtTest>
+#include <QRadioButton>
 
 #include <QDockWidget>
 #include <QLabel>
@@ -250,12 +251,27 @@ private slots:
     }
 
     // The CSV export of a run holds exactly the plotted series and the run's
-    // settings, and the usual readers take it as it is.
+    // settings, and the usual readers take it as it is; also after a switch
+    // to the other variant and back (which leaves the window without a
+    // sampling frequency until the next bring-up; the run has its own).
+    void csvExportReadsBackAsThePlottedRun_data()
+    {
+        QTest::addColumn<bool>("switched");
+        QTest::newRow("as started") << false;
+        QTest::newRow("after a switch to the ZR2202 and back") << true;
+    }
+
     void csvExportReadsBackAsThePlottedRun()
     {
+        QFETCH(bool, switched);
         Vexo_Test::ScriptedUi user;
         Probe window;
         QVERIFY(bringUp(window));
+        if (switched) {
+            window.panel<QRadioButton>("radioButton_2202")->click();
+            window.panel<QRadioButton>("radioButton_2200")->click();
+            QCOMPARE(window.getDeviceName(), QStringLiteral("ZR2200"));
+        }
         QVERIFY(runSeconds(window, 2));
         user.clear(); // the jumper reminder of the sensor's activation
         Vexo_QwtPlotForm *form = plotForm(window);
