@@ -394,9 +394,6 @@ private slots:
     // unfinished block.
     void blockTimeOutWhileTheThreadStillReads()
     {
-        // A sample every 1.43 s: four arrive within the block's 6 s, the
-        // fifth is a second away when the window gives up.
-        sim.setOption("SAMPLE_RATE", "0.7");
         Vexo_Test::ScriptedUi user;
         MeasurementWindow w;
         w.samplingFrequency = 32;
@@ -422,6 +419,10 @@ private slots:
             }
         });
         probe.start();
+        // A sample every 1.43 s from now (the board's clock starts with the
+        // setting): four arrive within the block's 6 s, the fifth is a
+        // second away when the window gives up.
+        sim.setOption("SAMPLE_RATE", "0.7");
         startRun(w);
         probe.stop();
 
