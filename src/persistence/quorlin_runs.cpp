@@ -3,7 +3,6 @@
 // the one notice when recording stops, and File > Runs...
 #include "window/quorlin.h"
 
-#include <QDomNamedNodeMap>
 #include <QMutexLocker>
 
 #include "persistence/vexo_runsdialog.h"
@@ -46,18 +45,10 @@ void Quorlin::beginRecording()
     run.dut = initDialog.dutNameText();
     run.sensorType = currentSensorType;
     run.partNumber = currentPartNumber;
-    QDomDocument doc;
-    const QDomNamedNodeMap attributes = getExternalSettingsElement(doc).attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        run.externalSettings.insert(attribute.name(), attribute.value());
-    }
-    if (registerMap) {
-        QMap<EbWord, int> values;
-        registerMap->getRegisterValues(values);
-        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-            run.registers.insert(int(it.key()), it.value());
-    }
+    run.externalSettings = externalSettingValues();
+    const QMap<EbWord, int> registers = registerValues();
+    for (auto it = registers.constBegin(); it != registers.constEnd(); ++it)
+        run.registers.insert(int(it.key()), it.value());
     for (int i = 0; i < ui.comboBox_display->count(); ++i)
         run.displayModes.append(ui.comboBox_display->itemText(i));
     run.displayMode = ui.comboBox_display->currentIndex();

@@ -178,7 +178,7 @@ void Vexo_RegisterMap::addRegister(const QString &category, const QSqlRecord &re
         }
     }
     if (groupBox)
-        addValueAndButtons(address, addressText, permission, groupBox);
+        addValueAndButtons(address, addressText, groupBox);
 }
 
 // A channel field: a cell of the channel table, whose rows are the channels
@@ -228,8 +228,7 @@ void Vexo_RegisterMap::addGroupField(Vexo_RegisterWidget *field, const QSqlRecor
 
 // The end of a register's group box: the register's whole value, in
 // hexadecimal, beside its Read and Write buttons.
-void Vexo_RegisterMap::addValueAndButtons(EbWord address, const QString &addressText, const QString &permission,
-                                          QGroupBox *groupBox)
+void Vexo_RegisterMap::addValueAndButtons(EbWord address, const QString &addressText, QGroupBox *groupBox)
 {
     QHBoxLayout *groupLayout = static_cast<QHBoxLayout *>(groupBox->layout());
     groupLayout->addItem(new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -256,7 +255,6 @@ void Vexo_RegisterMap::addValueAndButtons(EbWord address, const QString &address
         buttonsByAddress.insert(address, button);
         buttonLayout->addWidget(button);
     }
-    permissionsByAddress.insert(address, permission);
     applyButtonRule(address);
     groupLayout->addLayout(buttonLayout);
 }
@@ -359,23 +357,24 @@ void Vexo_RegisterMap::setRegisterPermission(EbWord address, const QString &perm
     const QList<Vexo_RegisterWidget *> fields = registerWidgets(address);
     for (Vexo_RegisterWidget *field : fields)
         field->setPermission(permission);
-    if (permissionsByAddress.contains(address))
-        permissionsByAddress.insert(address, permission);
     applyButtonRule(address);
 }
 
 void Vexo_RegisterMap::setTransfersEnabled(bool enabled)
 {
     transfersEnabled = enabled;
-    for (auto it = permissionsByAddress.constBegin(); it != permissionsByAddress.constEnd(); ++it)
-        applyButtonRule(it.key());
+    const QList<EbWord> addresses = buttonsByAddress.uniqueKeys();
+    for (EbWord address : addresses)
+        applyButtonRule(address);
 }
 
 // A register's Read button is for registers that can be read, its Write
-// button for those that can be written; both wait while transfers are off.
+// button for those that can be written (as its fields now are: a lock may
+// have made them read-only); both wait while transfers are off.
 void Vexo_RegisterMap::applyButtonRule(EbWord address)
 {
-    const QString permission = permissionsByAddress.value(address);
+    const QList<Vexo_RegisterWidget *> fields = registerWidgets(address);
+    const QString permission = fields.isEmpty() ? databasePermissions.value(address) : fields.first()->permission();
     const bool writeOnly = !Vexo_RegisterWidget::permitsRead(permission);
     const bool readOnly = !Vexo_RegisterWidget::permitsWrite(permission);
     const QList<QPushButton *> buttons = registerButtons(address);

@@ -99,7 +99,7 @@ private:
     void addChannelField(Vexo_RegisterWidget *field, int channel, const QSqlRecord &record, QVBoxLayout *frameLayout,
                          QTableWidget *&channelTable);
     void addGroupField(Vexo_RegisterWidget *field, const QSqlRecord &record, QGroupBox *groupBox);
-    void addValueAndButtons(EbWord address, const QString &addressText, const QString &permission, QGroupBox *groupBox);
+    void addValueAndButtons(EbWord address, const QString &addressText, QGroupBox *groupBox);
     bool transferRead(EbWord address, EbWord &value) const;
     bool transferWrite(EbWord address, EbWord value) const;
     void removeOverrideCursor();
@@ -116,7 +116,6 @@ private:
     QMultiMap<EbWord, Vexo_RegisterWidget *> widgetsByAddress;
     QMap<QString, Vexo_RegisterWidget *> widgetsByName;
     QMultiMap<EbWord, QPushButton *> buttonsByAddress;
-    QMap<EbWord, QString> permissionsByAddress; // of the registers that have buttons
     bool transfersEnabled = true;
     QMap<EbWord, QString> databasePermissions;
     Vexo_RegisterWidget *lockField = nullptr;

@@ -277,6 +277,26 @@ QDomElement Quorlin::getExternalSettingsElement(QDomDocument &doc)
     return doc.createElement(QStringLiteral("external_settings"));
 }
 
+QMap<QString, QString> Quorlin::externalSettingValues()
+{
+    QDomDocument doc;
+    const QDomNamedNodeMap attributes = getExternalSettingsElement(doc).attributes();
+    QMap<QString, QString> values;
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        values.insert(attribute.name(), attribute.value());
+    }
+    return values;
+}
+
+QMap<EbWord, int> Quorlin::registerValues() const
+{
+    QMap<EbWord, int> values;
+    if (registerMap)
+        registerMap->getRegisterValues(values);
+    return values;
+}
+
 void Quorlin::newSensor() { openSensorDialog(0); }
 void Quorlin::copySensor() { openSensorDialog(1); }
 void Quorlin::editSensor() { openSensorDialog(2); }

@@ -68,6 +68,12 @@ public:
     // Applies the result of a board initialisation run.
     void setHardwareState(bool present);
 
+    // What a run is kept with (its export header, its stored record): the
+    // device's external settings by the names the configuration file gives
+    // them, and every register's value as the fields hold it.
+    QMap<QString, QString> externalSettingValues();
+    QMap<EbWord, int> registerValues() const;
+
     Vexo_InitDLLDialog *initializationDialog() { return &initDialog; }
     QString getDeviceName() const { return deviceName; }
     Vexo_RegisterMap *getRegisterMap() const { return registerMap; }

@@ -113,25 +113,17 @@ void Quorlin::noteRunStart()
     metadata.sensorType = currentSensorType;
     metadata.partNumber = currentPartNumber;
 
-    QDomDocument doc;
-    const QDomNamedNodeMap attributes = getExternalSettingsElement(doc).attributes();
-    QMap<QString, QString> external;
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        external.insert(attribute.name(), attribute.value());
-    }
+    const QMap<QString, QString> external = externalSettingValues();
     metadata.externalSettings.clear();
     for (auto it = external.constBegin(); it != external.constEnd(); ++it)
         metadata.externalSettings.append(qMakePair(it.key(), it.value()));
 
+    const QMap<EbWord, int> registers = registerValues();
     metadata.registers.clear();
-    if (registerMap) {
-        QMap<EbWord, int> values;
-        registerMap->getRegisterValues(values);
-        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-            metadata.registers.append(qMakePair(quint32(it.key()), quint32(it.value())));
+    for (auto it = registers.constBegin(); it != registers.constEnd(); ++it)
+        metadata.registers.append(qMakePair(quint32(it.key()), quint32(it.value())));
+    if (registerMap)
         metadata.registerDigits = qMax(2, registerMap->getRegisterWidth() / 4);
-    }
     ui.frame_plot->setExportMetadata(metadata);
 }
 
