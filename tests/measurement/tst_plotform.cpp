@@ -11,6 +11,7 @@
 #include <qwt_plot_histogram.h>
 #include <qwt_plot_zoomer.h>
 #include <qwt_scale_div.h>
+#include <qwt_scale_map.h>
 
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_qwtplotform.h"
@@ -380,6 +381,36 @@ private slots:
         form.plot()->canvas()->grab();
         QCOMPARE(form.curve()->lastDrawnFirst(), 99979);
         QCOMPARE(form.curve()->lastDrawnLast(), 99999);
+    }
+
+    // 100,000 samples over a few hundred pixel columns: the line has at
+    // most a lowest and a highest point per column, and still reaches the
+    // values' whole range in every column (0 to 6 in each).
+    void drawsAPairPerPixelColumn()
+    {
+        Vexo_QwtPlotForm form;
+        form.resize(600, 400);
+        Vexo_Series times;
+        QMap<int, Vexo_Series> series;
+        for (int i = 0; i < 100000; ++i) {
+            times << i * 0.5;
+            series[0] << (i % 7);
+        }
+        form.setCurveSeries(&times, &series, 0);
+        form.setScales(0, 50000, -1, 7);
+        const QImage canvas = form.plot()->canvas()->grab().toImage();
+        const int columns = form.plot()->canvas()->width();
+        QCOMPARE(form.curve()->lastDrawnLast(), 99999);
+        QVERIFY2(form.curve()->lastDrawnVertices() <= 2 * (columns + 1),
+                 qPrintable(QStringLiteral("%1 points for %2 columns").arg(form.curve()->lastDrawnVertices()).arg(columns)));
+        QVERIFY(form.curve()->lastDrawnVertices() >= columns / 2);
+        const QwtScaleMap yMap = form.plot()->canvasMap(QwtPlot::yLeft);
+        const int top = qRound(yMap.transform(6)), bottom = qRound(yMap.transform(0));
+        for (int x : {columns / 4, columns / 2, 3 * columns / 4}) {
+            auto dark = [&](int y) { return qGray(canvas.pixel(x, y)) < 128; };
+            QVERIFY2(dark(top) || dark(top + 1) || dark(top - 1), qPrintable(QString::number(x)));
+            QVERIFY2(dark(bottom) || dark(bottom + 1) || dark(bottom - 1), qPrintable(QString::number(x)));
+        }
     }
 };
 
