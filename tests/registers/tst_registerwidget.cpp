@@ -137,6 +137,8 @@ private slots:
         QTest::newRow("hex one-digit field") << 1 << 2 << "0x12" << partial;
         QTest::newRow("hex beyond three bits") << 1 << 2 << "0x9" << partial;
         QTest::newRow("hex leading zeros") << 1 << 2 << "0x007" << ok;
+        QTest::newRow("hex beyond 32 bits") << 1 << 7 << "0x100000000" << partial;
+        QTest::newRow("hex between blanks") << 1 << 7 << " 0x5 " << ok;
         QTest::newRow("hex other letter") << 1 << 7 << "0xg" << bad;
         QTest::newRow("hex sign") << 1 << 7 << "-0x1" << bad;
         QTest::newRow("binary full width") << 0 << 3 << "1010" << ok;
