@@ -1062,6 +1062,29 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
     </message>
 </context>
 <context>
+    <name>Vexo_RegisterSpinBox</name>
+    <message>
+        <source>%1 is less than %2, the smallest value of this field, and is not taken; the field keeps %3</source>
+        <translation>%1 ist kleiner als %2, der kleinste Wert dieses Felds, und wird nicht übernommen; das Feld behält %3</translation>
+    </message>
+    <message>
+        <source>%1 is more than %2, the largest value of this field, and is not taken; the field keeps %3</source>
+        <translation>%1 ist größer als %2, der größte Wert dieses Felds, und wird nicht übernommen; das Feld behält %3</translation>
+    </message>
+    <message>
+        <source>No value was entered; the field keeps %1</source>
+        <translation>Es wurde kein Wert eingegeben; das Feld behält %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a complete number and is not taken; the field keeps %2</source>
+        <translation>%1 ist keine vollständige Zahl und wird nicht übernommen; das Feld behält %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a number of this field and is not taken; the field keeps %2</source>
+        <translation>%1 ist keine Zahl dieses Felds und wird nicht übernommen; das Feld behält %2</translation>
+    </message>
+</context>
+<context>
     <name>Vexo_RunStore</name>
     <message>
         <source>The folder %1 cannot be created.</source>

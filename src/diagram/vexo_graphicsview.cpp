@@ -100,7 +100,19 @@ void Vexo_GraphicsView::mouseReleaseEvent(QMouseEvent *event)
     dialog.setWindowTitle(block->name());
     auto *layout = new QGridLayout(&dialog);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    // OK waits while a field holds an entry it refused: the field gets the
+    // focus, with its mark and reason in view. Leaving it again puts its
+    // value back, so a second OK takes the value the field kept.
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, &pairs]() {
+        for (const auto &pair : qAsConst(pairs)) {
+            Vexo_RegisterSpinBox *spin = pair.second->spinBox();
+            if (spin && spin->hasRefusedEntry()) {
+                spin->setFocus();
+                return;
+            }
+        }
+        dialog.accept();
+    });
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
 
     const QStringList symbols = block->symbols();

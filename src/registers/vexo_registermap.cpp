@@ -64,6 +64,17 @@ bool channelCellTaken(const QTableWidget *table, int channel, const QString &nam
     return column >= 0 && channel >= 0 && channel < table->rowCount() && table->cellWidget(channel, column);
 }
 
+// An editor is named after the key its field is looked up by, behind the
+// type prefix of its kind: spinBox_GAIN, comboBox_MODE, spinBox_OFFS0 for
+// channel 0.
+void nameEditor(Vexo_RegisterWidget *field, const QString &key)
+{
+    if (QWidget *editor = field->editor()) {
+        const bool spin = field->editorKind() == Vexo_RegisterWidget::SpinBoxEditor;
+        editor->setObjectName((spin ? QStringLiteral("spinBox_") : QStringLiteral("comboBox_")) + key);
+    }
+}
+
 } // namespace
 
 Vexo_RegisterMap::Vexo_RegisterMap(int interfaceType, QWidget *parent)
@@ -188,6 +199,7 @@ void Vexo_RegisterMap::addChannelField(Vexo_RegisterWidget *field, int channel, 
 {
     const QString name = field->name();
     widgetsByName.insert(name + QString::number(channel), field);
+    nameEditor(field, name + QString::number(channel));
     if (!channelTable) {
         channelTable = new QTableWidget(0, 0);
         frameLayout->insertWidget(0, channelTable);
@@ -212,6 +224,7 @@ void Vexo_RegisterMap::addChannelField(Vexo_RegisterWidget *field, int channel, 
 void Vexo_RegisterMap::addGroupField(Vexo_RegisterWidget *field, const QSqlRecord &record, QGroupBox *groupBox)
 {
     widgetsByName.insert(field->name(), field);
+    nameEditor(field, field->name());
     QHBoxLayout *groupLayout = static_cast<QHBoxLayout *>(groupBox->layout());
     QLabel *label = new QLabel(field->name() + QStringLiteral(" [") + recordText(record, "StopBit") + QStringLiteral(":")
                                + recordText(record, "StartBit") + QStringLiteral("]"));

@@ -187,6 +187,8 @@ Vexo_RegisterWidget *Vexo_RegisterWidget::clone() const
             copy->m_spinBox->setDisplayFormat(m_spinBox->displayFormat());
     }
     copy->setName(m_name);
+    if (m_editor && copy->m_editor)
+        copy->m_editor->setObjectName(m_editor->objectName());
     copy->setStartBit(m_startBit);
     copy->setStopBit(m_stopBit);
     const int v = value();

@@ -7,6 +7,7 @@
 #include <QGraphicsScene>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -15,6 +16,7 @@
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
 #include "registers/vexo_registermap.h"
+#include "registers/vexo_registerspinbox.h"
 #include "registers/vexo_registerwidget.h"
 #include "testsupport.h"
 
@@ -281,6 +283,53 @@ private slots:
         QCOMPARE(gainChanged.count(), 1);
         QCOMPARE(modeChanged.count(), 1);
         QCOMPARE(user.dialogTitles.size(), 2);
+    }
+
+    // The block dialog's copy of a field refuses an entry beyond the field's
+    // range: Enter keeps the dialog open with the entry marked, OK waits
+    // while it is marked, and a corrected entry is taken.
+    void refusedEntryKeepsTheDialogOpen()
+    {
+        addBlock(QStringLiteral("Control"), {QStringLiteral("MODE")});
+        view->setRegisterMap(map);
+        Vexo_RegisterWidget *mode = map->registerWidget(QStringLiteral("MODE"), 0, false);
+        QVERIFY(mode);
+        mode->spinBox()->setDisplayFormat(Vexo_RegisterSpinBox::Hexadecimal);
+        Vexo_Test::ScriptedUi user;
+        bool found = false;
+        int resultAfterEnter = -1, resultAfterOk = -1, valueAfterEnter = -1;
+        QString shownAfterEnter, reason;
+        user.dialogHandler = [&](QDialog *dialog) {
+            dialog->show();
+            auto *grid = static_cast<QGridLayout *>(dialog->layout());
+            auto *spin = qobject_cast<Vexo_RegisterSpinBox *>(grid->itemAtPosition(0, 1)->widget());
+            auto *box = dialog->findChild<QDialogButtonBox *>();
+            found = spin && box;
+            if (!found)
+                return int(QDialog::Rejected);
+            QLineEdit *edit = spin->findChild<QLineEdit *>();
+            edit->selectAll();
+            QTest::keyClicks(spin, QStringLiteral("0x9"));
+            QTest::keyClick(spin, Qt::Key_Return);
+            resultAfterEnter = dialog->result();
+            valueAfterEnter = spin->value();
+            shownAfterEnter = edit->text();
+            reason = spin->toolTip();
+            box->button(QDialogButtonBox::Ok)->click();
+            resultAfterOk = dialog->result();
+            edit->selectAll();
+            QTest::keyClicks(spin, QStringLiteral("0x6"));
+            QTest::keyClick(spin, Qt::Key_Return);
+            return dialog->result();
+        };
+        release(QPoint(400, 300));
+        QVERIFY(found);
+        QCOMPARE(resultAfterEnter, int(QDialog::Rejected));
+        QCOMPARE(valueAfterEnter, 3);
+        QCOMPARE(shownAfterEnter, QStringLiteral("0x9"));
+        QVERIFY2(reason.contains(QStringLiteral("0x9")), qPrintable(reason));
+        QCOMPARE(resultAfterOk, int(QDialog::Rejected));
+        QCOMPARE(mode->value(), 6);
     }
 
     void cancelChangesNothing()

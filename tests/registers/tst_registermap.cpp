@@ -64,6 +64,29 @@ private slots:
         QCOMPARE(field("EN")->tooltip(), QStringLiteral("tip EN"));
     }
 
+    // Each editor carries the key its field is found by, behind its kind:
+    // what tests and the automation socket address it by. A block dialog's
+    // copy carries the same name.
+    void editorsAreNamedAfterTheirFields_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("editor");
+        QTest::newRow("spin box") << "GAIN" << "spinBox_GAIN";
+        QTest::newRow("combo box") << "MODE" << "comboBox_MODE";
+        QTest::newRow("channel cell") << "GAIN1" << "spinBox_GAIN1";
+        QTest::newRow("channel offset") << "OFFS0" << "spinBox_OFFS0";
+    }
+    void editorsAreNamedAfterTheirFields()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, editor);
+        Vexo_RegisterWidget *named = field(key);
+        QVERIFY(named);
+        QCOMPARE(map->findChild<QWidget *>(editor), named->editor());
+        QScopedPointer<Vexo_RegisterWidget> copy(named->clone());
+        QCOMPARE(copy->editor()->objectName(), editor);
+    }
+
     void buttonTextsFollowPermission_data()
     {
         QTest::addColumn<QString>("address");

@@ -1,11 +1,13 @@
 #include <QtTest>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopedPointer>
 
 #include "registerfixture.h"
 #include "registers/vexo_registermap.h"
+#include "registers/vexo_registerspinbox.h"
 #include "registers/vexo_registerwidget.h"
 #include "simboard.h"
 #include "testsupport.h"
@@ -168,6 +170,55 @@ private slots:
         map->findChild<QPushButton *>("PushButton_Write_10")->click();
         QCOMPARE(sim.deviceTransfers(), QStringList({deviceWrite(0x10, 0x8A)}));
         QCOMPARE(sim.chipRegister(0x10), 0x8A);
+    }
+
+    // Hexadecimal entries typed into the register map's editors (group box
+    // fields and a channel table cell): an accepted entry goes to the chip
+    // with the next write of changed registers, a refused one never does.
+    void typedEntriesReachTheChip_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("address");
+        QTest::addColumn<int>("written"); // -1: nothing written
+        // CMD is 0x12 [7:0]; GAIN 0x10 [4:2] beside EN 0 and MODE 1; OFFS
+        // of channel 0 is 0x20 [7:3] beside GAIN 1.
+        QTest::newRow("upper case") << "spinBox_CMD" << "0xFF" << 0x12 << 0xFF;
+        QTest::newRow("lower case") << "spinBox_CMD" << "0xff" << 0x12 << 0xFF;
+        QTest::newRow("without prefix") << "spinBox_CMD" << "ff" << 0x12 << 0xFF;
+        QTest::newRow("prefix only") << "spinBox_CMD" << "0x" << 0x12 << -1;
+        QTest::newRow("garbage") << "spinBox_CMD" << "0xzz" << 0x12 << -1;
+        QTest::newRow("beyond three bits") << "spinBox_GAIN" << "0x9" << 0x10 << -1;
+        QTest::newRow("within three bits") << "spinBox_GAIN" << "0x7" << 0x10 << 0x1D;
+        QTest::newRow("cell within five bits") << "spinBox_OFFS0" << "0x1F" << 0x20 << 0xF9;
+        QTest::newRow("cell beyond five bits") << "spinBox_OFFS0" << "0x20" << 0x20 << -1;
+    }
+    void typedEntriesReachTheChip()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, typed);
+        QFETCH(int, address);
+        QFETCH(int, written);
+        Vexo_RegisterSpinBox *spin = map->findChild<Vexo_RegisterSpinBox *>(editor);
+        QVERIFY2(spin, qPrintable(editor));
+        spin->setDisplayFormat(Vexo_RegisterSpinBox::Hexadecimal);
+        const int before = sim.chipRegister(address);
+        QLineEdit *edit = spin->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClicks(spin, typed);
+        QTest::keyClick(spin, Qt::Key_Return);
+        Vexo_Test::ScriptedUi user;
+        map->writeAll(true);
+        QVERIFY(user.messages.isEmpty());
+        if (written < 0) {
+            QCOMPARE(sim.deviceTransfers(), QStringList());
+            QCOMPARE(sim.chipRegister(address), before);
+            QVERIFY(!spin->toolTip().isEmpty());
+        } else {
+            QCOMPARE(sim.deviceTransfers(), QStringList({deviceWrite(address, written)}));
+            QCOMPARE(sim.chipRegister(address), written);
+        }
     }
 
     void otherBuses_data()

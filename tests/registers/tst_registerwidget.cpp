@@ -2,6 +2,7 @@
 
 #include <QGraphicsScene>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QScopedPointer>
 
 #include "diagram/vexo_graphicsregisteritem.h"
@@ -127,15 +128,26 @@ private slots:
         QTest::addColumn<int>("state");
         const int ok = QValidator::Acceptable, bad = QValidator::Invalid, partial = QValidator::Intermediate;
         QTest::newRow("hex two digits") << 1 << 7 << "0xff" << ok;
-        QTest::newRow("hex upper case") << 1 << 7 << "0xFF" << bad;
-        QTest::newRow("hex three digits") << 1 << 7 << "0x100" << bad;
-        QTest::newRow("hex prefix only typed") << 1 << 7 << "0" << partial;
-        QTest::newRow("hex one-digit field") << 1 << 2 << "0x12" << bad;
+        QTest::newRow("hex upper case") << 1 << 7 << "0xFF" << ok;
+        QTest::newRow("hex upper-case prefix") << 1 << 7 << "0XfF" << ok;
+        QTest::newRow("hex without prefix") << 1 << 7 << "ff" << ok;
+        QTest::newRow("hex zero") << 1 << 7 << "0" << ok;
+        QTest::newRow("hex three digits") << 1 << 7 << "0x100" << partial;
+        QTest::newRow("hex prefix only typed") << 1 << 7 << "0x" << partial;
+        QTest::newRow("hex one-digit field") << 1 << 2 << "0x12" << partial;
+        QTest::newRow("hex beyond three bits") << 1 << 2 << "0x9" << partial;
+        QTest::newRow("hex leading zeros") << 1 << 2 << "0x007" << ok;
+        QTest::newRow("hex beyond 32 bits") << 1 << 7 << "0x100000000" << partial;
+        QTest::newRow("hex between blanks") << 1 << 7 << " 0x5 " << ok;
+        QTest::newRow("hex other letter") << 1 << 7 << "0xg" << bad;
+        QTest::newRow("hex sign") << 1 << 7 << "-0x1" << bad;
         QTest::newRow("binary full width") << 0 << 3 << "1010" << ok;
-        QTest::newRow("binary too long") << 0 << 3 << "10101" << bad;
+        QTest::newRow("binary too long") << 0 << 3 << "10101" << partial;
+        QTest::newRow("binary empty") << 0 << 3 << "" << partial;
         QTest::newRow("binary other digit") << 0 << 3 << "102" << bad;
         QTest::newRow("binary comma") << 0 << 3 << "1,0" << bad;
         QTest::newRow("decimal in range") << 2 << 3 << "15" << ok;
+        QTest::newRow("decimal beyond range") << 2 << 3 << "16" << partial;
         QTest::newRow("decimal letters") << 2 << 3 << "x" << bad;
     }
     void validation()
@@ -175,6 +187,102 @@ private slots:
         QCOMPARE(field->registerBits(), 0x20);
         QVERIFY(!changed.isEmpty());
         QCOMPARE(changed.last().at(0).toInt(), 1);
+    }
+
+    // An entry typed and committed with Enter: taken as a whole, or refused
+    // with the field keeping its value and showing the refused text marked
+    // and explained.
+    void typedEntries_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<int>("stop");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("taken"); // -1: refused
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("upper-case hex") << 1 << 7 << "0xFF" << 255 << "0xff";
+        QTest::newRow("lower-case hex") << 1 << 7 << "0xff" << 255 << "0xff";
+        QTest::newRow("hex without prefix") << 1 << 7 << "ff" << 255 << "0xff";
+        QTest::newRow("hex prefix only") << 1 << 7 << "0x" << -1 << "0x";
+        QTest::newRow("hex beyond three bits") << 1 << 2 << "0x9" << -1 << "0x9";
+        QTest::newRow("hex within three bits") << 1 << 2 << "0x7" << 7 << "0x7";
+        QTest::newRow("hex garbage") << 1 << 7 << "0xzz" << -1 << "0x";
+        QTest::newRow("decimal beyond three bits") << 2 << 2 << "9" << -1 << "9";
+        QTest::newRow("binary empty") << 0 << 7 << "" << -1 << "";
+    }
+    void typedEntries()
+    {
+        QFETCH(int, format);
+        QFETCH(int, stop);
+        QFETCH(QString, typed);
+        QFETCH(int, taken);
+        QFETCH(QString, shown);
+        QScopedPointer<Vexo_RegisterWidget> field(spinField(0, stop));
+        Vexo_RegisterSpinBox *spin = field->spinBox();
+        spin->setDisplayFormat(format);
+        field->setValue(3);
+        const QColor plainBase = spin->palette().color(QPalette::Base);
+        QSignalSpy changed(field.data(), QOverload<int>::of(&Vexo_RegisterWidget::valueChanged));
+        QLineEdit *edit = spin->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        edit->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(spin, Qt::Key_Backspace);
+        QTest::keyClicks(spin, typed);
+        QTest::keyClick(spin, Qt::Key_Return);
+        if (taken >= 0) {
+            QCOMPARE(field->value(), taken);
+            // Nothing on the way to the entry was taken.
+            QCOMPARE(changed.count(), 1);
+            QCOMPARE(changed.at(0).at(0).toInt(), taken);
+            QCOMPARE(edit->text(), shown);
+            QCOMPARE(spin->toolTip(), QString());
+        } else {
+            QCOMPARE(field->value(), 3);
+            QCOMPARE(changed.count(), 0);
+            // The refused text stays in the field, marked, with the reason.
+            QCOMPARE(edit->text(), shown);
+            QVERIFY2(spin->toolTip().contains(spin->textFromValue(3)), qPrintable(spin->toolTip()));
+            QVERIFY(spin->palette().color(QPalette::Base) != plainBase);
+        }
+    }
+
+    // Leaving a field with a refused entry puts its value back in view and
+    // keeps the mark; the next accepted entry clears it.
+    void refusedEntryOnLeavingTheField()
+    {
+        QWidget window;
+        QScopedPointer<Vexo_RegisterWidget> field(spinField(0, 2));
+        Vexo_RegisterSpinBox *spin = field->spinBox();
+        spin->setDisplayFormat(Vexo_RegisterSpinBox::Hexadecimal);
+        field->setValue(5);
+        QLineEdit *other = new QLineEdit(&window);
+        QVBoxLayout *layout = new QVBoxLayout(&window);
+        layout->addWidget(spin);
+        layout->addWidget(other);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        spin->setFocus();
+        QTRY_VERIFY(spin->hasFocus());
+        const QColor plainBase = spin->palette().color(QPalette::Base);
+        QLineEdit *edit = spin->findChild<QLineEdit *>();
+        edit->selectAll();
+        QTest::keyClicks(spin, QStringLiteral("0x9"));
+        other->setFocus();
+        QTRY_VERIFY(other->hasFocus());
+        QCOMPARE(field->value(), 5);
+        QCOMPARE(edit->text(), QStringLiteral("0x5"));
+        QVERIFY2(spin->toolTip().contains(QStringLiteral("0x9")), qPrintable(spin->toolTip()));
+        QVERIFY(spin->palette().color(QPalette::Base) != plainBase);
+
+        spin->setFocus();
+        QTRY_VERIFY(spin->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(spin, QStringLiteral("0x6"));
+        QTest::keyClick(spin, Qt::Key_Return);
+        QCOMPARE(field->value(), 6);
+        QCOMPARE(spin->toolTip(), QString());
+        QCOMPARE(spin->palette().color(QPalette::Base), plainBase);
     }
 
     void setValueSignals()
