@@ -487,6 +487,10 @@
         <translation>URL %1 kann nicht geöffnet werden</translation>
     </message>
     <message>
+        <source>URL %1 is refused</source>
+        <translation>URL %1 wird abgelehnt</translation>
+    </message>
+    <message>
         <source>File not found</source>
         <translation>Datei nicht gefunden</translation>
     </message>
@@ -748,6 +752,29 @@ The measurement goes on and keeps its samples in memory until the next run; expo
 %2
 
 Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf im Speicher; exportieren Sie sie, um sie zu behalten.</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_AddressPolicy</name>
+    <message>
+        <source>The address is not valid.</source>
+        <translation>Die Adresse ist ungültig.</translation>
+    </message>
+    <message>
+        <source>The web address names no host.</source>
+        <translation>Die Webadresse nennt keinen Server.</translation>
+    </message>
+    <message>
+        <source>Only web pages (http, https) and files in the documents folder %1 are opened.</source>
+        <translation>Geöffnet werden nur Webseiten (http, https) und Dateien im Dokumentenordner %1.</translation>
+    </message>
+    <message>
+        <source>Files on other computers are not opened.</source>
+        <translation>Dateien auf anderen Rechnern werden nicht geöffnet.</translation>
+    </message>
+    <message>
+        <source>Only files in the documents folder %1 are opened.</source>
+        <translation>Geöffnet werden nur Dateien im Dokumentenordner %1.</translation>
     </message>
 </context>
 <context>

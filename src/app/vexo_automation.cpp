@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
@@ -18,11 +20,48 @@
 #include <QTableWidget>
 #include <QTextBrowser>
 
+#include <sys/stat.h>
+
+namespace {
+
+// The file a server name stands for, as the local server places it (a name
+// without a folder lies in the temporary folder).
+QString socketFile(const QString &name)
+{
+    return name.startsWith(QLatin1Char('/')) ? name : QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + name;
+}
+
+// Empty when nothing is at the path or a socket left by an earlier run,
+// which may be removed; otherwise why the path must not be touched. Not
+// QFileInfo: a symbolic link is itself what stands there.
+QString occupied(const QString &path)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return QString();
+    if (S_ISSOCK(status.st_mode))
+        return QString();
+    if (S_ISLNK(status.st_mode))
+        return QStringLiteral("a symbolic link stands there");
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("a folder stands there");
+    return QStringLiteral("a file that is not a socket stands there");
+}
+
+} // namespace
+
 Vexo_Automation *Vexo_Automation::startIfRequested()
 {
     const QString path = QString::fromLocal8Bit(qgetenv("QUORLIN_AUTOMATION"));
     if (path.isEmpty())
         return nullptr;
+    // Only a stale socket is removed: the variable may name any path, and
+    // whatever else is there is left as it is.
+    const QString reason = occupied(socketFile(path));
+    if (!reason.isEmpty()) {
+        qWarning("Automation: not listening on %s: %s", qUtf8Printable(path), qUtf8Printable(reason));
+        return nullptr;
+    }
     auto *server = new QLocalServer;
     server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(path);
@@ -42,6 +81,8 @@ Vexo_Automation::Vexo_Automation(QLocalServer *localServer)
     Vexo_Ui::setResponder(this);
     connect(server, &QLocalServer::newConnection, this, [this]() {
         while (QLocalSocket *socket = server->nextPendingConnection()) {
+            // A longer line is not a command; the buffer holds one line at most.
+            socket->setReadBufferSize(MaxLineLength + 1);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket]() { readCommands(socket); });
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         }
@@ -62,6 +103,11 @@ void Vexo_Automation::readCommands(QLocalSocket *socket)
         answer.replace(QLatin1Char('\n'), QLatin1String("\\n"));
         socket->write(answer.toUtf8() + '\n');
         socket->flush();
+    }
+    if (socket->bytesAvailable() > MaxLineLength) {
+        qWarning("Automation: a line longer than %d bytes; the connection is dropped", MaxLineLength);
+        socket->abort();
+        socket->deleteLater();
     }
 }
 

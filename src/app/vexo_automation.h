@@ -29,7 +29,10 @@
 //   done CODE                     closes the active modal dialog with CODE
 //   close                         closes the main window
 //
-// Without the variable nothing is listened to and nothing changes.
+// Without the variable nothing is listened to and nothing changes. Only a
+// socket left at the path is replaced; when anything else stands there the
+// program does not listen. A line longer than MaxLineLength bytes drops the
+// connection.
 
 #include <QObject>
 #include <QPointer>
@@ -48,7 +51,10 @@ class Vexo_Automation : public QObject, public Vexo_Ui::Responder
 {
     Q_OBJECT
 public:
-    // Starts listening when QUORLIN_AUTOMATION is set; returns null otherwise.
+    static constexpr int MaxLineLength = 64 * 1024;
+
+    // Starts listening when QUORLIN_AUTOMATION is set; returns null otherwise
+    // and when it cannot listen there.
     static Vexo_Automation *startIfRequested();
     // The main window that "title" and "close" refer to.
     void setWindow(QMainWindow *mainWindow) { window = mainWindow; }

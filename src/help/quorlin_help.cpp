@@ -11,7 +11,8 @@
 //
 // Without such an attribute the address is a page shipped in the folder
 // "docs" of the working folder, so every entry opens something without a
-// network.
+// network. Whatever the file says, only web pages and files inside that
+// folder reach the desktop (help/vexo_addresspolicy.h).
 #include "window/quorlin.h"
 
 #include <QDir>
@@ -25,15 +26,22 @@
 #include "app/messagehandler.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
+#include "help/vexo_addresspolicy.h"
 #include "window/vexo_ui.h"
 
 namespace {
+
+// The program's own documents: the folder "docs" of the working folder.
+QString documentsFolder()
+{
+    return QDir::cleanPath(QDir::currentPath() + QStringLiteral("/docs"));
+}
 
 // "file://<working folder>/docs/" followed by a page, in encoded form so a %1
 // of a pattern stays a place marker.
 QString shippedDocument(const QString &page)
 {
-    QString base = QUrl::fromLocalFile(QDir::currentPath() + QStringLiteral("/docs/")).toString(QUrl::FullyEncoded);
+    QString base = QUrl::fromLocalFile(documentsFolder() + QLatin1Char('/')).toString(QUrl::FullyEncoded);
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     return base + page;
@@ -64,15 +72,31 @@ QString Quorlin::documentAddress(const QString &key) const
     return QString();
 }
 
+bool Quorlin::openAddress(const QUrl &url, const QString &failureTitle)
+{
+    const QString refusal = Vexo_AddressPolicy::refusal(url, documentsFolder());
+    if (!refusal.isEmpty()) {
+        // Encoded, so that the address is shown as it is and no part of it
+        // is taken for markup.
+        const QString address = url.toString(QUrl::FullyEncoded);
+        qWarning("Address refused: %s: %s", qUtf8Printable(address), qUtf8Printable(refusal));
+        Vexo_Ui::warning(this, failureTitle, tr("URL %1 is refused").arg(address) + QLatin1Char('\n') + refusal);
+        return false;
+    }
+    if (Vexo_Ui::openUrl(url))
+        return true;
+    Vexo_Ui::warning(this, failureTitle, tr("URL %1 can not be opened").arg(url.path()));
+    return false;
+}
+
 void Quorlin::showDocument(const QUrl &url)
 {
-    if (!Vexo_Ui::openUrl(url))
-        Vexo_Ui::warning(this, tr("Open Error"), tr("URL %1 can not be opened").arg(url.path()));
+    openAddress(url, tr("Open Error"));
 }
 
 void Quorlin::showSchmatic()
 {
-    const QString docs = QDir::cleanPath(QDir::currentPath() + QStringLiteral("/docs"));
+    const QString docs = documentsFolder();
     const QString path = QStringLiteral("%1/docs/%2").arg(QDir::currentPath(), schematicFile);
     // The name comes from the device database; it must stay inside the
     // folder "docs" (no "..").

@@ -107,8 +107,6 @@ void Quorlin::saveSettings()
 void Quorlin::checkUpdate()
 {
     const QUrl url(documentAddress(QStringLiteral("updateAddress")), QUrl::TolerantMode);
-    if (Vexo_Ui::openUrl(url))
+    if (openAddress(url, tr("File Error")))
         lastUpdateDate = QDate::currentDate();
-    else
-        Vexo_Ui::warning(this, tr("File Error"), tr("URL %1 can not be opened").arg(url.path()));
 }

@@ -240,6 +240,10 @@ protected:
 
     // Address of a document; the defaults point at pages in docs/ (src/help/quorlin_help.cpp).
     QString documentAddress(const QString &key) const;
+    // Hands the address to the desktop if it is a web page or a file in docs/;
+    // a refused address and one the desktop cannot open are reported in a
+    // warning box titled failureTitle. True when the desktop opened it.
+    bool openAddress(const QUrl &url, const QString &failureTitle);
 
     // Parses the XML file into doc (src/persistence/quorlin_config.cpp). A
     // file that cannot be opened is reported with openFailure (none: not at

@@ -1,19 +1,68 @@
 // The automation commands that show or hide a widget and that pick a tab,
-// executed directly on a small window, and the answers it gives to boxes.
+// executed directly on a small window, and the answers it gives to boxes;
+// the socket: what it leaves at its path and how it treats a line without end.
 
 #include <QtTest>
 
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QMainWindow>
 #include <QTabWidget>
 #include <QTableWidget>
 
 #include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "app/vexo_automation.h"
+#include "logcapture.h"
+
+namespace {
+
+QString socketPath()
+{
+    return QDir::homePath() + QStringLiteral("/automation.sock");
+}
+
+// Sends a line to the server at path and waits for the answer line; empty
+// when there is none.
+QString ask(const QString &path, const QByteArray &line)
+{
+    QLocalSocket client;
+    client.connectToServer(path);
+    if (!client.waitForConnected(5000))
+        return QString();
+    client.write(line);
+    // The server answers in this thread's event loop.
+    if (!QTest::qWaitFor([&]() { return client.canReadLine(); }, 5000))
+        return QString();
+    return QString::fromUtf8(client.readLine()).trimmed();
+}
+
+// A socket file such as a killed program leaves behind: bound, never
+// listened on, closed without removing it.
+bool leaveStaleSocket(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof(address.sun_path))
+        return false;
+    memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound;
+}
+
+} // namespace
 
 class TestAutomation : public QObject
 {
@@ -28,10 +77,11 @@ private:
 private slots:
     void init()
     {
-        qputenv("QUORLIN_AUTOMATION", (QDir::homePath() + QStringLiteral("/automation.sock")).toLocal8Bit());
+        qputenv("QUORLIN_AUTOMATION", socketPath().toLocal8Bit());
         automation.reset(Vexo_Automation::startIfRequested());
         QVERIFY(automation);
         window.reset(new QMainWindow);
+        window->setWindowTitle(QStringLiteral("Automated"));
         tabs = new QTabWidget(window.get());
         tabs->setObjectName(QStringLiteral("tabWidget_centralWidget"));
         tabs->addTab(new QLabel(QStringLiteral("one")), QStringLiteral("Virtual Device"));
@@ -147,6 +197,95 @@ private slots:
         QCOMPARE(automation->execute(QStringLiteral("answer Cancel")), QStringLiteral("ok"));
         QCOMPARE(automation->message(box), QMessageBox::Cancel);
         QCOMPARE(int(automation->message(box)), answer);
+    }
+
+    // The variable may name any path: only a socket is replaced there.
+    void whatStandsAtThePathIsLeft_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("file") << "file";
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("link to a file") << "link";
+    }
+    void whatStandsAtThePathIsLeft()
+    {
+        QFETCH(QString, kind);
+        const QString target = QDir::homePath() + QStringLiteral("/notes.txt");
+        const QByteArray content = kind == QLatin1String("empty") ? QByteArray() : QByteArray("keep me\n\x01\xff");
+        {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(content), qint64(content.size()));
+        }
+        QString path = target;
+        if (kind == QLatin1String("link")) {
+            path = QDir::homePath() + QStringLiteral("/link.sock");
+            QFile::remove(path);
+            QVERIFY(QFile::link(target, path));
+        }
+        qputenv("QUORLIN_AUTOMATION", path.toLocal8Bit());
+        Vexo_Test::LogCapture log;
+        std::unique_ptr<Vexo_Automation> second(Vexo_Automation::startIfRequested());
+        QVERIFY(!second);
+        QCOMPARE(log.linesContaining(QStringLiteral("Automation: not listening on ") + path).size(), 1);
+        QCOMPARE(QFileInfo(path).isSymLink(), kind == QLatin1String("link"));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+        QLocalSocket client;
+        client.connectToServer(path);
+        QVERIFY(!client.waitForConnected(1000));
+    }
+
+    void staleSocketIsReplaced()
+    {
+        const QString path = QDir::homePath() + QStringLiteral("/stale.sock");
+        QVERIFY(leaveStaleSocket(path));
+        qputenv("QUORLIN_AUTOMATION", path.toLocal8Bit());
+        std::unique_ptr<Vexo_Automation> second(Vexo_Automation::startIfRequested());
+        QVERIFY(second);
+        second->setWindow(window.get());
+        QCOMPARE(ask(path, "title\n"), QStringLiteral("Automated"));
+    }
+
+    // A line may be as long as the limit; past it without a line end the
+    // connection is dropped, so the buffer never holds more than one line, and
+    // the server goes on serving others.
+    void lineLongerThanTheLimitDropsTheConnection_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("ended");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("at the limit") << Vexo_Automation::MaxLineLength << true << false;
+        QTest::newRow("one byte more") << Vexo_Automation::MaxLineLength + 1 << false << true;
+        QTest::newRow("1 MiB") << 1024 * 1024 << false << true;
+        QTest::newRow("1 MiB with an end") << 1024 * 1024 << true << true;
+    }
+    void lineLongerThanTheLimitDropsTheConnection()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, ended);
+        QFETCH(bool, dropped);
+        // "title" padded with blanks, which a command may carry.
+        QByteArray line = "title" + QByteArray(length - 5, ' ');
+        if (ended)
+            line += '\n';
+        Vexo_Test::LogCapture log;
+        QLocalSocket client;
+        client.connectToServer(socketPath());
+        QVERIFY(client.waitForConnected(5000));
+        client.write(line);
+        if (dropped) {
+            QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, 10000);
+            QVERIFY(!client.canReadLine());
+            QCOMPARE(log.linesContaining(QStringLiteral("Automation: a line longer than 65536 bytes")).size(), 1);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(client.canReadLine(), 10000);
+            QCOMPARE(QString::fromUtf8(client.readLine()).trimmed(), QStringLiteral("Automated"));
+            QCOMPARE(client.state(), QLocalSocket::ConnectedState);
+            QVERIFY(log.linesContaining(QStringLiteral("a line longer than")).isEmpty());
+        }
+        QCOMPARE(ask(socketPath(), "title\n"), QStringLiteral("Automated"));
     }
 };
 

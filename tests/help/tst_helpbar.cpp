@@ -217,6 +217,91 @@ private slots:
         QCOMPARE(user.shown(), QStringList(QStringLiteral("Open Error|URL %1 can not be opened").arg(path)));
     }
 
+    // Addresses from the settings file reach the desktop only when they are
+    // web pages or files inside docs; "%docs" stands for the address of docs.
+    void onlyWebPagesAndShippedFilesAreOpened_data()
+    {
+        // The reason the refusal gives; none: the address is opened.
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("reason");
+        const QString scheme = QStringLiteral("Only web pages (http, https) and files in the documents folder");
+        const QString outside = QStringLiteral("Only files in the documents folder");
+        QTest::newRow("http") << "http://example.invalid/kit" << QString();
+        QTest::newRow("https") << "https://example.invalid/kit%20update?x=1#top" << QString();
+        QTest::newRow("file in docs") << "%docs/guide/kxb.html" << QString();
+        QTest::newRow("file in docs with a fragment") << "%docs/guide/kxb.html#ZR2200" << QString();
+        QTest::newRow("missing file in docs") << "%docs/guide/absent.html" << QString(); // the desktop says it cannot
+        QTest::newRow("link within docs") << "%docs/alias.html" << QString();
+        QTest::newRow("program") << "file:///usr/bin/xterm" << outside;
+        QTest::newRow("script") << "javascript:alert(1)" << scheme;
+        QTest::newRow("network share") << "smb://host/share" << scheme;
+        QTest::newRow("file on another host") << "file://host/share/kxb.html" << "Files on other computers";
+        QTest::newRow("web address without a host") << "https:kit.html" << "names no host";
+        QTest::newRow("no scheme") << "docs/guide/kxb.html" << scheme;
+        QTest::newRow("docs itself") << "%docs" << outside;
+        QTest::newRow("dot-dot out of docs") << "%docs/guide/../../outside.html" << outside;
+        QTest::newRow("encoded dot-dot out of docs") << "%docs/%2E%2E/outside.html" << outside;
+        QTest::newRow("folder beside docs") << "%docsX/x.html" << outside;
+        QTest::newRow("link out of docs") << "%docs/escape.html" << outside;
+        QTest::newRow("file in a linked folder outside") << "%docs/bin/xterm" << outside;
+        QTest::newRow("dot-dot after a link") << "%docs/bin/../outside.html" << outside; // the link's parent, not docs
+        QTest::newRow("dangling link") << "%docs/nowhere.html" << outside;
+    }
+    void onlyWebPagesAndShippedFilesAreOpened()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, reason);
+        const QString work = QDir::currentPath();
+        QVERIFY(QDir().mkpath(QStringLiteral("docs/guide")));
+        QVERIFY(QDir().mkpath(QStringLiteral("docsX")));
+        QVERIFY(QDir().mkpath(QStringLiteral("bin")));
+        for (const char *name : {"docs/guide/kxb.html", "outside.html", "docsX/x.html", "bin/xterm"}) {
+            QFile f{QString::fromLatin1(name)};
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("<html></html>");
+        }
+        const QList<QPair<QString, QString>> links = {{"guide/kxb.html", "docs/alias.html"},
+                                                      {work + "/outside.html", "docs/escape.html"},
+                                                      {work + "/bin", "docs/bin"},
+                                                      {work + "/absent.html", "docs/nowhere.html"}};
+        for (const auto &link : links)
+            QVERIFY(QFileInfo(link.second).isSymLink() || QFile::link(link.first, link.second));
+        address.replace(QStringLiteral("%docs"), QUrl::fromLocalFile(work + QStringLiteral("/docs")).toString());
+
+        QDir::home().mkpath(QStringLiteral(".Quorlin"));
+        QFile settings(QDir::homePath() + QStringLiteral("/.Quorlin/.Settings_ZR2200.xml"));
+        QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(QStringLiteral("<config showTourOnStartup=\"0\" kxbGuideAddress=\"%1\" updateAddress=\"%1\"/>")
+                           .arg(address.toHtmlEscaped())
+                           .toUtf8());
+        settings.close();
+
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        window.loadSettings();
+        window.lastUpdateDate = QDate(2020, 5, 6);
+        window.showKXBUserGuide();
+        window.checkUpdate();
+        const QUrl url(address, QUrl::TolerantMode);
+        if (reason.isEmpty()) {
+            QCOMPARE(user.openedUrls, QList<QUrl>({url, url}));
+            QVERIFY(user.messages.isEmpty());
+            QCOMPARE(window.lastUpdateDate, QDate::currentDate());
+            return;
+        }
+        QVERIFY(user.openedUrls.isEmpty());
+        QCOMPARE(user.messages.size(), 2);
+        QCOMPARE(user.messages.at(0).title, QStringLiteral("Open Error"));
+        QCOMPARE(user.messages.at(1).title, QStringLiteral("File Error"));
+        for (const Vexo_Ui::Message &m : qAsConst(user.messages)) {
+            QCOMPARE(m.icon, QMessageBox::Warning);
+            QVERIFY2(m.text.startsWith(QStringLiteral("URL %1 is refused\n").arg(url.toString(QUrl::FullyEncoded))),
+                     qPrintable(m.text));
+            QVERIFY2(m.text.section(QLatin1Char('\n'), 1).contains(reason), qPrintable(m.text));
+        }
+        QCOMPARE(window.lastUpdateDate, QDate(2020, 5, 6));
+    }
+
     void schematic_data()
     {
         QTest::addColumn<QString>("file");

@@ -186,7 +186,9 @@ private slots:
 
     void addressesComeFromTheSettingsFileAndAreKept()
     {
-        writeConfig("showTourOnStartup=\"0\" updateAddress=\"https://example.invalid/kit update\" kxbGuideAddress=\"file:///opt/kxb.pdf\"");
+        const QString kxb = QUrl::fromLocalFile(QDir::currentPath() + QStringLiteral("/docs/kxb.pdf")).toString();
+        writeConfig("showTourOnStartup=\"0\" updateAddress=\"https://example.invalid/kit update\" kxbGuideAddress=\""
+                    + kxb.toUtf8() + "\"");
         Vexo_Test::ScriptedUi user;
         Window window;
         window.loadSettings();
@@ -194,11 +196,11 @@ private slots:
         window.showKXBUserGuide();
         QCOMPARE(user.openedUrls.size(), 2);
         QCOMPARE(user.openedUrls.at(0), QUrl(QStringLiteral("https://example.invalid/kit%20update")));
-        QCOMPARE(user.openedUrls.at(1), QUrl(QStringLiteral("file:///opt/kxb.pdf")));
+        QCOMPARE(user.openedUrls.at(1), QUrl(kxb));
         window.saveSettings();
         const QDomElement config = savedConfig();
         QCOMPARE(config.attribute(QStringLiteral("updateAddress")), QStringLiteral("https://example.invalid/kit update"));
-        QCOMPARE(config.attribute(QStringLiteral("kxbGuideAddress")), QStringLiteral("file:///opt/kxb.pdf"));
+        QCOMPARE(config.attribute(QStringLiteral("kxbGuideAddress")), kxb);
         // Defaults are not frozen into the file.
         QVERIFY(!config.hasAttribute(QStringLiteral("datasheetAddress")));
     }
