@@ -1,5 +1,8 @@
 #include "app/vexo_automation.h"
 
+#include "registers/vexo_registerentry.h"
+#include "registers/vexo_registerspinbox.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -274,10 +277,27 @@ QString Vexo_Automation::click(QObject *object, const QString &name)
 
 QString Vexo_Automation::setValue(QObject *object, const QString &name, const QString &rest)
 {
+    // A spin box takes a number only as typed into it would be taken: in its
+    // range and, for a register field, in the field's own base; nothing is
+    // clamped into range.
+    const auto refused = [&name, &rest] { return QStringLiteral("error: %1 does not take %2").arg(name, rest); };
     if (auto *spin = qobject_cast<QDoubleSpinBox *>(object)) {
-        spin->setValue(rest.toDouble());
+        bool ok = false;
+        const double value = rest.toDouble(&ok);
+        if (!ok || !(value >= spin->minimum() && value <= spin->maximum()))
+            return refused();
+        spin->setValue(value);
+    } else if (auto *field = qobject_cast<Vexo_RegisterSpinBox *>(object)) {
+        const Vexo_RegisterEntry entry = Vexo_RegisterEntry::read(rest, field->base(), field->maximum());
+        if (entry.verdict() != Vexo_RegisterEntry::Complete)
+            return refused();
+        field->setValue(entry.value());
     } else if (auto *spin = qobject_cast<QSpinBox *>(object)) {
-        spin->setValue(rest.toInt());
+        bool ok = false;
+        const int value = rest.toInt(&ok);
+        if (!ok || value < spin->minimum() || value > spin->maximum())
+            return refused();
+        spin->setValue(value);
     } else if (auto *combo = qobject_cast<QComboBox *>(object)) {
         const int index = rest.startsWith(QLatin1Char('#')) ? rest.mid(1).toInt() : combo->findText(rest);
         if (index < 0 || index >= combo->count())

@@ -13,9 +13,11 @@
 //   click NAME                    clicks a button or triggers an action
 //   show NAME / hide NAME         shows (and raises) or hides a widget, for
 //                                 example a dock widget or a window
-//   set NAME VALUE                sets a spin box, combo box or tab widget (item or
-//                                 tab text, or #index),
-//                                 check box / radio button (1/0) or line edit
+//   set NAME VALUE                sets a spin box (a number it would take when
+//                                 typed: in range, a register field in its base),
+//                                 combo box or tab widget (item or tab text, or
+//                                 #index), check box / radio button (1/0) or
+//                                 line edit
 //   row NAME ROW                  makes row ROW current in a table view and
 //                                 clicks it, as a user's click would
 //   cell NAME ROW COLUMN          text of a table cell

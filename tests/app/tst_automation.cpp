@@ -1,12 +1,14 @@
 // The automation commands that show or hide a widget and that pick a tab,
-// executed directly on a small window, and the answers it gives to boxes;
-// the socket: what it leaves at its path and how it treats a line without end.
+// executed directly on a small window, what set lets into a spin box, and the
+// answers it gives to boxes; the socket: what it leaves at its path and how it
+// treats a line without end.
 
 #include <QtTest>
 
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLocalSocket>
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 #include "app/vexo_automation.h"
+#include "registers/vexo_registerspinbox.h"
 #include "logcapture.h"
 
 namespace {
@@ -151,6 +154,44 @@ private slots:
         QFETCH(int, index);
         QCOMPARE(automation->execute(QStringLiteral("set tabWidget_centralWidget ") + value), answer);
         QCOMPARE(tabs->currentIndex(), index);
+    }
+
+    // set gives a spin box a number only as typing it would: a register
+    // field in its own base, any spin box within its range, nothing clamped.
+    void setTakesANumberAsTypedIntoTheField_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<double>("after");
+        QTest::newRow("hex field, upper case") << "spinBox_CMD" << "0xFF" << true << 255.0;
+        QTest::newRow("hex field, no prefix") << "spinBox_CMD" << "a5" << true << 165.0;
+        QTest::newRow("hex field, prefix alone") << "spinBox_CMD" << "0x" << false << 3.0;
+        QTest::newRow("hex field, too large") << "spinBox_CMD" << "0x100" << false << 3.0;
+        QTest::newRow("limit within range") << "doubleSpinBox_sampleLimit" << "5" << true << 5.0;
+        QTest::newRow("limit beyond range") << "doubleSpinBox_sampleLimit" << "1e9" << false << 10.0;
+        QTest::newRow("limit not a number") << "doubleSpinBox_sampleLimit" << "nan" << false << 10.0;
+    }
+
+    void setTakesANumberAsTypedIntoTheField()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(bool, taken);
+        QFETCH(double, after);
+        auto *field = new Vexo_RegisterSpinBox(window.get());
+        field->setObjectName(QStringLiteral("spinBox_CMD"));
+        field->setRange(0, 255);
+        field->setDisplayFormat(Vexo_RegisterSpinBox::Hexadecimal);
+        field->setValue(3);
+        auto *limit = new QDoubleSpinBox(window.get());
+        limit->setObjectName(QStringLiteral("doubleSpinBox_sampleLimit"));
+        limit->setRange(1, 1000);
+        limit->setValue(10);
+        const QString answer = automation->execute(QStringLiteral("set %1 %2").arg(name, value));
+        QCOMPARE(answer, taken ? QStringLiteral("ok") : QStringLiteral("error: %1 does not take %2").arg(name, value));
+        const double now = name == QLatin1String("spinBox_CMD") ? double(field->value()) : limit->value();
+        QCOMPARE(now, after);
     }
 
     void columnReadsAWholeTableColumn()
