@@ -33,6 +33,13 @@ bool Vexo_SaveFile::failWith(const QString &why)
 
 bool Vexo_SaveFile::write(const QByteArray &data)
 {
+    // Text collected before goes first.
+    writeCollectedText();
+    return writeBytes(data);
+}
+
+bool Vexo_SaveFile::writeBytes(const QByteArray &data)
+{
     if (failed)
         return false;
     if (!file.isOpen())
@@ -51,8 +58,14 @@ void Vexo_SaveFile::writeCollectedText()
 {
     stream.flush();
     if (!collected.isEmpty())
-        write(collected.toUtf8());
+        writeBytes(collected.toUtf8());
     collected.clear();
+}
+
+QIODevice *Vexo_SaveFile::device()
+{
+    writeCollectedText();
+    return &file;
 }
 
 void Vexo_SaveFile::lineDone()

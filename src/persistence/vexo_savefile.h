@@ -41,8 +41,9 @@ public:
     // text). False, with the reason, when it cannot be made.
     bool open(QIODevice::OpenMode mode = QIODevice::WriteOnly);
 
-    // Appends bytes; false once anything failed (later writes are then
-    // skipped and commit() gives the first reason).
+    // Appends bytes (after the text collected so far); false once anything
+    // failed (later writes are then skipped and commit() gives the first
+    // reason).
     bool write(const QByteArray &data);
 
     // Text for the file, written as UTF-8 whatever the locale. It is
@@ -54,9 +55,10 @@ public:
     // file in memory.
     void lineDone();
 
-    // The file itself, for a writer that takes a device (the image writer).
-    // Its write errors are seen by commit().
-    QIODevice *device() { return &file; }
+    // The file itself, for a writer that takes a device (the image writer),
+    // with the text collected so far already in it. Its write errors are
+    // seen by commit().
+    QIODevice *device();
 
     // Marks the save as failed for a reason of the caller's own (a picture
     // that could not be encoded); commit() then drops it with that reason,
@@ -80,6 +82,7 @@ public:
 private:
     // Keeps the first reason; an empty one is taken from the file.
     bool failWith(const QString &why);
+    bool writeBytes(const QByteArray &data);
     void writeCollectedText();
 
     QSaveFile file;
