@@ -478,10 +478,7 @@ bool Vexo_QwtPlotForm::savePicture(const QString &fileName, QString &error)
     Vexo_SaveFile file(fileName);
     if (file.open() && !picture.save(file.device(), "PNG"))
         file.fail(tr("the picture could not be encoded"));
-    if (file.commit())
-        return true;
-    error = file.errorString();
-    return false;
+    return file.commit(error);
 }
 
 bool Vexo_QwtPlotForm::saveText(const QString &fileName, QString &error)
@@ -503,10 +500,7 @@ bool Vexo_QwtPlotForm::saveText(const QString &fileName, QString &error)
         out << i << '\t' << exact(p.y()) << '\t' << exact(p.x()) << '\n';
         file.lineDone();
     }
-    if (file.commit())
-        return true;
-    error = file.errorString();
-    return false;
+    return file.commit(error);
 }
 
 QString Vexo_QwtPlotForm::columnName(const QString &axisTitle)
@@ -575,10 +569,7 @@ bool Vexo_QwtPlotForm::saveCsv(const QString &fileName, QString &error)
         out << exactNumber(p.x()) << ',' << exactNumber(p.y()) << '\n';
         file.lineDone();
     }
-    if (file.commit())
-        return true;
-    error = file.errorString();
-    return false;
+    return file.commit(error);
 }
 
 QString Vexo_QwtPlotForm::trackerText(const QPointF &position) const

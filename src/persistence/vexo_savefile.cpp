@@ -105,6 +105,14 @@ bool Vexo_SaveFile::commit()
     return true;
 }
 
+bool Vexo_SaveFile::commit(QString &error)
+{
+    if (commit())
+        return true;
+    error = reason;
+    return false;
+}
+
 bool Vexo_SaveFile::save(const QString &fileName, const QByteArray &data, QString *error, QIODevice::OpenMode mode)
 {
     Vexo_SaveFile file(fileName);

@@ -69,6 +69,8 @@ public:
     // when nothing failed. Returns false otherwise, the temporary file
     // removed and the target untouched.
     bool commit();
+    // The same, the reason put in error on failure.
+    bool commit(QString &error);
 
     // Why the save failed, in the system's words where the system gave them.
     QString errorString() const { return reason; }
