@@ -9,7 +9,6 @@
 #include <QPen>
 #include <QPixmap>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QTextStream>
@@ -32,6 +31,7 @@
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_seriesview.h"
 #include "measurement/vexo_statistics.h"
+#include "persistence/vexo_savefile.h"
 #include "window/vexo_filefolders.h"
 #include "window/vexo_ui.h"
 
@@ -107,57 +107,6 @@ QString oneLine(QString text)
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     return text;
 }
-
-// Ends the writing of a save file: the new file replaces the old one, or is
-// dropped when writing it failed (failure: why, the file's own words where
-// not given).
-bool finishSaveFile(QSaveFile &file, bool written, QString &error, const QString &failure = QString())
-{
-    if (!written) {
-        error = failure.isEmpty() ? file.errorString() : failure;
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-// Collects text and hands it to the file in chunks, so a long run does not
-// need the whole file in memory; the file replaces the old one only when
-// everything was written.
-class ChunkedWriter
-{
-public:
-    explicit ChunkedWriter(QSaveFile &file) : file(file), out(&text) {}
-    QTextStream &stream() { return out; }
-    void lineDone()
-    {
-        if (text.size() > 65536)
-            flush();
-    }
-    bool finish(QString &error)
-    {
-        flush();
-        return finishSaveFile(file, ok, error);
-    }
-
-private:
-    void flush()
-    {
-        out.flush();
-        if (ok && !text.isEmpty())
-            ok = file.write(text.toUtf8()) >= 0;
-        text.clear();
-    }
-
-    QSaveFile &file;
-    QString text;
-    QTextStream out;
-    bool ok = true;
-};
 
 } // namespace
 
@@ -526,25 +475,20 @@ void Vexo_QwtPlotForm::save()
 bool Vexo_QwtPlotForm::savePicture(const QString &fileName, QString &error)
 {
     const QPixmap picture = plotWidget->grab();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    const bool saved = picture.save(&file, "PNG");
-    return finishSaveFile(file, saved, error,
-                          file.error() != QFileDevice::NoError ? QString() : tr("the picture could not be encoded"));
+    Vexo_SaveFile file(fileName);
+    if (file.open() && !picture.save(file.device(), "PNG"))
+        file.fail(tr("the picture could not be encoded"));
+    return file.commit(error);
 }
 
 bool Vexo_QwtPlotForm::saveText(const QString &fileName, QString &error)
 {
-    QSaveFile file(fileName);
+    Vexo_SaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         error = file.errorString();
         return false;
     }
-    ChunkedWriter writer(file);
-    QTextStream &out = writer.stream();
+    QTextStream &out = file.text();
     out << "Index\t" << leftAxisTitle() << '\t' << bottomAxisTitle() << '\n';
     out << QString(52, QLatin1Char('-')) << '\n';
     // The shortest text that reads back as the same number: six digits
@@ -554,9 +498,9 @@ bool Vexo_QwtPlotForm::saveText(const QString &fileName, QString &error)
     for (int i = 0; i < n; ++i) {
         const QPointF p = curvePoint(i);
         out << i << '\t' << exact(p.y()) << '\t' << exact(p.x()) << '\n';
-        writer.lineDone();
+        file.lineDone();
     }
-    return writer.finish(error);
+    return file.commit(error);
 }
 
 QString Vexo_QwtPlotForm::columnName(const QString &axisTitle)
@@ -585,13 +529,12 @@ QString Vexo_QwtPlotForm::columnName(const QString &axisTitle)
 
 bool Vexo_QwtPlotForm::saveCsv(const QString &fileName, QString &error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    Vexo_SaveFile file(fileName);
+    if (!file.open()) {
         error = file.errorString();
         return false;
     }
-    ChunkedWriter writer(file);
-    QTextStream &out = writer.stream();
+    QTextStream &out = file.text();
     // The column line comes first and the settings follow as comment lines:
     // numpy's skiprows counts comment lines too, so only this order lets
     // loadtxt(..., comments='#', skiprows=1) and read_csv(..., comment='#')
@@ -624,9 +567,9 @@ bool Vexo_QwtPlotForm::saveCsv(const QString &fileName, QString &error)
     for (int i = 0; i < n; ++i) {
         const QPointF p = curvePoint(i);
         out << exactNumber(p.x()) << ',' << exactNumber(p.y()) << '\n';
-        writer.lineDone();
+        file.lineDone();
     }
-    return writer.finish(error);
+    return file.commit(error);
 }
 
 QString Vexo_QwtPlotForm::trackerText(const QPointF &position) const

@@ -2,9 +2,10 @@
 
 #include <QCoreApplication>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QVector>
 #include <QXmlStreamReader>
+
+#include "persistence/vexo_savefile.h"
 
 namespace Vexo_Xml {
 
@@ -158,19 +159,7 @@ void addDeclaration(QDomDocument &doc)
 
 bool save(const QString &fileName, const QDomDocument &doc, QString *error)
 {
-    QSaveFile file(fileName);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Text);
-    if (ok) {
-        const QByteArray data = doc.toByteArray(4);
-        ok = file.write(data) == data.size();
-        if (ok)
-            ok = file.commit();
-        else
-            file.cancelWriting();
-    }
-    if (!ok && error)
-        *error = file.errorString();
-    return ok;
+    return Vexo_SaveFile::save(fileName, doc.toByteArray(4), error, QIODevice::Text);
 }
 
 } // namespace Vexo_Xml

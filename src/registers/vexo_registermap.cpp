@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSpacerItem>
@@ -21,6 +20,7 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include "persistence/vexo_savefile.h"
 #include "registers/vexo_registerwidget.h"
 #include "window/vexo_filefolders.h"
 #include "window/vexo_ui.h"
@@ -603,30 +603,21 @@ void Vexo_RegisterMap::saveRegister()
     if (!fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
         fileName += QLatin1String(".csv");
 
-    const QString failed = tr("File %1 can not be opened for write").arg(fileName) + QLatin1Char('\n');
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        Vexo_Ui::critical(this, tr("Error"), failed + file.errorString());
-        return;
-    }
     QMap<EbWord, int> values;
     getRegisterValues(values);
-    QTextStream out(&file);
-    out << "address,value\n";
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        out << QStringLiteral("0x%1,0x%2\n")
-                   .arg(it.key(), 2, 16, QLatin1Char('0'))
-                   .arg(uint(it.value()), registerWidth / 4, 16, QLatin1Char('0'));
-    }
-    out.flush();
-    if (out.status() != QTextStream::Ok) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        Vexo_Ui::critical(this, tr("Error"), failed + reason);
-        return;
+    Vexo_SaveFile file(fileName);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        QTextStream &out = file.text();
+        out << "address,value\n";
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+            out << QStringLiteral("0x%1,0x%2\n")
+                       .arg(it.key(), 2, 16, QLatin1Char('0'))
+                       .arg(uint(it.value()), registerWidth / 4, 16, QLatin1Char('0'));
+        }
     }
     if (!file.commit()) {
-        Vexo_Ui::critical(this, tr("Error"), failed + file.errorString());
+        Vexo_Ui::critical(this, tr("Error"),
+                          tr("File %1 can not be opened for write").arg(fileName) + QLatin1Char('\n') + file.errorString());
         return;
     }
     emit fileSaved(fileName);

@@ -7,12 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSqlField>
 #include <QSqlTableModel>
 #include <QXmlStreamWriter>
 #include <memory>
 
+#include "persistence/vexo_savefile.h"
 #include "persistence/vexo_xml.h"
 #include "sensors/sensorvalues.h"
 #include "sensors/vexo_customsensordialog.h"
@@ -267,20 +267,8 @@ void Quorlin::saveCustomSensors()
     writer.writeEndElement();
     writer.writeEndDocument();
 
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
-    QString reason = file.errorString();
-    if (written) {
-        if (file.write(data) != data.size()) {
-            written = false;
-            reason = file.errorString();
-            file.cancelWriting();
-        } else if (!file.commit()) {
-            written = false;
-            reason = file.errorString();
-        }
-    }
-    if (!written)
+    QString reason;
+    if (!Vexo_SaveFile::save(path, data, &reason, QIODevice::Text))
         Vexo_Ui::warning(this, tr("Failed to save custom sensor"),
                          tr("Can not open file for write : %1").arg(path) + QLatin1Char('\n') + reason);
 }

@@ -16,6 +16,7 @@
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_qwtplotform.h"
 #include "measurement/vexo_seriesview.h"
+#include "fullfolder.h"
 #include "testsupport.h"
 
 namespace {
@@ -32,6 +33,27 @@ bool sameRect(const QRectF &a, const QRectF &b)
 {
     auto near = [](double x, double y) { return qAbs(x - y) < 1e-9; };
     return near(a.x(), b.x()) && near(a.y(), b.y()) && near(a.width(), b.width()) && near(a.height(), b.height());
+}
+
+// The three formats of the save dialog: the filter picked and the name's
+// extension.
+void addFormats()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<int>("samples");
+    QTest::newRow("text") << "Data files (*.txt)" << ".txt" << 3;
+    QTest::newRow("CSV") << "CSV with settings (*.csv)" << ".csv" << 3;
+    QTest::newRow("CSV of a long run") << "CSV with settings (*.csv)" << ".csv" << 20000;
+    QTest::newRow("PNG") << "Images (*.png)" << ".png" << 3;
+}
+
+QVector<QPointF> samples(int n)
+{
+    QVector<QPointF> p;
+    for (int i = 0; i < n; ++i)
+        p.append(QPointF(i / 32.0, 1000.0 + (i % 17) * 0.25));
+    return p;
 }
 
 QString rectText(const QRectF &r)
@@ -324,6 +346,75 @@ private slots:
         QCOMPARE(user.shown(), QStringList({"File error|Failed to create file " + name + "\nNo such file or directory"}));
         QCOMPARE(user.messages.first().icon, QMessageBox::Critical);
         QVERIFY(!QFile::exists(name));
+    }
+
+    // On a full disk each format keeps the old file byte for byte and says
+    // why it failed.
+    void fullDiskKeepsTheOldFile_data() { addFormats(); }
+    void fullDiskKeepsTheOldFile()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, extension);
+        QFETCH(int, samples);
+        Vexo_Test::FullFolder full(QStringLiteral("full"));
+        QVERIFY2(full.isValid(), qPrintable(full.error()));
+        const QString name = full.filePath(QStringLiteral("run") + extension);
+        const QByteArray old = "the old export\n";
+        QVERIFY2(full.put(QStringLiteral("run") + extension, old), qPrintable(full.error()));
+        Vexo_Test::ScriptedUi user;
+        Vexo_QwtPlotForm form;
+        form.resize(200, 150);
+        form.setCurveSamples(::samples(samples));
+        user.fileNames.enqueue(name);
+        user.selectedFilters.enqueue(filter);
+        QVERIFY2(full.fill(), qPrintable(full.error()));
+        form.save();
+        full.release();
+
+        QCOMPARE(user.shown(), QStringList({"File error|Failed to create file " + name + "\n" + full.reason()}));
+        QCOMPARE(user.messages.first().icon, QMessageBox::Critical);
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        QCOMPARE(QDir(full.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList(QStringLiteral("run") + extension));
+    }
+
+    // A read-only folder: every format, the picture too, says so with the
+    // system's reason and leaves what is there.
+    void readOnlyFolderIsReported_data() { addFormats(); }
+    void readOnlyFolderIsReported()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, extension);
+        QFETCH(int, samples);
+        Vexo_Test::ReadOnlyFolder folder(QStringLiteral("read-only"));
+        QVERIFY2(folder.isValid(), qPrintable(folder.error()));
+        const QByteArray old = "the old export\n";
+        QVERIFY2(folder.put(QStringLiteral("old") + extension, old), qPrintable(folder.error()));
+        QVERIFY2(folder.makeReadOnly(), qPrintable(folder.error()));
+        for (const QString &base : {QStringLiteral("new"), QStringLiteral("old")}) {
+            const QString name = folder.filePath(base + extension);
+            Vexo_Test::ScriptedUi user;
+            Vexo_QwtPlotForm form;
+            form.resize(200, 150);
+            form.setCurveSamples(::samples(samples));
+            user.fileNames.enqueue(name);
+            user.selectedFilters.enqueue(filter);
+            form.save();
+            QCOMPARE(user.shown().size(), 1);
+            const QStringList lines = user.shown().first().split(QLatin1Char('\n'));
+            QCOMPARE(lines.first(), "File error|Failed to create file " + name);
+            // Over a file that is there the toolkit may name that file instead.
+            if (base == QLatin1String("new"))
+                QCOMPARE(lines.value(1), folder.reason());
+            else
+                QVERIFY2(lines.value(1) == folder.reason() || lines.value(1).contains(QLatin1String("not writable")),
+                         qPrintable(lines.value(1)));
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList(QStringLiteral("old") + extension));
+        QCOMPARE(Vexo_Test::readFile(folder.filePath(QStringLiteral("old") + extension)).toUtf8(), old);
     }
 
     void curveRefersToTheSeries()

@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QFile>
 
+#include "fullfolder.h"
 #include "openedwindow.h"
 #include "persistencefixture.h"
 #include "testsupport.h"
@@ -359,6 +360,31 @@ private slots:
         QCOMPARE(user.shown(), QStringList(QStringLiteral("Error|File %1 can not be opened for write\n"
                                                           "No such file or directory").arg(name)));
         QCOMPARE(user.messages.first().icon, QMessageBox::Critical);
+    }
+
+    // On a full disk the old configuration stays byte for byte and the box
+    // names the reason; it is not listed as a recent configuration.
+    void fullDiskKeepsTheOldFile()
+    {
+        Vexo_Test::FullFolder full(QStringLiteral("full"));
+        QVERIFY2(full.isValid(), qPrintable(full.error()));
+        const QByteArray old = config(ValidRoot, "<registers_list/>");
+        QVERIFY2(full.put(QStringLiteral("setup.xml"), old), qPrintable(full.error()));
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        const QString name = full.filePath(QStringLiteral("setup.xml"));
+        user.fileNames.enqueue(name);
+        QVERIFY2(full.fill(), qPrintable(full.error()));
+        window.saveConfigXml();
+        full.release();
+        QCOMPARE(user.shown(), QStringList(QStringLiteral("Error|File %1 can not be opened for write\n").arg(name) + full.reason()));
+        QCOMPARE(user.messages.first().icon, QMessageBox::Critical);
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        QCOMPARE(QDir(full.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList(QStringLiteral("setup.xml")));
+        QVERIFY(window.ui.menu_recentConfigurations->actions().isEmpty());
     }
 
     void missingFileIsReported()

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTabWidget>
 
+#include "fullfolder.h"
 #include "openedwindow.h"
 #include "persistencefixture.h"
 #include "testsupport.h"
@@ -324,6 +325,33 @@ private slots:
         QCOMPARE(user.shown(), QStringList(QStringLiteral("Failed to save current setting|Can not open file for write: %1\n"
                                                           "Filename refers to a directory").arg(settingsPath())));
         QDir::home().rmpath(QStringLiteral(".Quorlin/.Settings_ZR2200.xml"));
+    }
+
+    // Closing on a full disk keeps the old settings byte for byte and tells
+    // the user why they were not saved.
+    void closingOnAFullDiskKeepsTheOldFile()
+    {
+        QDir(QDir::homePath() + QStringLiteral("/.Quorlin")).removeRecursively();
+        Vexo_Test::FullFolder full(QDir::homePath() + QStringLiteral("/.Quorlin"));
+        QVERIFY2(full.isValid(), qPrintable(full.error()));
+        const QByteArray old = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config showTourOnStartup=\"0\" helpBarOnTop=\"1\"/>\n";
+        QVERIFY2(full.put(QStringLiteral(".Settings_ZR2200.xml"), old), qPrintable(full.error()));
+        Vexo_Test::ScriptedUi user;
+        {
+            Window window;
+            window.ui.checkBox_helpBar->setChecked(false);
+            QVERIFY2(full.fill(), qPrintable(full.error()));
+            window.close();
+            full.release();
+        }
+        QCOMPARE(user.shown().filter(QStringLiteral("setting")),
+                 QStringList(QStringLiteral("Failed to save current setting|Can not open file for write: %1\n").arg(settingsPath())
+                             + full.reason()));
+        QFile file(settingsPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        const QStringList left = QDir(full.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left.filter(QStringLiteral("Settings")), QStringList(QStringLiteral(".Settings_ZR2200.xml")));
     }
 
     void folderThatCannotBeMadeIsSilent()

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 
+#include "fullfolder.h"
 #include "logcapture.h"
 #include "registerfixture.h"
 #include "registers/vexo_registermap.h"
@@ -449,6 +450,26 @@ private slots:
         QCOMPARE(user.shown(), QStringList({"Error|File " + name + " can not be opened for write\nIs a directory"}));
         QVERIFY(QFileInfo(inTheWay).isDir());
         QCOMPARE(QDir(inTheWay).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"content"}));
+    }
+
+    // On a full disk the export keeps the old file byte for byte and names
+    // the reason.
+    void exportOntoAFullDisk()
+    {
+        Vexo_Test::FullFolder full(QStringLiteral("full"));
+        QVERIFY2(full.isValid(), qPrintable(full.error()));
+        const QByteArray old = "address,value\n0x10,0x07\n";
+        QVERIFY2(full.put(QStringLiteral("regs.csv"), old), qPrintable(full.error()));
+        Vexo_Test::ScriptedUi user;
+        const QString name = full.filePath(QStringLiteral("regs.csv"));
+        user.fileNames.enqueue(name);
+        QVERIFY2(full.fill(), qPrintable(full.error()));
+        map->saveRegister();
+        full.release();
+        QCOMPARE(user.shown(), QStringList({"Error|File " + name + " can not be opened for write\n" + full.reason()}));
+        QCOMPARE(Vexo_Test::readFile(name).toUtf8(), old);
+        QCOMPARE(QDir(full.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList(QStringLiteral("regs.csv")));
     }
 
     void exportWithoutRegisters()

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <unistd.h>
 
+#include "fullfolder.h"
 #include "sensorfixture.h"
 
 using SensorFixture::Window;
@@ -426,6 +427,37 @@ private slots:
         QCOMPARE(user.shown(), QStringList{QStringLiteral("Failed to save custom sensor|Can not open file for write : ") + path
                                            + QStringLiteral("\nFilename refers to a directory")});
         QCOMPARE(user.messages.first().icon, QMessageBox::Warning);
+    }
+
+    // Closing on a full disk keeps the old file byte for byte, says why the
+    // sensors were not saved, and the next start still has them.
+    void closingOnAFullDiskKeepsTheOldFile()
+    {
+        Vexo_Test::FullFolder full(QDir::homePath() + QStringLiteral("/.Quorlin"));
+        QVERIFY2(full.isValid(), qPrintable(full.error()));
+        const QByteArray old = listXml({sensorXml(QStringLiteral("Gas"), custom(QStringLiteral("MINE")))});
+        QVERIFY2(full.put(QStringLiteral(".Custom_Sensor_ZR2200.xml"), old), qPrintable(full.error()));
+        Vexo_Test::ScriptedUi user;
+        {
+            Window window;
+            QCOMPARE(customRows(window), QStringList(QStringLiteral("Gas:MINE:2")));
+            QDomDocument doc;
+            QVERIFY(doc.setContent(sensorXml(QStringLiteral("Gas"), custom(QStringLiteral("NEW")))));
+            QVERIFY(window.loadCustomSensorNode(doc.documentElement()));
+            QVERIFY2(full.fill(), qPrintable(full.error()));
+            window.close();
+            full.release();
+        }
+        QCOMPARE(user.shown().filter(QStringLiteral("custom sensor")),
+                 QStringList(QStringLiteral("Failed to save custom sensor|Can not open file for write : ")
+                             + SensorFixture::customSensorFile() + QLatin1Char('\n') + full.reason()));
+        QCOMPARE(SensorFixture::readBytes(SensorFixture::customSensorFile()), old);
+        const QStringList left = QDir(full.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left.filter(QStringLiteral("Custom")), QStringList(QStringLiteral(".Custom_Sensor_ZR2200.xml")));
+
+        user.clear();
+        Window next;
+        QCOMPARE(customRows(next), QStringList(QStringLiteral("Gas:MINE:2")));
     }
 
     void rebuildKeepsTheCustomSensorsOfThePreviousDevice()
