@@ -221,8 +221,15 @@ int main(int argc, char **argv)
     QSaveFile file(output);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return fail(QStringLiteral("cannot write %1").arg(output));
+    // commit() does not report a failure of the last buffered write: flush
+    // and look at the file's error state first.
     const QByteArray bytes = html.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return fail(QStringLiteral("cannot write %1").arg(output));
+    const bool written = file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
+    if (!written) {
+        file.cancelWriting();
+        return fail(QStringLiteral("cannot write %1: %2").arg(output, file.errorString()));
+    }
+    if (!file.commit())
+        return fail(QStringLiteral("cannot write %1: %2").arg(output, file.errorString()));
     return 0;
 }
