@@ -203,7 +203,7 @@ bool Quorlin::loadConfigFile(const QString &fileName)
     if (refusedConfigurationCount > 0) {
         QStringList lines = refusedConfigurationValues;
         if (refusedConfigurationCount > lines.size())
-            lines.append(tr("and %n more", nullptr, refusedConfigurationCount - lines.size()));
+            lines.append(tr("and %1 more").arg(refusedConfigurationCount - lines.size()));
         Vexo_Ui::warning(this, tr("Warning"),
                          tr("These values in %1 could not be applied; the settings keep their current values:\n%2")
                              .arg(fileName, lines.join(QLatin1Char('\n'))));

@@ -6,7 +6,8 @@
 
 namespace {
 
-// Splits "2.5k" into the number's text (up to the last digit) and the unit.
+// Where the number of a text such as "2.5k" ends: the index of its last
+// digit (-1 when it has none); the unit follows.
 int lastDigitOf(const QString &text)
 {
     for (int i = text.size() - 1; i >= 0; --i) {
