@@ -613,6 +613,20 @@ Mögliche Ursache: %1</translation>
         <translation>Sensor konnte nicht geladen werden</translation>
     </message>
     <message>
+        <source>These values in %1 could not be applied; the settings keep their current values:
+%2</source>
+        <translation>Diese Werte in %1 konnten nicht übernommen werden; die Einstellungen behalten ihre aktuellen Werte:
+%2</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>register %1</source>
+        <translation>Register %1</translation>
+    </message>
+    <message>
         <source>Load settings file %1 failed at row %2 column %3 : %4</source>
         <translation>Laden der Einstellungsdatei %1 fehlgeschlagen in Zeile %2, Spalte %3: %4</translation>
     </message>

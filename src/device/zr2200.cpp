@@ -55,21 +55,20 @@ QTableWidgetItem *cellOf(QTableWidget *table, int row)
 }
 
 // Makes the first item whose first word is text current (the current one
-// stays when it matches), the last item when none does. It goes there in one
-// step: passing the items in between would run their consequences, such as
-// the supply's limit on VRef_EXT.
-void selectByFirstWord(QComboBox *box, const QString &text, Qt::CaseSensitivity cs)
+// stays when it matches); false, with the current item kept, when no item
+// matches. It goes there in one step: passing the items in between would run
+// their consequences, such as the supply's limit on VRef_EXT.
+bool selectByFirstWord(QComboBox *box, const QString &text, Qt::CaseSensitivity cs)
 {
-    if (box->count() == 0 || firstWord(box->currentText()).compare(text, cs) == 0)
-        return;
-    int index = box->count() - 1;
+    if (box->count() > 0 && firstWord(box->currentText()).compare(text, cs) == 0)
+        return true;
     for (int i = 0; i < box->count(); ++i) {
         if (firstWord(box->itemText(i)).compare(text, cs) == 0) {
-            index = i;
-            break;
+            box->setCurrentIndex(i);
+            return true;
         }
     }
-    box->setCurrentIndex(index);
+    return false;
 }
 
 } // namespace
@@ -715,20 +714,28 @@ QDomElement ZR2200::getExternalSettingsElement(QDomDocument &doc)
 void ZR2200::loadExternalSettings(QDomElement element)
 {
     // The supply first: it limits VRef_EXT. What the file does not say keeps
-    // its current value.
-    const QString supply = QStringLiteral("supply");
-    const QString temperature = QStringLiteral("ic_temp");
-    if (element.hasAttribute(supply))
-        selectByFirstWord(externalUi.comboBox_supply, element.attribute(supply), Qt::CaseInsensitive);
-    if (element.hasAttribute(temperature))
-        selectByFirstWord(externalUi.comboBox_temp, element.attribute(temperature), Qt::CaseInsensitive);
+    // its current value; so does what the panel does not offer (a supply or
+    // temperature that is not a choice, a number that is not finite or
+    // outside its input's range), which the load then names.
+    const QList<QPair<QString, QComboBox *>> choices = {{QStringLiteral("supply"), externalUi.comboBox_supply},
+                                                        {QStringLiteral("ic_temp"), externalUi.comboBox_temp}};
+    for (const auto &choice : choices) {
+        if (!element.hasAttribute(choice.first))
+            continue;
+        const QString text = element.attribute(choice.first);
+        if (!selectByFirstWord(choice.second, text, Qt::CaseInsensitive))
+            refuseConfigurationValue(choice.first, text);
+    }
     const QList<QPair<QString, Vexo_CustomInputSpinBox *>> inputs = {
         {QStringLiteral("vref_ext"), externalUi.doubleSpinBox_vref},
         {QStringLiteral("c_ext"), externalUi.doubleSpinBox_cext},
         {QStringLiteral("r_ext"), externalUi.doubleSpinBox_rext}};
     for (const auto &input : inputs) {
-        if (element.hasAttribute(input.first))
-            input.second->setValueFromText(element.attribute(input.first));
+        if (!element.hasAttribute(input.first))
+            continue;
+        const QString text = element.attribute(input.first);
+        if (!input.second->setValueFromTextWithinRange(text))
+            refuseConfigurationValue(input.first, text);
     }
 }
 

@@ -34,6 +34,29 @@ bool readHex(QString text, qulonglong maximum, qulonglong &number)
     return ok && number <= maximum;
 }
 
+// How many refused values the load's message lists by name, and how much
+// of each value's text it shows.
+constexpr int ListedRefusals = 12;
+constexpr int ShownValueLength = 40;
+
+// A value from the file as the message shows it: on one line, not too long,
+// and visibly empty when it is.
+QString shownValue(const QString &text)
+{
+    if (text.isEmpty())
+        return QStringLiteral("\"\"");
+    QString shown;
+    for (const QChar c : text.left(ShownValueLength)) {
+        const QChar::Category category = c.category();
+        const bool invisible = category == QChar::Other_Control || category == QChar::Other_Format
+                               || category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+        shown.append(invisible ? QChar(QChar::ReplacementCharacter) : c);
+    }
+    if (text.size() > ShownValueLength)
+        shown.append(QChar(0x2026));
+    return shown;
+}
+
 // Restores a flag when the scope ends, whichever way it is left.
 class FlagGuard
 {
@@ -165,6 +188,8 @@ bool Quorlin::loadConfigFile(const QString &fileName)
         return false;
     }
 
+    refusedConfigurationValues.clear();
+    refusedConfigurationCount = 0;
     {
         FlagGuard loading(configurationLoading);
         loadExternalSettings(root.firstChildElement(QStringLiteral("external_settings")));
@@ -175,23 +200,49 @@ bool Quorlin::loadConfigFile(const QString &fileName)
     }
     addRecentConfiguration(fileName);
     showStatusMessage(tr("Configuration loaded from %1").arg(QDir::toNativeSeparators(fileName)));
+    if (refusedConfigurationCount > 0) {
+        QStringList lines = refusedConfigurationValues;
+        if (refusedConfigurationCount > lines.size())
+            lines.append(tr("and %1 more").arg(refusedConfigurationCount - lines.size()));
+        Vexo_Ui::warning(this, tr("Warning"),
+                         tr("These values in %1 could not be applied; the settings keep their current values:\n%2")
+                             .arg(fileName, lines.join(QLatin1Char('\n'))));
+    }
     return true;
+}
+
+void Quorlin::refuseConfigurationValue(const QString &name, const QString &text)
+{
+    if (refusedConfigurationValues.size() < ListedRefusals)
+        refusedConfigurationValues.append(name + QStringLiteral(": ") + shownValue(text));
+    ++refusedConfigurationCount;
 }
 
 void Quorlin::loadRegistersList(QDomElement element)
 {
+    if (!registerMap)
+        return;
+    // Only registers of the map, with values that fit into a register; the
+    // others keep their values and are named. Read-only registers are in
+    // every saved file and are left alone without a word.
+    const QList<EbWord> known = registerMap->registerAddresses();
+    const qulonglong widest = (1ull << qBound(1, registerMap->getRegisterWidth(), 31)) - 1;
     QMap<EbWord, int> values;
     for (QDomElement reg = element.firstChildElement(); !reg.isNull(); reg = reg.nextSiblingElement()) {
         if (!reg.hasAttribute(QStringLiteral("address")) || !reg.hasAttribute(QStringLiteral("value")))
             continue;
+        const QString addressText = reg.attribute(QStringLiteral("address"));
+        const QString valueText = reg.attribute(QStringLiteral("value"));
         qulonglong address = 0;
         qulonglong value = 0;
-        if (!readHex(reg.attribute(QStringLiteral("address")), 0xFFFFFFFFull, address)
-            || !readHex(reg.attribute(QStringLiteral("value")), 0x7FFFFFFFull, value))
+        if (!readHex(addressText, 0xFFFFFFFFull, address) || !known.contains(static_cast<EbWord>(address))
+            || !readHex(valueText, widest, value)) {
+            refuseConfigurationValue(tr("register %1").arg(shownValue(addressText)), valueText);
             continue;
+        }
         values.insert(static_cast<EbWord>(address), static_cast<int>(value));
     }
-    if (registerMap && !values.isEmpty())
+    if (!values.isEmpty())
         registerMap->setRegisterValues(values);
 }
 

@@ -24,6 +24,10 @@ public:
     // Shows a number followed by a unit ("10m", "2.5V") in the box's own unit.
     // The part up to the last digit is the number (0 when it is not one).
     void setValueFromText(const QString &text);
+    // The same for a text the box must not guess at (from a file): only a
+    // finite number that lies within the box's range, once rounded to its
+    // decimals, is shown. Otherwise the value stays and the result is false.
+    bool setValueFromTextWithinRange(const QString &text);
     // The shown value (6 significant digits) followed by the suffix's prefix
     // letter when it has one ("10k" for 10 kOhm).
     QString valueText() const;

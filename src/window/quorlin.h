@@ -212,6 +212,12 @@ public slots:
     void runRecordingFailed();
 
 protected:
+    // A value of the configuration being loaded that was not applied (its
+    // name and its text as the file has them): the setting keeps its current
+    // value, and the load lists every such value once it is done
+    // (src/persistence/quorlin_config.cpp).
+    void refuseConfigurationValue(const QString &name, const QString &text);
+
     // customEvent: src/window/quorlin_boardevents.cpp.
     void customEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -325,6 +331,10 @@ protected:
     double samplingFrequency = 0.0;
     double plotWindowSeconds = 1.0;
     bool configurationLoading = false;
+    // What refuseConfigurationValue() collected during the current load: the
+    // first few as "name: text", and how many there were in all.
+    QStringList refusedConfigurationValues;
+    int refusedConfigurationCount = 0;
     // The result of the last initialisation run applied (setHardwareState).
     bool hardwarePresent = false;
 

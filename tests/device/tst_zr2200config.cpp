@@ -92,6 +92,8 @@ private slots:
     void savedStateComesBack();
     void modeThreeArrivingKeepsWhatCame_data();
     void modeThreeArrivingKeepsWhatCame();
+    void unusableExternalValuesKeepTheCurrentOnes_data();
+    void unusableExternalValuesKeepTheCurrentOnes();
 };
 
 void tst_ZR2200Config::savedStateComesBack_data()
@@ -221,6 +223,92 @@ void tst_ZR2200Config::modeThreeArrivingKeepsWhatCame()
         window->getRegisterMap()->writeAll(true);
         QCOMPARE(sim.record(QStringLiteral("EbBoardWriteI2CDEVICE")), QStringList());
     }
+}
+
+void tst_ZR2200Config::unusableExternalValuesKeepTheCurrentOnes_data()
+{
+    // Attributes that replace the usable ones of the file, and how the
+    // message names them.
+    QTest::addColumn<QStringList>("unusable");
+    QTest::addColumn<QStringList>("named");
+    const auto row = [](const char *tag, const QStringList &unusable, const QStringList &named) {
+        QTest::newRow(tag) << unusable << named;
+    };
+    row("supply not offered", {"supply=99"}, {"supply: 99"});
+    row("supply empty", {"supply="}, {"supply: \"\""});
+    row("temperature not offered", {"ic_temp=1e9"}, {"ic_temp: 1e9"});
+    row("reference infinite", {"vref_ext=inf"}, {"vref_ext: inf"});
+    row("reference not a number", {"vref_ext=nan"}, {"vref_ext: nan"});
+    row("reference beyond a double", {"vref_ext=1e400"}, {"vref_ext: 1e400"});
+    row("reference negative", {"vref_ext=-2.5"}, {"vref_ext: -2.5"});
+    // The file's supply of 4.1 V is applied first and limits the reference.
+    row("reference above the supply", {"vref_ext=4.5"}, {"vref_ext: 4.5"});
+    row("resistor not a number", {"r_ext=nan"}, {"r_ext: nan"});
+    row("resistor below its range", {"r_ext=220"}, {"r_ext: 220"});
+    row("resistor above its range", {"r_ext=1M"}, {"r_ext: 1M"});
+    row("capacitor negative", {"c_ext=-5p"}, {"c_ext: -5p"});
+    row("capacitor overflowing its unit", {"c_ext=1e300G"}, {"c_ext: 1e300G"});
+    row("capacitor in words", {"c_ext=lots"}, {"c_ext: lots"});
+    row("four at once", {"supply=99", "ic_temp=1e9", "vref_ext=inf", "r_ext=nan"},
+        {"supply: 99", "ic_temp: 1e9", "vref_ext: inf", "r_ext: nan"});
+}
+
+// The panel holds 3.3 V, 2.5 V, 220 pF, 12.34 kOhm and 85 degrees; the file
+// says 4.1 V, 3 V, 470 pF, 47 kOhm and -40 degrees, except where a row puts
+// values in that the panel cannot take: those settings keep what they had,
+// the others are applied, and one message names what was not applied.
+void tst_ZR2200Config::unusableExternalValuesKeepTheCurrentOnes()
+{
+    QFETCH(QStringList, unusable);
+    QFETCH(QStringList, named);
+    window->field("OP_MODE")->setValue(0); // converts without a sensor
+    setPanel({QStringLiteral("3.3 V"), 2.5, 220.0, 12.34, QStringLiteral("85 \u00B0C")});
+    const QStringList current = panelTexts();
+    const QStringList usable = texts({QStringLiteral("4.1 V"), 3.0, 470.0, 47.0, QStringLiteral("-40 \u00B0C")});
+    // In the order of panelTexts().
+    const QStringList names{"supply", "vref_ext", "c_ext", "r_ext", "ic_temp"};
+    QMap<QString, QString> attributes{{"supply", "4.1"}, {"vref_ext", "3"}, {"c_ext", "470p"}, {"r_ext", "47k"},
+                                      {"ic_temp", "-40"}};
+    QStringList expected = usable;
+    for (const QString &entry : unusable) {
+        const QString name = entry.section(QLatin1Char('='), 0, 0);
+        attributes.insert(name, entry.section(QLatin1Char('='), 1));
+        expected[names.indexOf(name)] = current.at(names.indexOf(name));
+    }
+    QString external;
+    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it)
+        external += QStringLiteral(" %1=\"%2\"").arg(it.key(), it.value());
+
+    // A code whose output voltage is 524 mV at VRef_EXT 2.5 V.
+    window->captureThread.samples = {0x9AD5};
+    window->convertSamples(0, 1);
+    COMPARE_NEAR(window->displayValues.value(0).toVector().value(0), 524.063, 1e-3);
+
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("unusable.xml"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Quorlin_config version=\"2.0.3.0\" "
+                             "device_name=\"ZR2200\"><external_settings%1/><sensors_list/></Quorlin_config>\n")
+                  .arg(external)
+                  .toUtf8());
+    out.close();
+    scripted->clear();
+    scripted->fileNames.enqueue(file);
+    window->ui.action_loadConfig->trigger();
+
+    QCOMPARE(panelTexts(), expected);
+    QCOMPARE(scripted->messages.size(), 1);
+    QCOMPARE(scripted->messages.first().title, QStringLiteral("Warning"));
+    QCOMPARE(scripted->messages.first().icon, QMessageBox::Warning);
+    const QStringList lines = scripted->messages.first().text.split(QLatin1Char('\n'));
+    QVERIFY2(lines.first().contains(file), qPrintable(lines.first()));
+    QCOMPARE(QSet<QString>(lines.cbegin() + 1, lines.cend()), QSet<QString>(named.cbegin(), named.cend()));
+    QCOMPARE(lines.size(), named.size() + 1);
+
+    // The output reads as the reference that is now set says.
+    window->convertSamples(0, 1);
+    const double millivolts = expected.at(1) == QLatin1String("2.5") ? 524.063 : 628.876;
+    COMPARE_NEAR(window->displayValues.value(0).toVector().value(0), millivolts, 1e-3);
 }
 
 QTEST_MAIN(tst_ZR2200Config)

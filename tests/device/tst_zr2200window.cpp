@@ -726,8 +726,10 @@ void tst_ZR2200Window::externalSettingsLoaded_data()
                           << QStringList{"3.3 V", "2.5", "1000", "2.2", "-40 \u00B0C"};
     QTest::newRow("2200") << QStringList{"vref_ext=2.5", "c_ext=1n", "r_ext=2200", "supply=4.1", "ic_temp=85"} << "5.0 V"
                           << QStringList{"4.1 V", "2.5", "1000", "2.2", "85 \u00B0C"};
-    QTest::newRow("220 limited, unknown supply") << QStringList{"r_ext=220", "supply=3.6"} << "5.0 V"
-                                                 << QStringList{"5.0 V", "3", "0", "0.5", "25 \u00B0C"};
+    // 0.22 kOhm is below R_EXT's range and 3.6 V not a supply on offer:
+    // both keep their values.
+    QTest::newRow("220 out of range, unknown supply") << QStringList{"r_ext=220", "supply=3.6"} << "4.1 V"
+                                                      << QStringList{"4.1 V", "3", "0", "1", "25 \u00B0C"};
     // The supply is chosen before VRef_EXT, which it limits, and directly:
     // on the way from 3.3 V to 5.0 V the 3.0 V item would have cut it to 3.
     QTest::newRow("VRef above the supply before") << QStringList{"vref_ext=4.5", "supply=5.0"} << "3.3 V"

@@ -212,7 +212,11 @@ private slots:
                                             "<register value=\"0x11\"/>"
                                             "<note address=\"0x12\"/>"
                                             "</registers_list>"));
-        QVERIFY2(user.messages.isEmpty(), qPrintable(user.shown().join(QLatin1Char('\n'))));
+        // The value that is not a number and the unknown address are named;
+        // the read-only register, which every saved file holds, is not.
+        QCOMPARE(user.messages.size(), 1);
+        QCOMPARE(user.messages.first().text.split(QLatin1Char('\n')).mid(1),
+                 QStringList({"register 0x12: zz", "register 0x7f: 0x11"}));
         const QMap<EbWord, int> after = window.registerValues();
         QCOMPARE(after.value(0x11), 31);
         QCOMPARE(after.value(0x12), before.value(0x12));
@@ -226,6 +230,86 @@ private slots:
         const QString text = Vexo_Test::readFile(QStringLiteral("out/forms.xml"));
         QVERIFY2(text.contains(QLatin1String("value=\"0x1f\"")), qPrintable(text));
         QVERIFY(text.contains(QLatin1String("address=\"0x01\"")));
+    }
+
+    void unusableRegisterValuesKeepTheCurrentOnes_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("address not in the map") << "0x7f" << "0x11" << "register 0x7f: 0x11";
+        QTest::newRow("address beyond 32 bits") << "0x100000011" << "0x05" << "register 0x100000011: 0x05";
+        QTest::newRow("address not hexadecimal") << "0x1g" << "0x05" << "register 0x1g: 0x05";
+        QTest::newRow("value wider than the register") << "0x11" << "0x1ff" << "register 0x11: 0x1ff";
+        QTest::newRow("value one above the register") << "0x12" << "0x100" << "register 0x12: 0x100";
+        QTest::newRow("value beyond 64 bits") << "0x12" << "0x1000000000000000a5" << "register 0x12: 0x1000000000000000a5";
+        QTest::newRow("negative value") << "0x10" << "-1" << "register 0x10: -1";
+        QTest::newRow("value empty") << "0x11" << "" << "register 0x11: \"\"";
+        // A value that would break the message's lines is shown on one line.
+        QTest::newRow("value over lines") << "0x11" << "1\nregister 0x12: 0x00" << "register 0x11: 1\uFFFDregister 0x12: 0x00";
+    }
+    // Registers with usable values in the file take them; a register whose
+    // entry cannot be applied keeps its value, and the entry is named.
+    void unusableRegisterValuesKeepTheCurrentOnes()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, value);
+        QFETCH(QString, named);
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        const QMap<EbWord, int> current{{0x10, 0x01}, {0x11, 0x06}, {0x12, 0x13}};
+        window.getRegisterMap()->setRegisterValues(current);
+        const QMap<EbWord, int> before = window.registerValues();
+        const QMap<EbWord, int> usable{{0x10, 0x00}, {0x11, 0x0b}, {0x12, 0xa5}};
+        QMap<EbWord, int> expected = before;
+        QDomDocument doc;
+        QDomElement root = doc.createElement(QStringLiteral("Quorlin_config"));
+        root.setAttribute(QStringLiteral("version"), QStringLiteral("2.0.3.0"));
+        root.setAttribute(QStringLiteral("device_name"), QStringLiteral("ZR2200"));
+        doc.appendChild(root);
+        QDomElement list = doc.createElement(QStringLiteral("registers_list"));
+        root.appendChild(list);
+        bool knownAddress = false;
+        const EbWord unusableAddress = address.toUInt(&knownAddress, 16);
+        for (auto it = usable.cbegin(); it != usable.cend(); ++it) {
+            if (knownAddress && it.key() == unusableAddress)
+                continue;
+            QDomElement reg = doc.createElement(QStringLiteral("register"));
+            reg.setAttribute(QStringLiteral("address"), QStringLiteral("0x%1").arg(it.key(), 2, 16, QLatin1Char('0')));
+            reg.setAttribute(QStringLiteral("value"), QStringLiteral("0x%1").arg(it.value(), 2, 16, QLatin1Char('0')));
+            list.appendChild(reg);
+            expected.insert(it.key(), it.value());
+        }
+        QDomElement reg = doc.createElement(QStringLiteral("register"));
+        reg.setAttribute(QStringLiteral("address"), address);
+        reg.setAttribute(QStringLiteral("value"), value);
+        list.appendChild(reg);
+        const QString file = loadThroughDialog(window, user, QStringLiteral("unusable.xml"), doc.toByteArray());
+
+        QCOMPARE(window.registerValues(), expected);
+        QCOMPARE(user.messages.size(), 1);
+        QCOMPARE(user.messages.first().title, QStringLiteral("Warning"));
+        QCOMPARE(user.messages.first().icon, QMessageBox::Warning);
+        const QStringList lines = user.messages.first().text.split(QLatin1Char('\n'));
+        QVERIFY2(lines.first().contains(file), qPrintable(lines.first()));
+        QCOMPARE(lines.mid(1), QStringList(named));
+    }
+
+    // A file full of unusable entries gets a message of a readable length.
+    void manyUnusableValuesAreCounted()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        QByteArray registers;
+        for (int i = 0; i < 500; ++i)
+            registers += QStringLiteral("<register address=\"0x%1\" value=\"0x00\"/>").arg(0x100 + i, 0, 16).toLatin1();
+        loadThroughDialog(window, user, QStringLiteral("many.xml"),
+                          config(ValidRoot, "<registers_list>" + registers + "</registers_list>"));
+        QCOMPARE(user.messages.size(), 1);
+        const QStringList lines = user.messages.first().text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.at(1), QStringLiteral("register 0x100: 0x00"));
+        QVERIFY2(lines.size() < 20, qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(lines.last(), QStringLiteral("and %1 more").arg(500 - (lines.size() - 2)));
     }
 
     void lowerCaseDeviceNameIsAccepted()
