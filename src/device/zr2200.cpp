@@ -184,26 +184,26 @@ void ZR2200::connectRegisterFields(bool atConstruction)
 {
     if (!registerMap)
         return;
-    // A missing field has been reported by checkDeviceFields().
-    const bool warn = false;
+    // A missing field has been reported by checkDeviceFields(); its
+    // connections are left out.
     const auto changed = QOverload<int>::of(&Vexo_RegisterWidget::valueChanged);
-    if (Vexo_RegisterWidget *lock = registerField("LOCK", warn)) {
+    if (Vexo_RegisterWidget *lock = registerField("LOCK", false)) {
         connect(lock, changed, this, &ZR2200::lockRegister);
         registerMap->setLockField(lock, {TiaControl, ReferenceControl});
     }
     if (atConstruction)
         bindDiagramItems();
-    if (Vexo_RegisterWidget *mode = registerField("OP_MODE", warn)) {
+    if (Vexo_RegisterWidget *mode = registerField("OP_MODE", false)) {
         if (atConstruction)
             updateOperationMode(mode->value());
         connect(mode, changed, this, &ZR2200::updateOperationMode);
     }
-    if (Vexo_RegisterWidget *gain = registerField("TIA_GAIN", warn)) {
+    if (Vexo_RegisterWidget *gain = registerField("TIA_GAIN", false)) {
         updateTIAGain(gain->value());
         connect(gain, changed, this, &ZR2200::updateTIAGain);
         connect(gain, changed, this, &ZR2200::updateNoise);
     }
-    if (Vexo_RegisterWidget *load = registerField("RLOAD", warn))
+    if (Vexo_RegisterWidget *load = registerField("RLOAD", false))
         connect(load, changed, this, &ZR2200::updateNoise);
 }
 

@@ -142,7 +142,11 @@ private:
     std::unique_ptr<Window> window;
 
 private slots:
-    void init() { sim.reset(); }
+    void init()
+    {
+        sim.reset();
+        sim.clearRecord();
+    }
 
     void cleanup()
     {
@@ -166,7 +170,7 @@ private slots:
             << QStringLiteral("DELETE FROM Symbol WHERE Symbol = 'LOCK';") << QStringList{"LOCK"};
         QTest::newRow("two fields the window needs missing")
             << QStringLiteral("DELETE FROM Symbol WHERE Symbol IN ('OP_MODE', 'BIAS');")
-            << QStringList{"OP_MODE", "BIAS"};
+            << QStringList{"fields OP_MODE, BIAS are"};
         QTest::newRow("a million registers")
             << million(QStringLiteral("Register"), QStringLiteral("SELECT 'Bulk', printf('0x%X', 255 + i), 'Bulk', 'rw'"))
             << QStringList{"Register", "1000005"};
@@ -194,6 +198,8 @@ private slots:
         for (const QString &name : named)
             QVERIFY2(box.text.contains(name), qPrintable(box.text));
         QVERIFY2(!box.text.contains(QLatin1String("Can not find register")), qPrintable(box.text));
+        // The bring-up left the chip's registers alone.
+        QCOMPARE(sim.deviceTransfers(), QStringList());
 
         checkBoardActionsOff();
         checkWindowAnswers();
@@ -263,6 +269,7 @@ private slots:
         QCOMPARE(shippedDatabaseWith(QString()), QString());
         open();
         QCOMPARE(scripted->shown(), QStringList());
+        QVERIFY(!sim.deviceTransfers().isEmpty());
         Ui::MainWindow_Quorlin &ui = window->ui;
         for (QAction *action : {ui.action_readAllRegisters, ui.action_writeAllRegisters, ui.action_saveRegister,
                                 ui.action_loadConfig, ui.action_saveConfig})
