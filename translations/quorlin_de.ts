@@ -467,6 +467,18 @@
         <translation>Datenbank kann nicht geöffnet werden</translation>
     </message>
     <message>
+        <source>The device database %1 cannot be used for the registers: %2.
+
+The window works without them; Run, the register transfers and the configuration files are off until the program starts with a sound database.</source>
+        <translation>Die Gerätedatenbank %1 ist für die Register nicht verwendbar: %2.
+
+Das Fenster arbeitet ohne sie; Messen, die Registerübertragungen und die Konfigurationsdateien bleiben abgeschaltet, bis das Programm mit einer einwandfreien Datenbank startet.</translation>
+    </message>
+    <message>
+        <source>Unusable device database</source>
+        <translation>Gerätedatenbank nicht verwendbar</translation>
+    </message>
+    <message>
         <source>No Hardware</source>
         <translation>Keine Hardware</translation>
     </message>
@@ -1041,6 +1053,22 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
 <context>
     <name>Vexo_RegisterMap</name>
     <message>
+        <source>the table %1 is missing</source>
+        <translation>die Tabelle %1 fehlt</translation>
+    </message>
+    <message>
+        <source>the column %1 of the table %2 is missing</source>
+        <translation>die Spalte %1 der Tabelle %2 fehlt</translation>
+    </message>
+    <message>
+        <source>the table %1 cannot be read</source>
+        <translation>die Tabelle %1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>the table %1 has %2 rows, more than the %3 a device can have</source>
+        <translation>die Tabelle %1 hat %2 Zeilen, mehr als die %3, die ein Gerät haben kann</translation>
+    </message>
+    <message>
         <source>Write Only</source>
         <translation>Nur schreiben</translation>
     </message>
@@ -1256,6 +1284,14 @@ Die Grenze trotzdem setzen?</translation>
 </context>
 <context>
     <name>ZR2200</name>
+    <message>
+        <source>the register field %1 is missing</source>
+        <translation>das Registerfeld %1 fehlt</translation>
+    </message>
+    <message>
+        <source>the register fields %1 are missing</source>
+        <translation>die Registerfelder %1 fehlen</translation>
+    </message>
     <message>
         <source>Output Voltage (mV)</source>
         <translation>Ausgangsspannung (mV)</translation>

@@ -38,6 +38,11 @@ constexpr EbWord ReferenceControl = 0x11;
 constexpr EbWord ModeControl = 0x12;
 // Line, text and shade items.
 constexpr int BoundItemKinds = 0x1000E;
+// The fields whose meaning the device window relies on: it configures the
+// chip for a sensor, converts samples and estimates noise and current
+// through them, and writes the registers under the lock.
+constexpr const char *DeviceFields[] = {"OP_MODE", "TIA_GAIN", "RLOAD", "REF_SOURCE",
+                                        "INT_Z",   "BIAS",     "BIAS_SIGN", "LOCK"};
 
 double cellNumber(const QSqlRecord &record, const QString &column, bool *ok = nullptr)
 {
@@ -99,6 +104,7 @@ ZR2200::ZR2200(QWidget *parent)
     connect(externalUi.comboBox_temp, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZR2200::updateCurrent);
     connect(externalUi.doubleSpinBox_rext, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &ZR2200::updateNoise);
     connect(externalUi.radioButton_2202, &QRadioButton::toggled, this, &ZR2200::changeVirtualDevice);
+    checkDeviceFields();
     connectRegisterFields(true);
     connect(ui.comboBox_display, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZR2200::updateSensorGroupBox);
 }
@@ -157,31 +163,46 @@ void ZR2200::bindDiagramItems()
     }
 }
 
+void ZR2200::checkDeviceFields()
+{
+    // A map refused already has been reported.
+    if (!registerDataUsable)
+        return;
+    QStringList missing;
+    for (const char *name : DeviceFields) {
+        if (!registerField(name, false))
+            missing << QLatin1String(name);
+    }
+    if (missing.size() == 1)
+        refuseRegisterData({tr("the register field %1 is missing").arg(missing.first())});
+    else if (!missing.isEmpty())
+        refuseRegisterData({tr("the register fields %1 are missing").arg(missing.join(QStringLiteral(", ")))});
+}
+
 void ZR2200::connectRegisterFields(bool atConstruction)
 {
     if (!registerMap)
         return;
-    // At construction a missing field is reported; after a device switch a
-    // database that could not be opened has been reported already.
-    const bool warn = atConstruction;
+    // A missing field has been reported by checkDeviceFields(); its
+    // connections are left out.
     const auto changed = QOverload<int>::of(&Vexo_RegisterWidget::valueChanged);
-    if (Vexo_RegisterWidget *lock = registerField("LOCK", warn)) {
+    if (Vexo_RegisterWidget *lock = registerField("LOCK", false)) {
         connect(lock, changed, this, &ZR2200::lockRegister);
         registerMap->setLockField(lock, {TiaControl, ReferenceControl});
     }
     if (atConstruction)
         bindDiagramItems();
-    if (Vexo_RegisterWidget *mode = registerField("OP_MODE", warn)) {
+    if (Vexo_RegisterWidget *mode = registerField("OP_MODE", false)) {
         if (atConstruction)
             updateOperationMode(mode->value());
         connect(mode, changed, this, &ZR2200::updateOperationMode);
     }
-    if (Vexo_RegisterWidget *gain = registerField("TIA_GAIN", warn)) {
+    if (Vexo_RegisterWidget *gain = registerField("TIA_GAIN", false)) {
         updateTIAGain(gain->value());
         connect(gain, changed, this, &ZR2200::updateTIAGain);
         connect(gain, changed, this, &ZR2200::updateNoise);
     }
-    if (Vexo_RegisterWidget *load = registerField("RLOAD", warn))
+    if (Vexo_RegisterWidget *load = registerField("RLOAD", false))
         connect(load, changed, this, &ZR2200::updateNoise);
 }
 
@@ -778,11 +799,13 @@ void ZR2200::changeVirtualDevice(bool checked)
     // Like the settings and custom sensor files, the board library's
     // diagnostic file is the device's own from now on.
     nameBoardDiagnosticFile();
-    openDatabase();
+    const bool databaseOpened = openDatabase();
 
     delete registerMap;
     registerMap = nullptr;
     setupRegisterMap(1);
+    checkRegisterData(databaseOpened);
+    checkDeviceFields();
 
     tutorialPlayer.loadTutorials();
     setupHelpBar();

@@ -69,10 +69,13 @@ private:
     // Binds the fields of registers 0x10 to 0x12 to the diagram items that
     // name them.
     void bindDiagramItems();
+    // The register map has every field whose meaning this window relies
+    // on; a map without some of them is refused with one box naming them.
+    void checkDeviceFields();
     // Connections to the LOCK, OP_MODE, TIA_GAIN and RLOAD fields of the
-    // current register map. At construction missing fields are reported, the
-    // diagram items bound and OP_MODE's rules applied once; after a device
-    // switch the caller does those itself.
+    // current register map. At construction the diagram items are bound and
+    // OP_MODE's rules applied once; after a device switch the caller does
+    // those itself.
     void connectRegisterFields(bool atConstruction);
     // The sensor's configuration, part by part: the zero level (INT_Z) with
     // the feedback resistance it asks for (vref: the reference it used), and

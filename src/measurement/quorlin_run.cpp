@@ -48,17 +48,24 @@ void Quorlin::updateControls()
     for (QWidget *widget : locked)
         widget->setEnabled(idle);
     ui.pushButton_run->setText(currentRunState == RunState::Running ? tr("Stop") : tr("Run"));
+    // Without a register map to configure the chip from, nothing goes to
+    // the board and no configuration file is read or written (one saved
+    // would lack its registers).
+    const bool registers = registerDataUsable;
     // A run can always be stopped.
-    ui.pushButton_run->setEnabled(hardwarePresent || !idle);
+    ui.pushButton_run->setEnabled((hardwarePresent && registers) || !idle);
     // Everything that talks to the board or replaces the chip's
     // configuration waits for the end of a run: the capture thread owns the
     // board while it reads.
-    ui.action_readAllRegisters->setEnabled(hardwarePresent && idle);
-    ui.action_writeAllRegisters->setEnabled(hardwarePresent && idle);
-    ui.action_loadConfig->setEnabled(idle);
-    ui.menu_recentConfigurations->setEnabled(idle);
+    ui.action_readAllRegisters->setEnabled(hardwarePresent && idle && registers);
+    ui.action_writeAllRegisters->setEnabled(hardwarePresent && idle && registers);
+    ui.action_loadConfig->setEnabled(idle && registers);
+    ui.menu_recentConfigurations->setEnabled(idle && registers);
+    ui.action_saveConfig->setEnabled(registers);
+    ui.action_saveConfigAs->setEnabled(registers);
+    ui.action_saveRegister->setEnabled(registers);
     if (registerMap)
-        registerMap->setTransfersEnabled(idle);
+        registerMap->setTransfersEnabled(idle && registers);
 }
 
 void Quorlin::toggleRun(bool checked)

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPair>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollArea>
@@ -80,7 +81,53 @@ void nameEditor(Vexo_RegisterWidget *field, const QString &key)
 Vexo_RegisterMap::Vexo_RegisterMap(int interfaceType, QWidget *parent)
     : QTabWidget(parent), registerWidth(8), interfaceType(interfaceType)
 {
-    build();
+    buildProblems = databaseProblems(QSqlDatabase::database());
+    if (buildProblems.isEmpty())
+        build();
+    else
+        qDebug() << "The register map is not built:" << buildProblems.join(QStringLiteral("; "));
+}
+
+QStringList Vexo_RegisterMap::databaseProblems(const QSqlDatabase &database)
+{
+    // The columns the build reads by name (Tooltip is optional).
+    static const QList<QPair<QString, QStringList>> tables = {
+        {QStringLiteral("Register"),
+         {QStringLiteral("Category"), QStringLiteral("Address"), QStringLiteral("Title"), QStringLiteral("Permission")}},
+        {QStringLiteral("Symbol"),
+         {QStringLiteral("Address"), QStringLiteral("Symbol"), QStringLiteral("StartBit"), QStringLiteral("StopBit"),
+          QStringLiteral("Options"), QStringLiteral("Reset Value"), QStringLiteral("Channel"),
+          QStringLiteral("Description")}}};
+    const QStringList present = database.tables(QSql::Tables) + database.tables(QSql::Views);
+    QStringList problems;
+    for (const auto &table : tables) {
+        const QString &name = table.first;
+        // Table names in SQLite are not case-sensitive.
+        if (!present.contains(name, Qt::CaseInsensitive)) {
+            problems << tr("the table %1 is missing").arg(name);
+            continue;
+        }
+        const QSqlRecord columns = database.record(name);
+        bool complete = true;
+        for (const QString &column : table.second) {
+            if (columns.indexOf(column) < 0) {
+                problems << tr("the column %1 of the table %2 is missing").arg(column, name);
+                complete = false;
+            }
+        }
+        if (!complete)
+            continue;
+        QSqlQuery count(database);
+        if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(name)) || !count.next()) {
+            qDebug() << count.lastError().text();
+            problems << tr("the table %1 cannot be read").arg(name);
+            continue;
+        }
+        const qlonglong rows = count.value(0).toLongLong();
+        if (rows > MaxRows)
+            problems << tr("the table %1 has %2 rows, more than the %3 a device can have").arg(name).arg(rows).arg(MaxRows);
+    }
+    return problems;
 }
 
 Vexo_RegisterMap::~Vexo_RegisterMap()
@@ -279,7 +326,7 @@ Vexo_RegisterWidget *Vexo_RegisterMap::registerWidget(const QString &name, int c
         return field;
     const QString channelName = name + QString::number(channel);
     field = widgetsByName.value(channelName, nullptr);
-    if (!field && warn)
+    if (!field && warn && missingFieldWarnings)
         Vexo_Ui::warning(this, tr("Warning"), tr("Can not find register %1").arg(channelName));
     return field;
 }

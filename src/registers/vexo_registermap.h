@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QMultiMap>
 #include <QString>
+#include <QStringList>
 #include <QTabWidget>
 
 #include "board/vexo_hardware.h"
@@ -19,6 +20,7 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QSqlDatabase;
 class QSqlRecord;
 class QTableWidget;
 class QVBoxLayout;
@@ -32,8 +34,25 @@ public:
     // Bus through which registers are transferred.
     enum InterfaceType { SPI = 0, I2C = 1, SPI_FPGA = 2, SPI_FPGA_ZR2400 = 3 };
 
+    // Builds the map from the default connection's database, unless that
+    // database cannot carry one (see databaseProblems): the map then has no
+    // tabs and no fields, and problems() says why.
     explicit Vexo_RegisterMap(int interfaceType, QWidget *parent = nullptr);
     ~Vexo_RegisterMap() override;
+
+    // The most rows the tables Register and Symbol may have: far more
+    // registers and fields than any chip has, few enough to build at once.
+    static constexpr int MaxRows = 4096;
+    // What keeps a database from carrying a register map, as phrases for
+    // the user: a table or a column the map reads missing, a table larger
+    // than MaxRows (counted, never loaded). Empty when the map can be built.
+    static QStringList databaseProblems(const QSqlDatabase &database);
+    // The problems found at construction; empty when the map was built.
+    QStringList problems() const { return buildProblems; }
+
+    // Whether registerWidget() shows its warning for a missing field when
+    // asked to; off while the user has been told that fields are missing.
+    void setMissingFieldWarnings(bool on) { missingFieldWarnings = on; }
 
     int getInterfaceType() const { return interfaceType; }
     int getRegisterWidth() const { return registerWidth; }
@@ -125,6 +144,8 @@ private:
     bool cursorOverridden = false;
     Vexo_FileFolders *fileFolders = nullptr;
     QMap<EbWord, QLabel *> valueLabels;
+    QStringList buildProblems;
+    bool missingFieldWarnings = true;
 };
 
 #endif

@@ -28,8 +28,9 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
     configurationLoading = false;
     lastDirectory = QDir::home();
 
-    openDatabase();
+    const bool databaseOpened = openDatabase();
     setupRegisterMap(interfaceType);
+    checkRegisterData(databaseOpened);
     // The register dock starts hidden and the window has no context menu, so
     // the RegisterMap menu offers the way to show it.
     QAction *showRegisters = ui.dockWidget_register->toggleViewAction();
@@ -110,6 +111,45 @@ bool Quorlin::openDatabase()
         logDebug(text);
     }
     return ok;
+}
+
+void Quorlin::checkRegisterData(bool databaseOpened)
+{
+    // A database that did not open has been reported by openDatabase().
+    registerDataReported = !databaseOpened;
+    const QStringList problems = registerMap->problems();
+    if (databaseOpened && problems.isEmpty())
+        setRegisterDataUsable(true);
+    else
+        refuseRegisterData(problems);
+}
+
+void Quorlin::refuseRegisterData(const QStringList &problems)
+{
+    if (!registerDataReported) {
+        registerDataReported = true;
+        const QString text =
+            tr("The device database %1 cannot be used for the registers: %2.\n\n"
+               "The window works without them; Run, the register transfers and the configuration files are off "
+               "until the program starts with a sound database.")
+                .arg(database.databaseName(), problems.join(QStringLiteral("; ")));
+        Vexo_Ui::critical(this, tr("Unusable device database"), text);
+        logDebug(text);
+    }
+    setRegisterDataUsable(false);
+}
+
+void Quorlin::setRegisterDataUsable(bool usable)
+{
+    const bool changed = usable != registerDataUsable;
+    registerDataUsable = usable;
+    // What is missing has been said once; the look-ups of the missing
+    // fields that follow stay quiet.
+    registerMap->setMissingFieldWarnings(usable);
+    // The bring-up's last step transfers the whole map, which needs it whole.
+    initDialog.setRegisterMap(usable ? registerMap : nullptr);
+    if (changed)
+        updateControls();
 }
 
 void Quorlin::closeDatabase()

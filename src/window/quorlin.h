@@ -226,6 +226,15 @@ protected:
     // Opens the default connection to "db_<device>.sqlite"; shows the
     // "Cannot open database" box on failure.
     bool openDatabase();
+    // Whether the register map could be built from the database just
+    // opened (databaseOpened: openDatabase() succeeded); if not, says why
+    // once and turns the board actions off (see registerDataUsable).
+    void checkRegisterData(bool databaseOpened);
+    // The database in use cannot carry the registers for the problems
+    // given: one box names them (unless one did already for this database),
+    // and the board actions go off.
+    void refuseRegisterData(const QStringList &problems);
+    void setRegisterDataUsable(bool usable);
     // Deletes the sensor and help bar models and releases the default
     // connection, before the window goes away or opens another database.
     void closeDatabase();
@@ -337,6 +346,12 @@ protected:
     int refusedConfigurationCount = 0;
     // The result of the last initialisation run applied (setHardwareState).
     bool hardwarePresent = false;
+    // The device database in use carries the register map: its tables, of a
+    // sane size, with the fields the device relies on. Without it Run, the
+    // register transfers and the configuration files are off, whatever the
+    // board; registerDataReported: the user has been told why.
+    bool registerDataUsable = true;
+    bool registerDataReported = false;
 
     Vexo_FileFolders fileFolders;
     QStringList recentFiles;

@@ -15,6 +15,8 @@
 namespace {
 
 const char *const Fixture = R"SQL(
+CREATE TABLE "Register" ("Category" TEXT, "Address" TEXT, "Title" TEXT, "Permission" TEXT);
+CREATE TABLE "Symbol" ("Address" TEXT, "Symbol" TEXT, "StartBit" TEXT, "StopBit" TEXT, "Options" TEXT, "Reset Value" TEXT, "Channel" TEXT, "Description" TEXT, "Tooltip" TEXT);
 CREATE TABLE "HelpBar" ("Step" TEXT, "Description" TEXT, "Symbol" TEXT);
 INSERT INTO "HelpBar" VALUES ('Choose a sensor', 'first step', '');
 INSERT INTO "HelpBar" VALUES ('Gain', 'the gain', 'GAIN');

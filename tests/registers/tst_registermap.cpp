@@ -494,6 +494,74 @@ private slots:
         QVERIFY(user.messages.isEmpty());
     }
 
+    // A database is measured before it is read: up to the bound the map is
+    // built, beyond it not at all, and the problem names the table and its
+    // size. Columns the map does not read may be absent; table names are
+    // found in any case.
+    void databaseProblems_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("problems");
+        QTest::addColumn<int>("tabs"); // built when there are no problems
+
+        const auto rows = [](const char *table, int n, const char *select) {
+            return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO %2 %3 FROM n;\n")
+                .arg(n)
+                .arg(QLatin1String(table), QLatin1String(select));
+        };
+        const char *registers = "SELECT 'Bulk', printf('%X', i), 'Bulk', 'rw'";
+        const char *fields = "SELECT printf('%X', i), 'F' || i, '0', '0', '', '0', '', '', ''";
+        const int bound = Vexo_RegisterMap::MaxRows;
+        const QString tooLarge = QStringLiteral("the table %1 has %2 rows, more than the 4096 a device can have");
+
+        QTest::newRow("registers at the bound")
+            << RegisterFixture::schema() + rows("Register", bound, registers) << QStringList() << 1;
+        QTest::newRow("one register more") << RegisterFixture::schema() + rows("Register", bound + 1, registers)
+                                           << QStringList{tooLarge.arg("Register").arg(bound + 1)} << 0;
+        QTest::newRow("fields at the bound")
+            << RegisterFixture::schema() + rows("Register", 1, registers) + rows("Symbol", bound, fields)
+            << QStringList() << 1;
+        QTest::newRow("one field more") << RegisterFixture::schema() + rows("Symbol", bound + 1, fields)
+                                        << QStringList{tooLarge.arg("Symbol").arg(bound + 1)} << 0;
+        QTest::newRow("both too large")
+            << RegisterFixture::schema() + rows("Register", 5000, registers) + rows("Symbol", 6000, fields)
+            << QStringList{tooLarge.arg("Register").arg(5000), tooLarge.arg("Symbol").arg(6000)} << 0;
+        QTest::newRow("no tooltips, other case")
+            << QStringLiteral("CREATE TABLE register (category TEXT, address TEXT, title TEXT, permission TEXT);\n"
+                              "CREATE TABLE SYMBOL (Address TEXT, Symbol TEXT, StartBit TEXT, StopBit TEXT, Options TEXT,"
+                              " \"Reset Value\" TEXT, Channel TEXT, Description TEXT);\n"
+                              "INSERT INTO register VALUES ('C', '10', 'R', 'rw');\n"
+                              "INSERT INTO SYMBOL VALUES ('10', 'F', '0', '7', '', '1', '', '');\n")
+            << QStringList() << 1;
+        QTest::newRow("columns missing")
+            << QStringLiteral("CREATE TABLE Register (Category TEXT, Address TEXT, Title TEXT);\n"
+                              "CREATE TABLE Symbol (Address TEXT, Symbol TEXT, StartBit TEXT, StopBit TEXT, Options TEXT,"
+                              " \"Reset Value\" TEXT, Description TEXT);\n")
+            << QStringList{"the column Permission of the table Register is missing",
+                           "the column Channel of the table Symbol is missing"}
+            << 0;
+        QTest::newRow("tables missing") << QStringLiteral("CREATE TABLE Other (x TEXT);")
+                                        << QStringList{"the table Register is missing", "the table Symbol is missing"}
+                                        << 0;
+    }
+
+    void databaseProblems()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, problems);
+        QFETCH(int, tabs);
+        QCOMPARE(RegisterFixture::open(QStringLiteral("measured.sqlite"), sql), QString());
+        QCOMPARE(Vexo_RegisterMap::databaseProblems(QSqlDatabase::database()), problems);
+        Vexo_Test::ScriptedUi user;
+        map.reset(new Vexo_RegisterMap(1));
+        QCOMPARE(map->problems(), problems);
+        QCOMPARE(map->count(), tabs);
+        if (!problems.isEmpty())
+            QVERIFY(map->registerAddresses().isEmpty());
+        QVERIFY(user.messages.isEmpty());
+    }
+
     void quotesInCategoryAndAddressTexts()
     {
         // Texts that would change a query spliced together from them.

@@ -238,6 +238,8 @@ private slots:
 
     void hardwareStateSetsTitleActionsAndFrequency()
     {
+        // The register actions need the registers of a database.
+        QVERIFY(Vexo_Test::useShippedData());
         Vexo_Test::ScriptedUi user;
         RecordingWindow window;
         window.setHardwareState(false);
