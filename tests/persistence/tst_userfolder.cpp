@@ -5,8 +5,10 @@
 
 #include <QtTest>
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
 #include <QTextDecoder>
 #include <QTextEncoder>
+#endif
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -49,6 +51,7 @@ class TestUserFolder : public QObject
 private slots:
     void initTestCase() { Vexo_UserFolder::keepFileNameBytes(); }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     void namesKeepTheirBytes_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -93,6 +96,7 @@ private slots:
         encoded += encoder.fromUnicode(face.mid(1));
         QCOMPARE(encoded, QByteArray("\xf0\x9f\x98\x80"));
     }
+#endif
 
     // The real program with a home whose name is not UTF-8 keeps its files
     // in that very folder; no folder of another name appears.
@@ -127,6 +131,17 @@ private slots:
         }
         QCOMPARE(program.socket.state(), QLocalSocket::ConnectedState);
         QVERIFY2(program.waitForAnswer(QStringLiteral("title"), QStringLiteral("ZR2200 v2.0.3.0")), qPrintable(program.last));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        // The toolkit cannot carry such a name: the folder is not used at
+        // all, and the user is told.
+        QCOMPARE(program.messages().filter(QStringLiteral("cannot be created")).size(), 1);
+        QVERIFY(program.finish());
+        QList<QByteArray> names = entriesOf(base);
+        names.removeAll("automation.sock");
+        QCOMPARE(names, QList<QByteArray>{"\xff\xfe"});
+        QCOMPARE(entriesOf(home), QList<QByteArray>());
+        return;
+#endif
         QCOMPARE(program.messages().filter(QStringLiteral("Warning")), QStringList());
 
         // A custom sensor of this session, written at once.
