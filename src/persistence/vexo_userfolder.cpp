@@ -262,7 +262,7 @@ QString path()
     const QByteArray home = qgetenv("HOME");
     if (QFile::encodeName(QFile::decodeName(home)) != home)
         return QString();
-    return QDir::homePath() + QLatin1Char('/') + FolderName;
+    return QDir(QDir::homePath()).filePath(FolderName);
 }
 
 QString filePath(const QString &name)

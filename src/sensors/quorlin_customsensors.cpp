@@ -451,8 +451,8 @@ void Quorlin::loadCustomSensors()
             kept.appendChild(original);
         if (accepted)
             continue;
-        // The sensors that are not taken over would be missing from the file
-        // written at close: keep the file as it was.
+        // Besides writing such entries back, the file is also kept as it
+        // was, for the user to look at what was refused.
         if (!rejected && !keepCopyOfFile(path))
             setProperty(KeptFileProperty, path);
         rejected = true;
