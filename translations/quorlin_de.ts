@@ -1248,6 +1248,23 @@ Die Grenze trotzdem setzen?</translation>
     </message>
 </context>
 <context>
+    <name>Vexo_UserFolder</name>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be created: %2
+The settings, the custom sensors and the log of this session are not kept.</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden: %2
+Die Einstellungen, die eigenen Sensoren und das Protokoll dieser Sitzung werden nicht aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>the home folder&apos;s name is not valid in the system&apos;s encoding</source>
+        <translation>der Name des Benutzerordners ist in der Zeichenkodierung des Systems nicht gültig</translation>
+    </message>
+</context>
+<context>
     <name>Vexo_Xml</name>
     <message>
         <source>no input</source>

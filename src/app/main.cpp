@@ -9,8 +9,10 @@
 #include <memory>
 
 #include "app/messagehandler.h"
+#include "app/vexo_quitsignals.h"
 #include "app/vexo_automation.h"
 #include "device/zr2200.h"
+#include "persistence/vexo_userfolder.h"
 #include "window/vexo_ui.h"
 
 namespace {
@@ -95,6 +97,8 @@ int answer(Request request, int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // Before any file name is converted: the log's path is the first.
+    Vexo_UserFolder::keepFileNameBytes();
     qInstallMessageHandler(messageHandler);
     const Request request = requestOf(argc, argv);
     if (request != Request::Window)
@@ -108,16 +112,29 @@ int main(int argc, char *argv[])
     // Remote control for end-to-end tests; inactive unless requested.
     std::unique_ptr<Vexo_Automation> automation(Vexo_Automation::startIfRequested());
 
+    // A logout, Ctrl+C or a closed terminal closes the window as Quit does.
+    Vexo_QuitSignals quitSignals;
+
     int code = 0;
     {
         ZR2200 window;
         if (automation)
             automation->setWindow(&window);
+        quitSignals.setWindow(&window);
         window.showMaximized();
+        // Said once, at start, when nothing of this session can be kept.
+        Vexo_UserFolder::ensure(&window);
         window.loadSettings();
-        const int result = Vexo_Ui::exec(window.initializationDialog());
-        window.setHardwareState(result == QDialog::Accepted);
-        code = app.exec();
+        // A window closed meanwhile (a signal while a box or the bring-up
+        // waited) has done its close already, and no window is left to end
+        // the loop.
+        int result = QDialog::Rejected;
+        if (window.isVisible())
+            result = Vexo_Ui::exec(window.initializationDialog());
+        if (window.isVisible()) {
+            window.setHardwareState(result == QDialog::Accepted);
+            code = app.exec();
+        }
     }
     return code;
 }

@@ -1,13 +1,14 @@
 #include "app/messagehandler.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QTextStream>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "persistence/vexo_userfolder.h"
 
 namespace {
 QMutex logMutex;
@@ -26,7 +27,7 @@ void logDebug(const QString &text)
 
 QString logFilePath()
 {
-    return QDir::homePath() + QStringLiteral("/.Quorlin/Quorlin.log");
+    return Vexo_UserFolder::filePath(QStringLiteral("Quorlin.log"));
 }
 
 QString standardErrorLine(QtMsgType type, const QString &message)

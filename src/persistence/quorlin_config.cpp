@@ -253,6 +253,9 @@ void Quorlin::loadSensorsList(QDomElement element)
         || !sensor.hasAttribute(QStringLiteral("part_number")))
         return;
     if (loadCustomSensorNode(sensor)) {
+        // A custom sensor the file brought is kept at once, as one made here.
+        if (sensor.hasChildNodes())
+            saveCustomSensors();
         // The node's type may have been rewritten to the exact type name.
         activateSensor(sensor.attribute(QStringLiteral("type")), sensor.attribute(QStringLiteral("part_number")));
     } else {

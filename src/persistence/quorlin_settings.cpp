@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "persistence/vexo_userfolder.h"
 #include "persistence/vexo_xml.h"
 #include "window/vexo_ui.h"
 
@@ -30,7 +31,7 @@ bool flagSetting(const QMap<QString, QString> &settings, const QString &key, boo
 
 QString settingsFilePath(const QString &deviceName)
 {
-    return QStringLiteral("%1/.Quorlin/.Settings_%2.xml").arg(QDir::homePath(), deviceName);
+    return Vexo_UserFolder::filePath(QStringLiteral(".Settings_%1.xml").arg(deviceName));
 }
 
 } // namespace
@@ -78,8 +79,7 @@ void Quorlin::loadSettings()
 
 void Quorlin::saveSettings()
 {
-    const QDir home = QDir::home();
-    if (!QFileInfo(home.filePath(QStringLiteral(".Quorlin"))).isDir() && !home.mkpath(QStringLiteral(".Quorlin")))
+    if (!Vexo_UserFolder::ensure(this))
         return;
 
     storeFileSettings();

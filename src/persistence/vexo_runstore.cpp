@@ -25,6 +25,8 @@
 #include <unistd.h>
 #endif
 
+#include "persistence/vexo_userfolder.h"
+
 namespace {
 
 // Version of the schema below, kept in the database's user_version.
@@ -682,7 +684,7 @@ QString Vexo_RunStore::endText(End how)
 
 QString Vexo_RunStore::defaultPath()
 {
-    return QDir::homePath() + QStringLiteral("/.Quorlin/runs.sqlite");
+    return Vexo_UserFolder::filePath(QStringLiteral("runs.sqlite"));
 }
 
 Vexo_RunStore::Vexo_RunStore(const QString &path, QObject *parent)

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "persistence/vexo_savefile.h"
+#include "persistence/vexo_userfolder.h"
 #include "persistence/vexo_xml.h"
 #include "sensors/sensorvalues.h"
 #include "sensors/vexo_customsensordialog.h"
@@ -26,7 +27,7 @@ const char *const KeptFileProperty = "vexoKeptCustomSensorFile";
 
 QString customSensorFilePath(const QString &device)
 {
-    return QDir::homePath() + QStringLiteral("/.Quorlin/.Custom_Sensor_%1.xml").arg(device);
+    return Vexo_UserFolder::filePath(QStringLiteral(".Custom_Sensor_%1.xml").arg(device));
 }
 
 // The text with the characters that XML 1.0 cannot carry (control
@@ -59,6 +60,57 @@ QString xmlText(const QString &text)
 bool isCustomText(const QString &text)
 {
     return text.startsWith(QLatin1Char('y'), Qt::CaseInsensitive);
+}
+
+// The name-to-value map of a sensor's property elements (their element name
+// in any case); a later property of a name replaces an earlier one.
+QHash<QString, QString> propertyValues(const QDomElement &properties)
+{
+    QHash<QString, QString> values;
+    for (QDomNode child = properties.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.nodeName().compare(QLatin1String("property"), Qt::CaseInsensitive) != 0)
+            continue;
+        const QDomElement property = child.toElement();
+        values.insert(property.attribute(QStringLiteral("name")), property.attribute(QStringLiteral("value")));
+    }
+    return values;
+}
+
+QDomElement propertiesOf(const QDomElement &sensor)
+{
+    return sensor.firstChildElement(QStringLiteral("component")).firstChildElement(QStringLiteral("properties"));
+}
+
+// Whether an accepted sensor element lives on as a custom row of its type,
+// which the file written next holds again; any other element is kept as it
+// was, so that what this program does not take over is not lost.
+bool becomesCustomRow(const QDomElement &sensor)
+{
+    const QHash<QString, QString> values = propertyValues(propertiesOf(sensor));
+    return isCustomText(values.value(QStringLiteral("Custom")));
+}
+
+// Writes an element the reader kept, with its attributes, text and children.
+void writeKeptNode(QXmlStreamWriter &writer, const QDomNode &node)
+{
+    if (node.isElement()) {
+        const QDomElement element = node.toElement();
+        writer.writeStartElement(xmlText(element.tagName()));
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            writer.writeAttribute(xmlText(attribute.name()), xmlText(attribute.value()));
+        }
+        for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
+            writeKeptNode(writer, child);
+        writer.writeEndElement();
+    } else if (node.isCDATASection()) {
+        writer.writeCDATA(node.toCDATASection().data());
+    } else if (node.isText()) {
+        writer.writeCharacters(xmlText(node.toText().data()));
+    } else if (node.isComment()) {
+        writer.writeComment(node.toComment().data());
+    }
 }
 
 double numberOf(const QSqlRecord &record, const QString &column)
@@ -193,6 +245,9 @@ void Quorlin::runCustomSensorDialog(int mode)
     }
     if (row < 0)
         return;
+    // Kept at once: a session that ends without a close (a logout, a crash)
+    // does not lose it.
+    saveCustomSensors();
 
     if (ui.tableView_sensor->model() == model) {
         const QModelIndex index = model->index(row, 0);
@@ -220,8 +275,7 @@ QDomElement Quorlin::customSensorComponent(QDomDocument &doc, const QSqlRecord &
 
 void Quorlin::saveCustomSensors()
 {
-    const QDir home = QDir::home();
-    if (!QFileInfo(home.filePath(QStringLiteral(".Quorlin"))).isDir() && !home.mkpath(QStringLiteral(".Quorlin")))
+    if (!Vexo_UserFolder::ensure(this))
         return;
     const QString path = customSensorFilePath(deviceName);
     if (property(KeptFileProperty).toString() == path) {
@@ -264,6 +318,11 @@ void Quorlin::saveCustomSensors()
             writer.writeEndElement();
         }
     }
+    if (keptCustomSensorsFile == path) {
+        const QDomElement kept = keptCustomSensors.documentElement();
+        for (QDomElement sensor = kept.firstChildElement(); !sensor.isNull(); sensor = sensor.nextSiblingElement())
+            writeKeptNode(writer, sensor);
+    }
     writer.writeEndElement();
     writer.writeEndDocument();
 
@@ -299,18 +358,11 @@ bool Quorlin::loadCustomSensorNode(QDomNode node)
         return false;
     sensor.setAttribute(QStringLiteral("type"), type);
 
-    const QDomElement properties =
-        sensor.firstChildElement(QStringLiteral("component")).firstChildElement(QStringLiteral("properties"));
+    const QDomElement properties = propertiesOf(sensor);
     if (properties.isNull())
         return false;
 
-    QHash<QString, QString> values;
-    for (QDomNode child = properties.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.nodeName().compare(QLatin1String("property"), Qt::CaseInsensitive) != 0)
-            continue;
-        const QDomElement property = child.toElement();
-        values.insert(property.attribute(QStringLiteral("name")), property.attribute(QStringLiteral("value")));
-    }
+    const QHash<QString, QString> values = propertyValues(properties);
 
     const auto partNumber = values.constFind(QStringLiteral("Part_Number"));
     if (partNumber == values.constEnd())
@@ -343,6 +395,11 @@ void Quorlin::loadCustomSensors()
     const QString path = customSensorFilePath(deviceName);
     if (property(KeptFileProperty).toString() == path)
         setProperty(KeptFileProperty, QVariant());
+    // The elements of this file that do not become custom rows.
+    keptCustomSensorsFile = path;
+    keptCustomSensors = QDomDocument();
+    QDomElement kept = keptCustomSensors.createElement(QStringLiteral("sensors_list"));
+    keptCustomSensors.appendChild(kept);
 
     QFile file(path);
     if (!file.exists())
@@ -372,11 +429,18 @@ void Quorlin::loadCustomSensors()
     int count = 0;
     bool rejected = false;
     for (QDomNode node = list.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        ++count;
-        if (loadCustomSensorNode(node))
+        // Remarks and processing instructions are not sensors.
+        if (node.isComment() || node.isProcessingInstruction())
             continue;
-        // The sensors that are not taken over would be missing from the file
-        // written at close: keep the file as it was.
+        ++count;
+        const QDomNode original = keptCustomSensors.importNode(node, true); // before the type is rewritten
+        const bool accepted = loadCustomSensorNode(node);
+        if (node.isElement() && !(accepted && node.hasChildNodes() && becomesCustomRow(node.toElement())))
+            kept.appendChild(original);
+        if (accepted)
+            continue;
+        // Besides writing such entries back, the file is also kept as it
+        // was, for the user to look at what was refused.
         if (!rejected && !keepCopyOfFile(path))
             setProperty(KeptFileProperty, path);
         rejected = true;

@@ -336,6 +336,7 @@ void Quorlin::removeSensor()
                          tr("Can not remove this sensor : %1").arg(model->lastError().text()));
         return;
     }
+    saveCustomSensors();
 
     int next = -1;
     if (row < model->rowCount())

@@ -15,6 +15,7 @@
 #include "app/messagehandler.h"
 #include "board/vexo_ebdllcallbackevent.h"
 #include "board/vexo_hardware.h"
+#include "persistence/vexo_userfolder.h"
 #include "registers/vexo_registermap.h"
 #include "window/vexo_ui.h"
 
@@ -236,7 +237,7 @@ void Quorlin::setHardwareState(bool present)
 
 void Quorlin::nameBoardDiagnosticFile()
 {
-    SetEbDLLLogFilename((QDir::homePath() + QStringLiteral("/.Quorlin/diag_%1.txt").arg(deviceName)).toLocal8Bit());
+    SetEbDLLLogFilename(Vexo_UserFolder::nativeFilePath(QStringLiteral("diag_%1.txt").arg(deviceName)));
 }
 
 void Quorlin::updateWindowTitle()

@@ -371,6 +371,11 @@ protected:
     // Set while an initialisation run for a board event is in progress.
     bool boardEventRunning = false;
 
+    // The elements of the custom sensor file keptCustomSensorsFile that did
+    // not become custom rows (see loadCustomSensors), written back with them.
+    QDomDocument keptCustomSensors;
+    QString keptCustomSensorsFile;
+
     // The run store and its dialog, made on first use.
     std::unique_ptr<Vexo_RunStore> store;
     Vexo_RunsDialog *runsDialog = nullptr;

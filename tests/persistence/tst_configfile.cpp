@@ -397,6 +397,8 @@ private slots:
         QCOMPARE(other.activeSensorType(), QStringLiteral("Gas"));
         QCOMPARE(other.activePartNumber(), QStringLiteral("MY-7"));
         QVERIFY(!other.findSensorRecord(QStringLiteral("Gas"), QStringLiteral("MY-7")).isEmpty());
+        // Taken over like one made here: in the custom sensor file at once.
+        QVERIFY(Vexo_Test::readFile(custom).contains(QLatin1String("value=\"MY-7\"")));
         QFile::remove(custom);
     }
 

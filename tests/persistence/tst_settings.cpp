@@ -354,7 +354,8 @@ private slots:
         QCOMPARE(left.filter(QStringLiteral("Settings")), QStringList(QStringLiteral(".Settings_ZR2200.xml")));
     }
 
-    void folderThatCannotBeMadeIsSilent()
+    // The user is told, once, and nothing is put anywhere else.
+    void folderThatCannotBeMadeIsToldOnce()
     {
         const QString home = QDir::homePath();
         const QString fakeHome = QDir::current().absoluteFilePath(QStringLiteral("fakehome"));
@@ -368,10 +369,15 @@ private slots:
         {
             Window window;
             window.saveSettings();
-        }
+            window.saveSettings();
+        } // and once more at close
         qputenv("HOME", home.toLocal8Bit());
-        QVERIFY2(user.messages.isEmpty(), qPrintable(user.shown().join(QLatin1Char('\n'))));
+        QCOMPARE(user.shown(), QStringList(QStringLiteral("Warning|The folder %1/.Quorlin cannot be created: Not a directory\n"
+                                                          "The settings, the custom sensors and the log of this session "
+                                                          "are not kept.").arg(fakeHome)));
+        QCOMPARE(user.messages.first().icon, QMessageBox::Warning);
         QVERIFY(QFileInfo(fakeHome + QStringLiteral("/.Quorlin")).isFile());
+        QCOMPARE(QDir(fakeHome).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList(QStringLiteral(".Quorlin")));
     }
 
     void savingReplacesTheFileWhole()

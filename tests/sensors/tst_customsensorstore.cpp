@@ -5,6 +5,7 @@
 
 #include "fullfolder.h"
 #include "sensorfixture.h"
+#include "sensors/vexo_customsensordialog.h"
 
 using SensorFixture::Window;
 
@@ -64,6 +65,53 @@ QString failedAt(int n, const char *ordinal)
 bool isRoot()
 {
     return geteuid() == 0;
+}
+
+// An element as text that does not depend on the order of its attributes.
+QString described(const QDomNode &node)
+{
+    if (node.isComment())
+        return QStringLiteral("<!--%1-->").arg(node.nodeValue());
+    if (!node.isElement())
+        return node.nodeValue();
+    const QDomElement element = node.toElement();
+    QStringList attributes;
+    const QDomNamedNodeMap map = element.attributes();
+    for (int i = 0; i < map.count(); ++i)
+        attributes << map.item(i).nodeName() + QLatin1Char('=') + map.item(i).nodeValue();
+    attributes.sort();
+    QString text = QLatin1Char('<') + element.tagName() + QLatin1Char(' ') + attributes.join(QLatin1Char(' ')) + QLatin1Char('>');
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        text += described(child);
+    return text + QStringLiteral("</>");
+}
+
+// The children of the written file's sensors_list, described.
+QStringList writtenEntries()
+{
+    QDomDocument doc;
+    if (!doc.setContent(SensorFixture::readBytes(SensorFixture::customSensorFile())))
+        return {QStringLiteral("(not XML)")};
+    QStringList entries;
+    for (QDomNode n = doc.firstChildElement(QStringLiteral("sensors_list")).firstChild(); !n.isNull(); n = n.nextSibling())
+        entries << described(n);
+    return entries;
+}
+
+// Plays the user of the custom sensor dialog: sets the values (and the
+// required gas) and presses OK.
+std::function<int(QDialog *)> dialogUser(QMap<QString, QString> values)
+{
+    values.insert(QStringLiteral("Gas_Kind"), QStringLiteral("CO"));
+    return [values](QDialog *d) {
+        auto *dialog = qobject_cast<Vexo_CustomSensorDialog *>(d);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+            dialog->setFieldValue(it.key(), it.value());
+        dialog->accept();
+        return dialog->result();
+    };
 }
 
 } // namespace
@@ -198,6 +246,10 @@ private slots:
                         "<property name=\"Number_of_Wire\" value=\"2\"/></properties></component></sensor>"})
             << QStringList() << mine;
         QTest::newRow("other root") << QByteArray("<sensor_list>") + good + "</sensor_list>" << QStringList() << QStringList();
+        // Remarks and processing instructions are not counted as sensors.
+        QTest::newRow("comments") << listXml({"<!-- my cells -->", good, "<!-- a database cell: -->", database})
+                                  << QStringList{failedAt(2, "nd")} << mine;
+        QTest::newRow("processing instruction") << listXml({"<?editor keep?>", good}) << QStringList() << mine;
     }
 
     void reading()
@@ -412,7 +464,12 @@ private slots:
         Window window;
         user.clear();
         window.saveCustomSensors();
-        QCOMPARE(user.shown(), QStringList());
+        window.saveSettings();
+        window.saveCustomSensors();
+        // Told once, with the system's reason; nothing is written elsewhere.
+        QCOMPARE(user.shown(), QStringList(QStringLiteral("Warning|The folder %1 cannot be created: Not a directory\n"
+                                                          "The settings, the custom sensors and the log of this session "
+                                                          "are not kept.").arg(blocker.fileName())));
         QCOMPARE(SensorFixture::readBytes(blocker.fileName()), QByteArray("not a folder"));
     }
 
@@ -458,6 +515,91 @@ private slots:
         user.clear();
         Window next;
         QCOMPARE(customRows(next), QStringList(QStringLiteral("Gas:MINE:2")));
+    }
+
+    // A sensor made, changed or removed is in the file at once, not only
+    // after a close that a logout or a crash never gets to.
+    void everyChangeIsWrittenAtOnce()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        QVERIFY(window.clickType(QStringLiteral("Gas")));
+        user.dialogHandler = dialogUser({{QStringLiteral("Part_Number"), QStringLiteral("NEW-1")}});
+        window.runCustomSensorDialog(0);
+        QVERIFY(SensorFixture::readBytes(SensorFixture::customSensorFile()).contains("value=\"NEW-1\""));
+
+        user.dialogHandler = dialogUser({{QStringLiteral("Part_Number"), QStringLiteral("NEW-1")},
+                                         {QStringLiteral("Number_of_Wire"), QStringLiteral("3")}});
+        window.runCustomSensorDialog(2); // the new row is the current one
+        QCOMPARE(window.findSensorRecord(QStringLiteral("Gas"), QStringLiteral("NEW-1")).value(QStringLiteral("Number_of_Wire")).toString(),
+                 QStringLiteral("3"));
+        QVERIFY(SensorFixture::readBytes(SensorFixture::customSensorFile())
+                    .contains("<property name=\"Part_Number\" value=\"NEW-1\"/>\n                "
+                              "<property name=\"Custom\" value=\"yes\"/>\n                "
+                              "<property name=\"Number_of_Wire\" value=\"3\"/>"));
+
+        user.dialogHandler = dialogUser({{QStringLiteral("Part_Number"), QStringLiteral("NEW-2")}});
+        window.runCustomSensorDialog(1);
+        QVERIFY(SensorFixture::readBytes(SensorFixture::customSensorFile()).contains("value=\"NEW-2\""));
+
+        window.clickSensor(window.rowOf(QStringLiteral("Gas"), QStringLiteral("NEW-1")));
+        window.removeSensor();
+        const QByteArray file = SensorFixture::readBytes(SensorFixture::customSensorFile());
+        QVERIFY(!file.contains("value=\"NEW-1\""));
+        QVERIFY(file.contains("value=\"NEW-2\""));
+        QCOMPARE(user.shown(), QStringList());
+    }
+
+    // Entries the program does not take over (no Custom mark, marked as not
+    // custom, without content, of a type or form it does not know) are
+    // written back as they were, beside this session's sensors.
+    void entriesNotTakenOverAreKept()
+    {
+        const QList<QByteArray> foreign{
+            sensorXml(QStringLiteral("Gas"), {{QStringLiteral("Part_Number"), QStringLiteral("NO-MARK")},
+                                              {QStringLiteral("Vendor"), QStringLiteral("R&amp;D")}}),
+            sensorXml(QStringLiteral("gas"), {{QStringLiteral("Part_Number"), QStringLiteral("MARKED-NO")},
+                                              {QStringLiteral("Custom"), QStringLiteral("no")}}),
+            "<sensor type=\"Gas\"/>",
+            sensorXml(QStringLiteral("Nitrogen"), custom(QStringLiteral("N2-1"))),
+            "<sensr type=\"Gas\" extra=\"1\"><component><!-- inner --><properties><property name=\"Part_Number\" value=\"X\"/>"
+            "</properties></component>text</sensr>",
+        };
+        const QByteArray mine = sensorXml(QStringLiteral("Gas"), custom(QStringLiteral("MINE")));
+        QVERIFY(SensorFixture::writeCustomSensorFile(listXml(QList<QByteArray>{foreign.at(0), mine, "<!-- remark -->"} + foreign.mid(1))));
+        QStringList expected;
+        for (const QByteArray &entry : foreign) {
+            QDomDocument doc;
+            QVERIFY2(doc.setContent(entry), entry.constData());
+            expected << described(doc.documentElement());
+        }
+
+        Vexo_Test::ScriptedUi user;
+        {
+            Window window;
+            QCOMPARE(user.shown(), (QStringList{failedAt(5, "th"), failedAt(6, "th")}));
+            QCOMPARE(customRows(window), QStringList{QStringLiteral("Gas:MINE:2")});
+            QDomDocument doc;
+            QVERIFY(doc.setContent(sensorXml(QStringLiteral("Spare"), {{QStringLiteral("Part_Number"), QStringLiteral("S-1")}, {QStringLiteral("Custom"), QStringLiteral("yes")}})));
+            QVERIFY(window.loadCustomSensorNode(doc.documentElement()));
+            window.saveCustomSensors();
+        }
+        // The custom rows (the database's own marked one first), then the rest.
+        const QStringList entries = writtenEntries();
+        QCOMPARE(entries.size(), 3 + foreign.size());
+        QVERIFY(entries.at(0).contains(QLatin1String("value=CUSTOM-YES")));
+        QVERIFY(entries.at(1).contains(QLatin1String("value=MINE")));
+        QVERIFY(entries.at(2).contains(QLatin1String("value=S-1")));
+        QCOMPARE(entries.mid(3), expected);
+
+        // The next session reads the same and writes the same bytes again.
+        const QByteArray written = SensorFixture::readBytes(SensorFixture::customSensorFile());
+        user.clear();
+        Window next;
+        QCOMPARE(user.shown(), (QStringList{failedAt(7, "th"), failedAt(8, "th")}));
+        QCOMPARE(customRows(next), (QStringList{QStringLiteral("Gas:MINE:2"), QStringLiteral("Spare:S-1")}));
+        next.saveCustomSensors();
+        QCOMPARE(SensorFixture::readBytes(SensorFixture::customSensorFile()), written);
     }
 
     void rebuildKeepsTheCustomSensorsOfThePreviousDevice()

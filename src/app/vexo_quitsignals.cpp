@@ -1,0 +1,143 @@
+#include "app/vexo_quitsignals.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// [0] is written by the handler, [1] read by the notifier.
+int signalSockets[2] = {-1, -1};
+const int quitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// The signals whose handling was replaced, by index into quitSignals.
+bool replaced[3] = {false, false, false};
+
+extern "C" void onQuitSignal(int signal)
+{
+    // Only what a signal handler may do: one write that never blocks.
+    const int savedErrno = errno;
+    const unsigned char number = static_cast<unsigned char>(signal);
+    const ssize_t written = ::write(signalSockets[0], &number, 1);
+    (void)written; // a full socket already holds a close request
+    errno = savedErrno;
+}
+
+bool prepareSocket(int fd)
+{
+    const int fdFlags = ::fcntl(fd, F_GETFD);
+    const int statusFlags = ::fcntl(fd, F_GETFL);
+    return fdFlags >= 0 && statusFlags >= 0 && ::fcntl(fd, F_SETFD, fdFlags | FD_CLOEXEC) == 0
+           && ::fcntl(fd, F_SETFL, statusFlags | O_NONBLOCK) == 0;
+}
+
+} // namespace
+
+Vexo_QuitSignals::Vexo_QuitSignals(QObject *parent)
+    : QObject(parent)
+{
+    if (signalSockets[0] >= 0) {
+        qWarning("The quit signals are handled already");
+        return;
+    }
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalSockets) != 0) {
+        qWarning("No socket pair for the quit signals: %s", qUtf8Printable(qt_error_string(errno)));
+        signalSockets[0] = signalSockets[1] = -1;
+        return;
+    }
+    if (!prepareSocket(signalSockets[0]) || !prepareSocket(signalSockets[1]))
+        qWarning("The quit signal sockets are not set up fully: %s", qUtf8Printable(qt_error_string(errno)));
+    notifier = new QSocketNotifier(signalSockets[1], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &Vexo_QuitSignals::readSignal);
+
+    for (int i = 0; i < 3; ++i) {
+        struct sigaction previous = {};
+        if (::sigaction(quitSignals[i], nullptr, &previous) != 0)
+            continue;
+        // A signal the program was started to ignore (nohup) stays ignored.
+        if (previous.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action = {};
+        action.sa_handler = onQuitSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        replaced[i] = ::sigaction(quitSignals[i], &action, nullptr) == 0;
+        if (!replaced[i])
+            qWarning("Signal %d keeps its default handling: %s", quitSignals[i], qUtf8Printable(qt_error_string(errno)));
+    }
+}
+
+Vexo_QuitSignals::~Vexo_QuitSignals()
+{
+    if (!notifier)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        if (!replaced[i])
+            continue;
+        struct sigaction action = {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(quitSignals[i], &action, nullptr);
+        replaced[i] = false;
+    }
+    delete notifier;
+    notifier = nullptr;
+    ::close(signalSockets[0]);
+    ::close(signalSockets[1]);
+    signalSockets[0] = signalSockets[1] = -1;
+}
+
+void Vexo_QuitSignals::readSignal()
+{
+    unsigned char numbers[16];
+    ssize_t count = 0;
+    int first = 0;
+    while ((count = ::read(signalSockets[1], numbers, sizeof numbers)) > 0) {
+        if (!first)
+            first = numbers[0];
+    }
+    if (!first)
+        return;
+    if (received) {
+        // The window is closing already; closing it twice would not help.
+        qDebug("Signal %d while closing for signal %d: ignored", first, received);
+        return;
+    }
+    received = first;
+    qDebug("Signal %d: the program closes as on Quit", received);
+    closeWindow();
+}
+
+void Vexo_QuitSignals::closeWindow()
+{
+    // Dialogs that wait for the user are cancelled first, and the window is
+    // closed once none is open any more, from the event loop: so the close
+    // never runs inside a dialog's work (such as a bring-up step) that
+    // still has to finish.
+    for (int i = 0; i < 20; ++i) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break; // it refused; it is asked again below
+    }
+    QTimer::singleShot(QApplication::activeModalWidget() ? 50 : 0, this, [this]() {
+        if (QApplication::activeModalWidget()) {
+            closeWindow();
+            return;
+        }
+        if (window && window->isVisible())
+            window->close();
+    });
+}
