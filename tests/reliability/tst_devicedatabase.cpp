@@ -4,10 +4,6 @@
 // wrong, opens without the board actions that need registers, and stays
 // usable for everything else.
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUuid>
 #include <QtTest>
 
 #include "../board/boardtest.h"
@@ -27,27 +23,7 @@ QString shippedDatabaseWith(const QString &sql)
     if (!QFile::copy(Vexo_Test::dataDir() + QLatin1Char('/') + databaseFile, databaseFile))
         return QStringLiteral("cannot copy the shipped database");
     QFile::setPermissions(databaseFile, QFile::ReadOwner | QFile::WriteOwner);
-    const QString connection = QStringLiteral("alter-") + QUuid::createUuid().toString();
-    QString error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(databaseFile);
-        if (!db.open()) {
-            error = db.lastError().text();
-        } else {
-            QSqlQuery query(db);
-            const QStringList statements = Vexo_Test::splitSql(sql);
-            for (const QString &statement : statements) {
-                if (!query.exec(statement)) {
-                    error = query.lastError().text() + QStringLiteral(" in: ") + statement;
-                    break;
-                }
-            }
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return error;
+    return Vexo_Test::changeDatabase(databaseFile, sql);
 }
 
 // A million rows of the table, on top of the shipped ones: made by the

@@ -117,6 +117,11 @@ QStringList splitSql(const QString &sql)
 QString buildDatabase(const QString &fileName, const QString &sql)
 {
     QFile::remove(fileName);
+    return changeDatabase(fileName, sql);
+}
+
+QString changeDatabase(const QString &fileName, const QString &sql)
+{
     const QString connection = QStringLiteral("fixture-") + QUuid::createUuid().toString();
     QString error;
     {

@@ -58,6 +58,9 @@ public:
 // Creates an SQLite database file from SQL text (several statements).
 // Returns an empty string on success, the error text otherwise.
 QString buildDatabase(const QString &fileName, const QString &sql);
+// Runs the statements of the SQL text on a database file, made if missing.
+// Returns an empty string on success, the error text otherwise.
+QString changeDatabase(const QString &fileName, const QString &sql);
 
 // Makes the database file the default connection's (a previous default
 // connection is closed and removed first). Returns an empty string on
