@@ -15,9 +15,11 @@
 //              sensor tables and, when the input asks for it, the
 //              configuration is saved and loaded again;
 //   guidance   the window's tutorial list and help bar.
-// The first byte chooses the part (its two low bits) and whether the
-// configuration is saved and loaded (the next two bits both set: that is as
-// slow as the rest of the part together, so one input in four does it). The edits are made in a
+// The first byte chooses the part (its two low bits); for the sensors,
+// whether the configuration is saved and loaded (the next two bits both set:
+// that is as slow as the rest of the part together, so one input in four
+// does it) and whether only the rules are edited (the fifth bit: the models,
+// whose building takes most of the part's time, are then not rebuilt). The edits are made in a
 // transaction of the window's own database
 // connection, which every part reads through, and rolled back afterwards:
 // each input starts from the shipped database, and one window, built once,
@@ -269,19 +271,24 @@ void mutate(Database &d, FuzzedDataProvider &input, bool newTypes)
 
 enum Part { Registers, Diagram, Sensors, Guidance };
 
-// The tables each part reads; the sensor part reads all the others.
-QStringList partTables(Part part, const QStringList &all)
+// The tables each part reads; the sensor part reads all the others: the
+// sensor types and their tables, from which the sensor models are built, and
+// the rules and parameters that activating a sensor reads (rulesOnly).
+QStringList partTables(Part part, bool rulesOnly, const QStringList &all)
 {
     static const QStringList registers{QStringLiteral("Register"), QStringLiteral("Symbol")};
     static const QStringList diagram{QStringLiteral("GraphicsBlock"), QStringLiteral("GraphicsLine"),
                                      QStringLiteral("GraphicsShade"), QStringLiteral("GraphicsText")};
     static const QStringList guidance{QStringLiteral("HelpBar"), QStringLiteral("WelcomeWizard")};
+    static const QStringList rules{QStringLiteral("sensorRule"), QStringLiteral("ModeRule"), QStringLiteral("Power"),
+                                  QStringLiteral("OxygenSensorParam"), QStringLiteral("GasSensorParam"),
+                                  QStringLiteral("EstimatePerformanceTooltip")};
     QStringList tables;
     for (const QString &table : all) {
         const bool ofRegisters = registers.contains(table), ofDiagram = diagram.contains(table),
-                   ofGuidance = guidance.contains(table);
+                   ofGuidance = guidance.contains(table), ofSensors = !ofRegisters && !ofDiagram && !ofGuidance;
         if ((part == Registers && ofRegisters) || (part == Diagram && ofDiagram) || (part == Guidance && ofGuidance)
-            || (part == Sensors && !ofRegisters && !ofDiagram && !ofGuidance))
+            || (part == Sensors && ofSensors && rules.contains(table) == rulesOnly))
             tables.append(table);
     }
     return tables;
@@ -322,10 +329,19 @@ void readDiagram(FuzzedDataProvider &input)
     scene.render(&painter, QRectF(image.rect()), scene.itemsBoundingRect());
 }
 
-void readSensors(Fuzz::Window &window, FuzzedDataProvider &input, bool saveAndLoad)
+// Whether the window's sensor models were built from edited tables.
+bool modelsEdited = false;
+
+void readSensors(Fuzz::Window &window, FuzzedDataProvider &input, bool rulesOnly, bool saveAndLoad)
 {
     Fuzz::Responder &user = Fuzz::responder();
-    window.setupSensorModels();
+    // The models are built from this input's tables: again when it edited
+    // them, or when they still hold the edits of an earlier input. Only
+    // rules edited: the models of the shipped tables serve as they are.
+    if (!rulesOnly || modelsEdited)
+        window.setupSensorModels();
+    // A loaded configuration may add its custom sensors to the models.
+    modelsEdited = !rulesOnly || saveAndLoad;
     QSqlTableModel *types = window.sensorTypeModel;
     const int typeCount = types ? types->rowCount() : 0;
     if (typeCount > 0) {
@@ -371,6 +387,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const Part part = Part(data[0] & 3);
     const bool saveAndLoad = (data[0] & 12) == 12;
+    const bool rulesOnly = (data[0] & 16) != 0;
     FuzzedDataProvider input(data + 1, size - 1);
     Fuzz::Responder &user = Fuzz::responder();
     user.clear();
@@ -382,8 +399,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     }
     d.loadPristine();
-    d.tables = partTables(part, d.tables);
-    mutate(d, input, part == Sensors);
+    d.tables = partTables(part, rulesOnly, d.tables);
+    mutate(d, input, part == Sensors && !rulesOnly);
 
     switch (part) {
     case Registers:
@@ -393,7 +410,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         readDiagram(input);
         break;
     case Sensors:
-        readSensors(*window, input, saveAndLoad);
+        readSensors(*window, input, rulesOnly, saveAndLoad);
         break;
     case Guidance:
         window->reloadGuidance();
