@@ -19,8 +19,8 @@
 // whether the configuration is saved and loaded (the next two bits both set:
 // that is as slow as the rest of the part together, so one input in four
 // does it) and whether only the rules are edited (the fifth bit: the models,
-// whose building takes most of the part's time, are then not rebuilt). The edits are made in a
-// transaction of the window's own database
+// whose building takes most of the part's time, are then not built again).
+// The edits are made in a transaction of the window's own database
 // connection, which every part reads through, and rolled back afterwards:
 // each input starts from the shipped database, and one window, built once,
 // serves every input.
@@ -425,9 +425,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // selection models) go now, as they would in the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // What a part keeps in the window after the edits are gone (sensor
-    // models, tutorial list, help bar) is built again by the next input of
-    // that part before it is used; the active sensor and the register values
-    // go back to those of construction now.
+    // models built from edited tables, tutorial list, help bar) is built
+    // again by the next input of that part before it is used; the active
+    // sensor and the register values go back to those of construction now.
     if (part == Sensors) {
         window->reset();
         for (const char *device : {"ZR2200", "ZR2202"})
