@@ -143,7 +143,9 @@ struct Database {
         } else {
             if (!once.prepare(statement))
                 return false;
-            if (recurring)
+            // Not too many: the driver searches its list of live statements
+            // whenever a query is destroyed.
+            if (recurring && prepared.size() < 512)
                 query = &prepared.insert(statement, once).value();
         }
         for (int i = 0; i < values.size(); ++i)
@@ -205,10 +207,9 @@ void mutate(Database &d, FuzzedDataProvider &input, bool newTypes)
                 break;
             const QString column = columns.at(input.ConsumeIntegralInRange<int>(0, columns.size() - 1));
             const int offset = input.ConsumeIntegralInRange<int>(0, 60);
-            d.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT rowid FROM %1 LIMIT 1 OFFSET %3)")
-                       .arg(d.quoted(table), d.quoted(column))
-                       .arg(offset),
-                   {fuzzValue(input)}, Database::pristine(table, column));
+            d.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT rowid FROM %1 LIMIT 1 OFFSET ?)")
+                       .arg(d.quoted(table), d.quoted(column)),
+                   {fuzzValue(input), offset}, Database::pristine(table, column));
             break;
         }
         case 2: { // a new row
@@ -421,8 +422,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::fprintf(stderr, "cannot undo the edits: %s\n", qUtf8Printable(d.db.lastError().text()));
         std::abort();
     }
-    // Objects the window handed over for deletion (the sensor views' old
-    // selection models) go now, as they would in the event loop.
+    // The events the input posted (requests and deferred calls of the
+    // window's widgets, the sensor views' old selection models handed over
+    // for deletion) are delivered now, as the event loop would: left in the
+    // queue they pile up, and every widget destroyed searches the queue.
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // What a part keeps in the window after the edits are gone (sensor
     // models built from edited tables, tutorial list, help bar) is built
