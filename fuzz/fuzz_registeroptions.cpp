@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <limits>
 #include <memory>
 
 #include "fuzzsupport.h"
@@ -16,7 +17,6 @@
 #include "registers/vexo_registerwidget.h"
 
 namespace {
-
 
 void check(bool condition, const char *what)
 {
@@ -85,8 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     field.setRegisterValue(registerValue);
-    const int bits = field.registerBits();
-    (void)bits;
+    // The field's value at its place in the 32-bit register word.
+    const quint32 bits = quint32(field.registerBits());
+    if (startBit >= 0 && startBit <= 31)
+        check(bits == quint32(field.value()) << startBit, "a field's register bits are not its value at its start bit");
+    else
+        check(bits == 0, "a field outside the register word gives register bits");
     (void)field.needsWrite(true);
     (void)field.needsWrite(false);
     field.updateShadow();
@@ -95,6 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::unique_ptr<Vexo_RegisterWidget> copy(field.clone());
     check(copy->value() == field.value(), "a copy does not hold the field's value");
     check(copy->options() == field.options() || field.options().isEmpty(), "a copy does not hold the field's options");
-    copy->setValue(copy->value() + 1);
+    // Another value in the copy leaves the field as it was (any other value:
+    // the field's may be the largest int).
+    const int before = field.value();
+    const int other = copy->value() == std::numeric_limits<int>::max() ? 0 : copy->value() + 1;
+    copy->setValue(other);
+    check(field.value() == before, "changing a copy changed the field");
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QTemporaryDir>
@@ -96,7 +97,11 @@ Window *initialise(int *argc, char ***argv, bool keepWindow)
 {
     __lsan_disable();
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/quorlin-fuzz-XXXXXX"));
+    // In memory where there is such a file system: the program syncs every
+    // file it saves, and the targets save some with every input.
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    const QString base = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+    root = std::make_unique<QTemporaryDir>(base + QStringLiteral("/quorlin-fuzz-XXXXXX"));
     if (!root->isValid()) {
         std::fprintf(stderr, "cannot make a temporary folder\n");
         std::abort();
@@ -191,6 +196,12 @@ void Window::reset()
     currentPartNumber.clear();
     if (Vexo_RegisterMap *map = getRegisterMap())
         map->setRegisterValues(initialValues);
+}
+
+void Window::reloadGuidance()
+{
+    tutorialPlayer.loadTutorials();
+    setupHelpBar();
 }
 
 int Window::customSensorCount() const

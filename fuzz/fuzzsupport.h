@@ -70,6 +70,8 @@ public:
     void reset();
     // Rows whose Custom cell begins with "y", over all sensor models.
     int customSensorCount() const;
+    // Reads the tutorial list and the help bar from the database again.
+    void reloadGuidance();
 
 private:
     QMap<EbWord, int> initialValues;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QtMath>
+#include <cmath>
 
 namespace {
 
@@ -80,12 +81,11 @@ QRectF Vexo_GraphicsRegisterItem::boundingRect() const
     case Text:
         return itemRect;
     case Line: {
+        // Truncated to whole numbers in floating point: a line of any length
+        // gets its box, where a conversion to int would overflow.
         const QLineF line = currentLine();
-        const int left = static_cast<int>(qMin(line.x1(), line.x2()));
-        const int top = static_cast<int>(qMin(line.y1(), line.y2()));
-        const int width = static_cast<int>(qAbs(line.x2() - line.x1()));
-        const int height = static_cast<int>(qAbs(line.y2() - line.y1()));
-        return QRectF(left, top, width, height);
+        return QRectF(std::trunc(qMin(line.x1(), line.x2())), std::trunc(qMin(line.y1(), line.y2())),
+                      std::trunc(qAbs(line.x2() - line.x1())), std::trunc(qAbs(line.y2() - line.y1())));
     }
     case Shade:
         return itemPolygon.boundingRect();
@@ -110,8 +110,8 @@ void Vexo_GraphicsRegisterItem::paint(QPainter *painter, const QStyleOptionGraph
         QFont font(QStringLiteral("Arial"), 10);
         font.setBold(true);
         painter->setFont(font);
-        const QRectF box(static_cast<int>(itemRect.left()), static_cast<int>(itemRect.top()),
-                         static_cast<int>(itemRect.width()), static_cast<int>(itemRect.height()));
+        const QRectF box(std::trunc(itemRect.left()), std::trunc(itemRect.top()), std::trunc(itemRect.width()),
+                         std::trunc(itemRect.height()));
         painter->drawText(box,
                           Qt::AlignCenter | Qt::TextWordWrap | Qt::TextDontClip | Qt::TextIncludeTrailingSpaces,
                           displayedText());

@@ -9,14 +9,22 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <cmath>
 
 #include "diagram/vexo_graphicsregisteritem.h"
 
 namespace {
 
+// Coordinates and sizes are pixels of the chip drawing, which is about a
+// thousand pixels wide. A number that is not finite or lies beyond this bound
+// is no place in the diagram: it reads as 0, as an invalid number does, so
+// that every item stays within a range the scene and the painter can handle.
+constexpr double coordinateBound = 100000.0;
+
 double number(const QSqlQuery &query, const char *column)
 {
-    return query.value(QString::fromLatin1(column)).toDouble();
+    const double v = query.value(QString::fromLatin1(column)).toDouble();
+    return std::isfinite(v) && std::fabs(v) <= coordinateBound ? v : 0.0;
 }
 
 QString text(const QSqlQuery &query, const char *column)

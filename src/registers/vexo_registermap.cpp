@@ -216,13 +216,26 @@ void Vexo_RegisterMap::addRegister(const QString &category, const QSqlRecord &re
                      qUtf8Printable(name), channel, qUtf8Printable(addressText), qUtf8Printable(category));
             continue;
         }
+        // A field lies within the 32-bit register word, its lowest bit not
+        // above its highest; any other range describes no bits of the
+        // register, and such a field is not built.
+        const int startBit = parseNumber(recordText(record, "StartBit"), 10);
+        const int stopBit = parseNumber(recordText(record, "StopBit"), 10);
+        if (startBit < 0 || stopBit > 31 || stopBit < startBit) {
+            qWarning("Register field %s at %s has the bit range [%d:%d], outside a register; it is ignored",
+                     qUtf8Printable(name), qUtf8Printable(addressText), stopBit, startBit);
+            continue;
+        }
+        // Field values are never negative: a negative reset value counts
+        // as an unreadable one.
+        const int resetValue = qMax(0, parseNumber(recordText(record, "Reset Value"), 16));
         Vexo_RegisterWidget *field = new Vexo_RegisterWidget(recordText(record, "Options"));
         field->setName(name);
         field->setTooltip(recordText(record, "Tooltip"));
         field->setPermission(permission);
-        field->setStartBit(parseNumber(recordText(record, "StartBit"), 10));
-        field->setStopBit(parseNumber(recordText(record, "StopBit"), 10));
-        field->setResetValue(parseNumber(recordText(record, "Reset Value"), 16));
+        field->setStartBit(startBit);
+        field->setStopBit(stopBit);
+        field->setResetValue(resetValue);
         widgetsByAddress.insert(address, field);
         if (isChannel) {
             addChannelField(field, channel, record, frameLayout, channelTable);
@@ -366,11 +379,13 @@ void Vexo_RegisterMap::getRegisterValues(QMap<EbWord, int> &values) const
 {
     const QList<EbWord> addresses = registerAddresses();
     for (EbWord address : addresses) {
-        int sum = 0;
+        // Summed as the unsigned register word: fields that overlap (a
+        // database fault) wrap around instead of overflowing.
+        quint32 sum = 0;
         const QList<Vexo_RegisterWidget *> fields = registerWidgets(address);
         for (const Vexo_RegisterWidget *field : fields)
-            sum += field->registerBits();
-        values[address] = sum;
+            sum += quint32(field->registerBits());
+        values[address] = int(sum);
     }
 }
 
@@ -526,10 +541,10 @@ bool Vexo_RegisterMap::writeRegister(EbWord address, bool changedOnly)
     if (!needed)
         return true;
 
-    int value = 0;
+    EbWord value = 0;
     for (const Vexo_RegisterWidget *field : fields)
-        value += field->registerBits();
-    if (!transferWrite(address, EbWord(value))) {
+        value += EbWord(field->registerBits());
+    if (!transferWrite(address, value)) {
         // The chip did not take the value: the shadows keep the last value it
         // did take, so the next changed-only write tries again.
         removeOverrideCursor();
@@ -629,11 +644,11 @@ void Vexo_RegisterMap::updateValueLabel(EbWord address)
     QLabel *label = valueLabels.value(address, nullptr);
     if (!label)
         return;
-    int value = 0;
+    uint value = 0;
     const QList<Vexo_RegisterWidget *> fields = registerWidgets(address);
     for (const Vexo_RegisterWidget *field : fields)
-        value += field->registerBits();
-    label->setText(QStringLiteral("0x%1").arg(uint(value), registerWidth / 4, 16, QLatin1Char('0')));
+        value += uint(field->registerBits());
+    label->setText(QStringLiteral("0x%1").arg(value, registerWidth / 4, 16, QLatin1Char('0')));
 }
 
 void Vexo_RegisterMap::saveRegister()

@@ -122,9 +122,11 @@ int Vexo_RegisterWidget::value() const
 
 int Vexo_RegisterWidget::registerBits() const
 {
-    if (m_startBit < 0 || m_startBit > 30)
+    if (m_startBit < 0 || m_startBit > 31)
         return 0;
-    return value() << m_startBit;
+    // Shifted as the 32-bit register word it is part of: a value whose bits
+    // reach past bit 31 loses them instead of overflowing the int.
+    return int(quint32(value()) << m_startBit);
 }
 
 void Vexo_RegisterWidget::setRegisterValue(int registerValue)

@@ -107,6 +107,9 @@ private slots:
     {
         Vexo_GraphicsRegisterItem item(QLineF(10.7, 5.2, 3.9, 8.8), QLineF(0, 0, 1, 1));
         QCOMPARE(item.boundingRect(), QRectF(3, 5, 6, 3));
+        // Ends far beyond the range of an int still give the line's box.
+        Vexo_GraphicsRegisterItem far(QLineF(0, 1e308, 3e9, -2.5), QLineF(0, 0, 1, 1));
+        QCOMPARE(far.boundingRect(), QRectF(0, -2, 3e9, 1e308));
     }
 
     void valuesAreMasked_data()

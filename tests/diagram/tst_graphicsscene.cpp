@@ -214,6 +214,42 @@ private slots:
         QCOMPARE(blocks.size(), 1);
         QCOMPARE(blocks.first()->rect(), QRectF(200, 0, 0, 4));
     }
+
+    // A coordinate or size that is not finite or lies far outside any chip
+    // drawing reads as 0, like an invalid number; numbers within the bound
+    // are kept.
+    void numbersBeyondTheDrawingReadAsZero_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<double>("read");
+        QTest::newRow("1e308") << "1e308" << 0.0;
+        QTest::newRow("-1e308") << "-1e308" << 0.0;
+        QTest::newRow("inf") << "inf" << 0.0;
+        QTest::newRow("nan") << "nan" << 0.0;
+        QTest::newRow("just beyond") << "100001" << 0.0;
+        QTest::newRow("at the bound") << "100000" << 100000.0;
+        QTest::newRow("negative") << "-640" << -640.0;
+    }
+    void numbersBeyondTheDrawingReadAsZero()
+    {
+        QFETCH(QString, number);
+        QFETCH(double, read);
+        useDatabase(QStringLiteral("INSERT INTO GraphicsBlock VALUES ('%1', '%1', '%1', '%1', 'B', 'GAIN');"
+                                   "INSERT INTO GraphicsText VALUES ('%1', '%1', '%1', '%1', 'T', 'GAIN', 'FF', '');"
+                                   "INSERT INTO GraphicsShade VALUES ('%1', '%1', '%1', '%1', '', 'S', 'GAIN', '1');"
+                                   "INSERT INTO GraphicsLine VALUES ('0', '0', '%1', '%1', '%1', '%1', 'L', 'GAIN', 'FF', '', '', '');")
+                        .arg(number));
+        Vexo_GraphicsScene scene(nullptr, 200, 0);
+        // The scene's extent, from every item's box, stays near the drawing.
+        QVERIFY(QRectF(-2e5, -2e5, 5e5, 5e5).contains(scene.itemsBoundingRect()));
+        const QRectF rect(200 + read, read, read, read);
+        QCOMPARE(itemsOfType(scene, Vexo_GraphicsRegisterItem::Block).first()->rect(), rect);
+        QCOMPARE(itemsOfType(scene, Vexo_GraphicsRegisterItem::Text).first()->rect(), rect);
+        QCOMPARE(itemsOfType(scene, Vexo_GraphicsRegisterItem::Shade).first()->polygon(), QPolygonF(rect));
+        Vexo_GraphicsRegisterItem *line = itemsOfType(scene, Vexo_GraphicsRegisterItem::Line).first();
+        QCOMPARE(line->negativeLine(), QLineF(203, -3, 203 + read, -3 + read));
+        QCOMPARE(line->boundingRect(), QRectF(203 + qMin(0.0, read), -3 + qMin(0.0, read), qAbs(read), qAbs(read)));
+    }
 };
 
 QTEST_MAIN(TestGraphicsScene)

@@ -222,6 +222,44 @@ private slots:
         QCOMPARE(map->widget(2)->findChild<QLabel *>()->text(), QStringLiteral("ODD [1:x]"));
     }
 
+    // Bit ranges that are not a part of a 32-bit register word build no
+    // field; the register's other fields stay. A negative reset value reads
+    // as 0.
+    void fieldsOutsideTheRegisterWordAreNotBuilt()
+    {
+        const QString sql = RegisterFixture::schema() + QStringLiteral(
+            "INSERT INTO Register VALUES ('Control', '30', 'Wide', 'rw');\n"
+            "INSERT INTO Symbol VALUES ('30', 'LOW', '0', '3', '', '-5', '', '', '');\n"
+            "INSERT INTO Symbol VALUES ('30', 'BELOW', '-1', '3', '', '1', '', '', '');\n"
+            "INSERT INTO Symbol VALUES ('30', 'ABOVE', '28', '32', '', '1', '', '', '');\n"
+            "INSERT INTO Symbol VALUES ('30', 'BACKWARDS', '6', '5', '', '1', '', '', '');\n"
+            "INSERT INTO Symbol VALUES ('30', 'TOP', '31', '31', '', '1', '', '', '');\n"
+            "INSERT INTO Register VALUES ('Control', '31', 'Overlapping', 'rw');\n"
+            "INSERT INTO Symbol VALUES ('31', 'HIGH', '30', '31', '', '3', '', '', '');\n"
+            "INSERT INTO Symbol VALUES ('31', 'SIGN', '31', '31', '', '1', '', '', '');\n");
+        QCOMPARE(RegisterFixture::open(QStringLiteral("ranges.sqlite"), sql), QString());
+        Vexo_Test::LogCapture log;
+        map.reset(new Vexo_RegisterMap(99));
+
+        Vexo_RegisterWidget *low = field("LOW");
+        Vexo_RegisterWidget *top = field("TOP");
+        QVERIFY(low && top);
+        QCOMPARE(map->registerWidgets(0x30), QList<Vexo_RegisterWidget *>({low, top}));
+        for (const char *name : {"BELOW", "ABOVE", "BACKWARDS"}) {
+            QVERIFY2(!field(QLatin1String(name)), name);
+            QCOMPARE(log.linesContaining(QLatin1String(name)).size(), 1);
+        }
+        QCOMPARE(low->shadow(), 0);
+        QCOMPARE(low->value(), 0);
+        low->setValue(9);
+        QMap<EbWord, int> values;
+        map->getRegisterValues(values);
+        QCOMPARE(quint32(values.value(0x30)), 0x80000009u);
+        // Fields that share a bit (a fault of the database) add up as the
+        // register word does, wrapping at 32 bits.
+        QCOMPARE(quint32(values.value(0x31)), 0x40000000u);
+    }
+
     void valuesFromTheFields()
     {
         QMap<EbWord, int> values;

@@ -71,6 +71,38 @@ private slots:
         QCOMPARE(combo->registerBits(), 0x80);
     }
 
+    // Fields whose bits reach the top of the 32-bit register word, or whose
+    // value (an option code wider than the field) reaches past it: the bits
+    // past bit 31 are dropped, the others keep their places.
+    void fieldBitsAtTheTopOfTheWord_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("stop");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<quint32>("bits");
+        QTest::newRow("bit 31") << QString() << 31 << 31 << 1 << quint32(0x80000000u);
+        QTest::newRow("top byte") << QString() << 24 << 31 << 0xA5 << quint32(0xA5000000u);
+        QTest::newRow("7 bits from bit 26") << QString() << 26 << 32 << 127 << quint32(0xFC000000u);
+        QTest::newRow("31 bits from bit 2") << QString() << 2 << 40 << 0x7fffffff << quint32(0xFFFFFFFCu);
+        QTest::newRow("wide code from bit 26") << QStringLiteral("0 : off\n1111111 : all") << 26 << 27 << 127
+                                               << quint32(0xFC000000u);
+    }
+    void fieldBitsAtTheTopOfTheWord()
+    {
+        QFETCH(QString, options);
+        QFETCH(int, start);
+        QFETCH(int, stop);
+        QFETCH(int, value);
+        QFETCH(quint32, bits);
+        Vexo_RegisterWidget field(options);
+        field.setStartBit(start);
+        field.setStopBit(stop);
+        field.setValue(value);
+        QCOMPARE(field.value(), value);
+        QCOMPARE(quint32(field.registerBits()), bits);
+    }
+
     void textOfValueInEachFormat_data()
     {
         QTest::addColumn<int>("format");
