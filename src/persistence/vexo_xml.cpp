@@ -33,12 +33,24 @@ QString ParseError::describe(const QString &pattern, const QString &fileName) co
     return pattern.arg(fileName, QString::number(line), QString::number(column), message);
 }
 
+QByteArray readLimited(QIODevice *device)
+{
+    constexpr qint64 Piece = 64 * 1024;
+    QByteArray data;
+    while (data.size() <= MaxFileSize) {
+        const QByteArray piece = device->read(qMin(Piece, MaxFileSize + 1 - data.size()));
+        if (piece.isEmpty())
+            break;
+        data += piece;
+    }
+    return data;
+}
+
 bool parse(QIODevice *device, QDomDocument &doc, ParseError *error)
 {
     if (!device)
         return fail(error, 0, 0, tr("no input"));
-    // Read one byte more than allowed to tell "exactly the limit" from "more".
-    const QByteArray data = device->read(MaxFileSize + 1);
+    const QByteArray data = readLimited(device);
     if (data.size() > MaxFileSize)
         return fail(error, 0, 0, tr("the file is larger than %1 bytes").arg(MaxFileSize));
     return parse(data, doc, error);

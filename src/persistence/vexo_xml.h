@@ -31,6 +31,11 @@ constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
 constexpr int MaxDepth = 64;
 constexpr int MaxElements = 100000;
 
+// The content of an open device up to one byte past MaxFileSize (enough to
+// tell "exactly the limit" from "more"), read in pieces so that a small file
+// costs no more than its size.
+QByteArray readLimited(QIODevice *device);
+
 // Parses the whole content of an open device into doc. Whitespace-only text
 // is dropped (as the toolkit's own DOM parser does). Returns false with the
 // position and message of the first problem.

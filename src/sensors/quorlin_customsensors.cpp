@@ -410,7 +410,7 @@ void Quorlin::loadCustomSensors()
             setProperty(KeptFileProperty, path);
         return;
     }
-    const QByteArray data = file.read(Vexo_Xml::MaxFileSize + 1);
+    const QByteArray data = Vexo_Xml::readLimited(&file);
     file.close();
 
     QDomDocument doc;
