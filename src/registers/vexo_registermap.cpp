@@ -368,6 +368,12 @@ void Vexo_RegisterMap::setTransfersEnabled(bool enabled)
         applyButtonRule(address);
 }
 
+void Vexo_RegisterMap::forgetChipValues()
+{
+    for (Vexo_RegisterWidget *field : qAsConst(widgetsByAddress))
+        field->forgetShadow();
+}
+
 // A register's Read button is for registers that can be read, its Write
 // button for those that can be written (as its fields now are: a lock may
 // have made them read-only); both wait while transfers are off.

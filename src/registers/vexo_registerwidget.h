@@ -47,6 +47,10 @@ public:
 
     int shadow() const { return m_shadow; }
     void updateShadow();
+    // The chip's value of the field is not known (UnknownShadow): any write
+    // of the register, changed-only or not, writes it.
+    void forgetShadow() { m_shadow = UnknownShadow; }
+    static constexpr int UnknownShadow = -1;
     void setResetValue(int v);
     bool needsWrite(bool changedOnly) const;
     // The permission rule: a "wo" (write only) register cannot be read, a
