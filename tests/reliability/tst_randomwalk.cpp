@@ -212,6 +212,7 @@ private:
     // Invariants.
     QString checkAfterStep(const QList<Vexo_Ui::Message> &boxes, int modeBefore, const Vexo_RegisterMap *mapBefore);
     QString compareChip(const QList<EbWord> &addresses, const char *after) const;
+    bool fieldsOffer(EbWord address, int value) const;
     QString compareMap(const QMap<EbWord, int> &expected, const char *after) const;
     QString report(int number, const QString &problem) const;
 
@@ -229,6 +230,7 @@ private:
 
     // What the step expects to hold, or allows, afterwards.
     QList<EbWord> chipMatches;        // registers the chip must hold as the map does
+    bool chipWasRead = false;         // ... because they were read from it
     std::optional<QMap<EbWord, int>> mapMatches; // values the map must hold
     QStringList allowedBoxes;         // "title|text" of error and warning boxes it may show
     QString exportFile;               // a register export it wrote
@@ -266,6 +268,7 @@ const QList<Walk::Action> &Walk::actions()
 QString Walk::step(int number)
 {
     chipMatches.clear();
+    chipWasRead = false;
     mapMatches.reset();
     allowedBoxes.clear();
     exportFile.clear();
@@ -365,7 +368,7 @@ QString Walk::checkAfterStep(const QList<Vexo_Ui::Message> &boxes, int modeBefor
     }
 
     if (!chipMatches.isEmpty()) {
-        const QString chip = compareChip(chipMatches, "the transfer");
+        const QString chip = compareChip(chipMatches, chipWasRead ? "the read" : "the transfer");
         if (!chip.isEmpty())
             return chip;
     }
@@ -394,6 +397,11 @@ QString Walk::compareChip(const QList<EbWord> &addresses, const char *after) con
     QStringList differences;
     for (EbWord address : addresses) {
         const int chip = sim.chipRegister(int(address));
+        // The simulated chip is one for both variants: it may hold a value
+        // written on the other, such as a temperature mode the ZR2202 does
+        // not have. Its fields cannot show that; a read leaves them as they are.
+        if (chipWasRead && !fieldsOffer(address, chip))
+            continue;
         if (chip != values.value(address))
             differences << QStringLiteral("0x%1: chip 0x%2, map 0x%3")
                                .arg(address, 2, 16, QLatin1Char('0'))
@@ -404,6 +412,18 @@ QString Walk::compareChip(const QList<EbWord> &addresses, const char *after) con
         return QString();
     return QStringLiteral("after %1 on the %2 the chip and the register map differ: %3")
         .arg(QLatin1String(after), window.getDeviceName(), differences.join(QStringLiteral("; ")));
+}
+
+bool Walk::fieldsOffer(EbWord address, int value) const
+{
+    for (const Vexo_RegisterWidget *f : window.getRegisterMap()->registerWidgets(address)) {
+        const int code = (value >> f->startBit()) & f->mask();
+        if (f->comboBox() && f->comboBox()->indexOf(code) < 0)
+            return false;
+        if (f->spinBox() && (code < f->spinBox()->minimum() || code > f->spinBox()->maximum()))
+            return false;
+    }
+    return true;
 }
 
 QString Walk::compareMap(const QMap<EbWord, int> &expected, const char *after) const
@@ -556,6 +576,7 @@ bool Walk::readAll()
         return false;
     action->trigger();
     chipMatches = window.getRegisterMap()->registerAddresses();
+    chipWasRead = true;
     return true;
 }
 
@@ -606,6 +627,7 @@ bool Walk::readOneRegister()
             note(button->objectName());
             button->click();
             chipMatches = {address};
+            chipWasRead = true;
             return true;
         }
     }
