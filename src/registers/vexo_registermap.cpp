@@ -21,6 +21,7 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include "app/messagehandler.h"
 #include "registers/vexo_registerwidget.h"
 #include "window/vexo_filefolders.h"
 #include "window/vexo_ui.h"
@@ -452,8 +453,19 @@ bool Vexo_RegisterMap::readRegister(EbWord address)
         for (Vexo_RegisterWidget *field : fields)
             field->setRegisterValue(int(value));
     }
-    for (Vexo_RegisterWidget *field : fields)
-        field->updateShadow();
+    // The shadows hold what the chip holds, also where a field has no item
+    // for the chip's code and keeps showing its own: a changed-only write
+    // then gets the shown value to the chip.
+    for (Vexo_RegisterWidget *field : fields) {
+        field->setShadowFromRegister(int(value));
+        if (field->shadow() != field->value())
+            logDebug(QStringLiteral("Register 0x%1 holds 0x%2: %3 cannot show %4 and keeps %5")
+                         .arg(address, 2, 16, QLatin1Char('0'))
+                         .arg(value, 2, 16, QLatin1Char('0'))
+                         .arg(field->name())
+                         .arg(field->shadow())
+                         .arg(field->value()));
+    }
     return true;
 }
 

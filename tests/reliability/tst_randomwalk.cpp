@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -210,7 +211,7 @@ private:
     bool conversionImpossible() const;
 
     // Invariants.
-    QString checkAfterStep(const QList<Vexo_Ui::Message> &boxes, int modeBefore, const Vexo_RegisterMap *mapBefore);
+    QString checkAfterStep(const QList<Vexo_Ui::Message> &boxes, bool galvanic);
     QString compareChip(const QList<EbWord> &addresses, const char *after) const;
     bool fieldsOffer(EbWord address, int value) const;
     QString compareMap(const QMap<EbWord, int> &expected, const char *after) const;
@@ -233,6 +234,8 @@ private:
     bool chipWasRead = false;         // ... because they were read from it
     std::optional<QMap<EbWord, int>> mapMatches; // values the map must hold
     QStringList allowedBoxes;         // "title|text" of error and warning boxes it may show
+    QStringList requiredBoxes;        // ... and of those it must show
+    QString savedFile;                // a file it saved
     QString exportFile;               // a register export it wrote
 };
 
@@ -271,12 +274,20 @@ QString Walk::step(int number)
     chipWasRead = false;
     mapMatches.reset();
     allowedBoxes.clear();
+    requiredBoxes.clear();
+    savedFile.clear();
     exportFile.clear();
     stepNotes.clear();
     user.fileNames.clear();
     const int boxesBefore = user.messages.size();
-    const int modeBefore = fieldValue("OP_MODE");
-    const Vexo_RegisterMap *mapBefore = window.getRegisterMap();
+    // Whether the operation mode became the galvanic one during the step (a
+    // map that a switch builds starts in another mode).
+    bool galvanic = false;
+    QPointer<Vexo_RegisterWidget> mode = field("OP_MODE");
+    QMetaObject::Connection modeChanges;
+    if (mode)
+        modeChanges = QObject::connect(mode, QOverload<int>::of(&Vexo_RegisterWidget::valueChanged),
+                                       [&galvanic](int v) { galvanic = galvanic || v == 1; });
 
     // While the step runs, the window is pinged from the event loop (a run,
     // a dialog); a step that never returns is taken for hung, and the run or
@@ -319,7 +330,9 @@ QString Walk::step(int number)
         return report(number, QStringLiteral("the step did not end within %1 ms").arg(StepBoundMs));
 
     const QList<Vexo_Ui::Message> boxes = user.messages.mid(boxesBefore);
-    const QString problem = checkAfterStep(boxes, modeBefore, mapBefore);
+    if (mode)
+        QObject::disconnect(modeChanges);
+    const QString problem = checkAfterStep(boxes, galvanic);
     return problem.isEmpty() ? QString() : report(number, problem);
 }
 
@@ -335,7 +348,7 @@ QString Walk::report(int number, const QString &problem) const
 // ---------------------------------------------------------------------------
 // Invariants
 
-QString Walk::checkAfterStep(const QList<Vexo_Ui::Message> &boxes, int modeBefore, const Vexo_RegisterMap *mapBefore)
+QString Walk::checkAfterStep(const QList<Vexo_Ui::Message> &boxes, bool galvanic)
 {
     // The window answers at once.
     if (probe.longestWaitMs > AnswerBoundMs)
@@ -354,18 +367,31 @@ QString Walk::checkAfterStep(const QList<Vexo_Ui::Message> &boxes, int modeBefor
     if (QApplication::activeModalWidget())
         return QStringLiteral("a modal dialog stayed open: %1").arg(QApplication::activeModalWidget()->windowTitle());
 
-    // Only the boxes the step called for. Changing the operation mode to
-    // the galvanic one is always answered by its warning.
-    QStringList allowed = allowedBoxes;
-    if (fieldValue("OP_MODE") == 1 && (modeBefore != 1 || window.getRegisterMap() != mapBefore))
-        allowed << UnsupportedMode;
+    // Only the boxes the step called for. The galvanic operation mode is
+    // always answered by its warning.
+    QStringList required = requiredBoxes;
+    if (galvanic)
+        required << UnsupportedMode;
+    QStringList shownBoxes;
     for (const Vexo_Ui::Message &box : boxes) {
         if (box.icon != QMessageBox::Critical && box.icon != QMessageBox::Warning)
             continue;
         const QString shown = box.title + QLatin1Char('|') + box.text;
-        if (!allowed.contains(shown))
+        if (!allowedBoxes.contains(shown) && !required.contains(shown))
             return QStringLiteral("an unexpected box: %1").arg(shown);
+        shownBoxes << shown;
     }
+    for (const QString &box : qAsConst(required)) {
+        if (!shownBoxes.contains(box))
+            return QStringLiteral("the box did not come: %1").arg(box);
+    }
+
+    // Every file the step meant to give was asked for, and a save that
+    // showed no error wrote its file.
+    if (!user.fileNames.isEmpty())
+        return QStringLiteral("no file dialog asked for %1").arg(user.fileNames.join(QStringLiteral(", ")));
+    if (!savedFile.isEmpty() && !QFileInfo::exists(savedFile))
+        return QStringLiteral("%1 was not written").arg(savedFile);
 
     if (!chipMatches.isEmpty()) {
         const QString chip = compareChip(chipMatches, chipWasRead ? "the read" : "the transfer");
@@ -729,9 +755,13 @@ bool Walk::saveConfiguration()
     const QString fileName = QStringLiteral("%1/walk-%2.xml").arg(folder).arg(pick(3));
     user.fileNames.enqueue(fileName);
     note(QFileInfo(fileName).fileName());
+    QFile::remove(fileName);
     action->trigger();
-    if (!QFileInfo::exists(fileName))
-        return true; // the box that says why is not expected: reported below
+    savedFile = fileName;
+    if (!QFileInfo::exists(fileName)) {
+        saved.remove(fileName);
+        return true;
+    }
     QMap<EbWord, int> values;
     window.getRegisterMap()->getRegisterValues(values);
     saved.insert(fileName, {window.getDeviceName(), values});
@@ -743,8 +773,8 @@ bool Walk::load(const QString &fileName, QAction *action)
     const SavedConfiguration configuration = saved.value(fileName);
     note(QFileInfo(fileName).fileName() + QStringLiteral(" of the ") + configuration.device);
     if (configuration.device.compare(window.getDeviceName(), Qt::CaseInsensitive) != 0) {
-        allowedBoxes << QStringLiteral("Invalid file|File %1 is not a valid configuration file for device %2")
-                            .arg(fileName, window.getDeviceName());
+        requiredBoxes << QStringLiteral("Invalid file|File %1 is not a valid configuration file for device %2")
+                             .arg(fileName, window.getDeviceName());
     } else {
         // The registers as saved.
         const QMap<EbWord, int> expected = configuration.registers;
