@@ -184,11 +184,16 @@ private:
     bool sensorCheck();
     bool fixedRange();
     bool zoom();
+    bool boardEvent();
 
     // Helpers of the actions.
     bool run(bool continuous);
     bool load(const QString &fileName, QAction *action);
     int answerDialog(QDialog *dialog);
+    // Asks the simulated board for a board event after delayMs; waits
+    // until the window has answered it with an initialisation run.
+    void requestBoardEvent(int delayMs);
+    bool awaitBringUp(int before);
     void editBlockDialog(QDialog *dialog);
     void showRegisterDock();
     QList<Vexo_RegisterWidget *> fields() const;
@@ -237,6 +242,8 @@ private:
     QStringList requiredBoxes;        // ... and of those it must show
     QString savedFile;                // a file it saved
     QString exportFile;               // a register export it wrote
+    int bringUps = 0;                 // initialisation runs played
+    bool bringUpMissing = false;      // a board event the window did not answer
 };
 
 const QList<Walk::Action> &Walk::actions()
@@ -264,6 +271,7 @@ const QList<Walk::Action> &Walk::actions()
         {"sensor check", 2, &Walk::sensorCheck},
         {"fixed range", 2, &Walk::fixedRange},
         {"zoom", 2, &Walk::zoom},
+        {"board event", 2, &Walk::boardEvent},
     };
     return list;
 }
@@ -277,6 +285,7 @@ QString Walk::step(int number)
     requiredBoxes.clear();
     savedFile.clear();
     exportFile.clear();
+    bringUpMissing = false;
     stepNotes.clear();
     user.fileNames.clear();
     const int boxesBefore = user.messages.size();
@@ -328,6 +337,8 @@ QString Walk::step(int number)
                                                 stepNotes.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(stepNotes.join(QStringLiteral(", "))));
     if (hung)
         return report(number, QStringLiteral("the step did not end within %1 ms").arg(StepBoundMs));
+    if (bringUpMissing)
+        return report(number, QStringLiteral("the window did not answer the board event with an initialisation run"));
 
     const QList<Vexo_Ui::Message> boxes = user.messages.mid(boxesBefore);
     if (mode)
@@ -541,7 +552,7 @@ bool Walk::run(bool continuous)
     // choices do not depend on how many blocks came in the meantime.
     const int stopAfterMs = 150 + pick(600);
     const int clickAtMs = pick(stopAfterMs);
-    const int clickWhat = pick(4);
+    const int clickWhat = pick(5);
     const int clickIndex = pick(4);
     QTimer stop;
     QTimer click;
@@ -554,6 +565,10 @@ bool Walk::run(bool continuous)
             if (form.pushButton_run->isChecked())
                 form.pushButton_run->click();
         });
+        if (clickWhat == 4) {
+            // A board event during the run waits for its end.
+            QObject::connect(&click, &QTimer::timeout, [this]() { requestBoardEvent(0); });
+        }
         QObject::connect(&click, &QTimer::timeout, [&form, clickWhat, clickIndex]() {
             // What is still enabled during the run: the register actions
             // must not be.
@@ -568,8 +583,10 @@ bool Walk::run(bool continuous)
             case 2:
                 form.action_readAllRegisters->trigger();
                 break;
-            default:
+            case 3:
                 form.action_loadConfig->trigger();
+                break;
+            default:
                 break;
             }
         });
@@ -581,7 +598,10 @@ bool Walk::run(bool continuous)
         form.doubleSpinBox_sampleLimit->setValue(seconds);
         note(QStringLiteral("%1 s").arg(seconds));
     }
+    const int before = bringUps;
     form.pushButton_run->click(); // returns when the run has ended
+    if (continuous && clickWhat == 4)
+        return awaitBringUp(before);
     return true;
 }
 
@@ -719,8 +739,10 @@ int Walk::answerDialog(QDialog *dialog)
 {
     // A board event's initialisation run is played through; every other
     // dialog here is a block's.
-    if (qobject_cast<Vexo_InitDLLDialog *>(dialog))
+    if (qobject_cast<Vexo_InitDLLDialog *>(dialog)) {
+        ++bringUps;
         return runInitialisation(dialog);
+    }
     if (!chance(60)) {
         note(QStringLiteral("cancelled"));
         return QDialog::Rejected;
@@ -745,6 +767,35 @@ void Walk::editBlockDialog(QDialog *dialog)
         }
     }
     note(QStringLiteral("accepted"));
+}
+
+void Walk::requestBoardEvent(int delayMs)
+{
+    note(QStringLiteral("board event after %1 ms").arg(delayMs));
+    sim.setOption("EVENT_DELAY", QString::number(delayMs));
+}
+
+bool Walk::awaitBringUp(int before)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (bringUps == before && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    sim.setOption("EVENT_DELAY", QString());
+    bringUpMissing = bringUps == before;
+    // The initialisation writes every register and reads them back.
+    chipMatches = window.getRegisterMap()->registerAddresses();
+    chipWasRead = true;
+    return true;
+}
+
+// The board library reports an event (a board plugged in again): the window
+// brings the board up again.
+bool Walk::boardEvent()
+{
+    const int before = bringUps;
+    requestBoardEvent(pick(50));
+    return awaitBringUp(before);
 }
 
 bool Walk::saveConfiguration()
