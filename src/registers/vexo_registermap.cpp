@@ -483,6 +483,12 @@ bool Vexo_RegisterMap::writeRegister(EbWord address, bool changedOnly)
     }
     if (!needed)
         return true;
+    // A protected register that the map shows unlocked may go to a chip that
+    // is still locked (the lock cleared in the map only, or not known after
+    // a switch): the chip would ignore it, so its lock is cleared first.
+    if (lockField && lockedAddresses.contains(address) && lockField->value() == 0 && lockField->needsWrite(true)
+        && !writeRegister(lockAddress, true))
+        return false;
 
     int value = 0;
     for (const Vexo_RegisterWidget *field : fields)

@@ -994,6 +994,7 @@ private slots:
     void runAfterVariantSwitch();
     void sensorCheckEndsWithTheBias_data();
     void sensorCheckEndsWithTheBias();
+    void protectedRegisterAfterUnlockInTheMap();
     void cleanup();
 
 private:
@@ -1143,6 +1144,32 @@ void tst_RandomWalk::sensorCheckEndsWithTheBias()
         QCOMPARE(notices, QStringList());
         QCOMPARE(biasWrites.size(), 2);
     }
+}
+
+// Found by the walk (seed 3758890316): the chip locked by a write, the lock
+// cleared in the map only, then one protected register written by its own
+// button. The chip must not be left ignoring it while the map shows the
+// value as written.
+void tst_RandomWalk::protectedRegisterAfterUnlockInTheMap()
+{
+    openWindow();
+    if (QTest::currentTestFailed())
+        return;
+    window->field("LOCK")->setValue(1);
+    window->ui.action_writeAllRegisters->trigger();
+    QCOMPARE(sim.chipRegister(0x01), 1);
+    window->field("LOCK")->setValue(0);
+    window->field("TIA_GAIN")->setValue(window->fieldValue("TIA_GAIN") == 5 ? 6 : 5);
+    auto *write = window->getRegisterMap()->findChild<QPushButton *>(QStringLiteral("PushButton_Write_0x10"));
+    QVERIFY(write);
+    QVERIFY(write->isEnabled());
+    write->click();
+
+    QMap<EbWord, int> map;
+    window->getRegisterMap()->getRegisterValues(map);
+    QCOMPARE(sim.chipRegister(0x10), map.value(0x10));
+    QCOMPARE(sim.chipRegister(0x01), 0);
+    QCOMPARE(scripted->shown(), QStringList());
 }
 
 void tst_RandomWalk::cleanup()
