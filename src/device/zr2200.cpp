@@ -474,21 +474,26 @@ void ZR2200::captureData()
     // With the sensor check ticked, the bias goes up a step after the first
     // second and back after the second.
     bool raised = false;
-    consumeBlocks(run, [this, h, &raised](qint64 n) {
+    const RunEnd end = consumeBlocks(run, [this, h, &raised](qint64 n) {
         if (!sensorCheckBox->isChecked() || (n != h && n != 2 * h))
             return true;
         return sensorCheckStep(n, h, raised);
     });
+    if (!raised)
+        return;
     // A run that ended before its third second (limited to two seconds, or
     // stopped during the second) would leave the bias raised, in the map and
     // on the chip: it is set back as at the third second, now that the
-    // capture thread has ended.
-    if (raised) {
-        if (captureThread.isRunning())
-            qWarning("The capture thread did not end; the sensor check's bias stays raised");
-        else
-            sensorCheckStep(2 * h, h, raised);
+    // capture thread has ended. After a fault of the board it is set back
+    // in the map only (the next write takes it to the chip), without a
+    // second error for the same fault.
+    Vexo_RegisterWidget *bias = registerField("BIAS", false);
+    if (captureThread.isRunning() || end == RunEnd::Fault || end == RunEnd::TimedOut) {
+        if (bias)
+            bias->setValue(qMax(0, bias->value() - 1));
+        return;
     }
+    sensorCheckStep(2 * h, h, raised);
 }
 
 bool ZR2200::sensorCheckStep(qint64 n, qint64 h, bool &raised)

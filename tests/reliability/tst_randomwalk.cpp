@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -827,9 +828,8 @@ bool Walk::load(const QString &fileName, QAction *action)
         requiredBoxes << QStringLiteral("Invalid file|File %1 is not a valid configuration file for device %2")
                              .arg(fileName, window.getDeviceName());
     } else {
-        // The registers as saved.
-        const QMap<EbWord, int> expected = configuration.registers;
-        mapMatches = expected;
+        // The registers as saved, whatever the sensor in the file sets.
+        mapMatches = configuration.registers;
     }
     action->trigger();
     return true;
@@ -1102,17 +1102,34 @@ void tst_RandomWalk::runAfterVariantSwitch()
 void tst_RandomWalk::sensorCheckEndsWithTheBias_data()
 {
     QTest::addColumn<bool>("locked");
-    QTest::newRow("unlocked") << false;
-    QTest::newRow("locked") << true;
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("failingSample"); // from this sample on the converter does not answer
+    QTest::addColumn<int>("biasWrites");
+    QTest::addColumn<QStringList>("boxes");
+    // Up for the second second, back after it.
+    QTest::newRow("two-second run") << false << 2 << QString() << 2 << QStringList();
+    QTest::newRow("locked chip") << true << 2 << QString() << 0
+                                 << QStringList{QStringLiteral("Sensor check error!|BIAS (11h) is locked, sensor check WILL "
+                                                               "NOT work!")};
+    // The board fails during the second second: the bias goes back in the
+    // map, and to the chip with the next write, without a second error.
+    QTest::newRow("board fails in the second second")
+        << false << 3 << QStringLiteral("50") << 1
+        << QStringList{QStringLiteral("Warning|Wait too long for the data, capture will stop.\nPossible Reason: Converter "
+                                      "did not answer (simulated fault)")};
 }
 
 // Found by the walk (seed 4242): a two-second run with the sensor check
 // ends before the third second, where the check sets the bias back; on a
 // locked chip the raised bias never reaches the chip at all. Either way the
-// bias must end where it started, in the map and on the chip.
+// bias must end where it started.
 void tst_RandomWalk::sensorCheckEndsWithTheBias()
 {
     QFETCH(bool, locked);
+    QFETCH(int, seconds);
+    QFETCH(QString, failingSample);
+    QFETCH(int, biasWrites);
+    QFETCH(QStringList, boxes);
     openWindow();
     if (QTest::currentTestFailed())
         return;
@@ -1126,24 +1143,20 @@ void tst_RandomWalk::sensorCheckEndsWithTheBias()
     window->sensorCheck()->click();
     QVERIFY(window->sensorCheck()->isChecked());
     window->ui.radioButton_runLimit->click();
-    window->ui.doubleSpinBox_sampleLimit->setValue(2);
+    window->ui.doubleSpinBox_sampleLimit->setValue(seconds);
+    sim.setOption("FAIL_SAMPLE_FROM", failingSample);
     sim.clearRecord();
+    scripted->clear();
     window->ui.pushButton_run->click();
 
     QCOMPARE(window->fieldValue("BIAS"), bias);
+    QCOMPARE(sim.deviceTransfers().filter(QStringLiteral("EbBoardWriteI2CDEVICE 0x48 0x11 ")).size(), biasWrites);
+    QCOMPARE(scripted->shown().filter(QRegularExpression(QStringLiteral("^(Warning|Error|Sensor check error!)\\|"))), boxes);
+    sim.setOption("FAIL_SAMPLE_FROM", QString());
+    window->ui.action_writeAllRegisters->trigger();
     QMap<EbWord, int> map;
     window->getRegisterMap()->getRegisterValues(map);
     QCOMPARE(sim.chipRegister(0x11), map.value(0x11));
-    const QStringList biasWrites = sim.deviceTransfers().filter(QStringLiteral("EbBoardWriteI2CDEVICE 0x48 0x11 "));
-    const QStringList notices = scripted->shown().filter(QStringLiteral("Sensor check error!"));
-    if (locked) {
-        QCOMPARE(notices, QStringList{QStringLiteral("Sensor check error!|BIAS (11h) is locked, sensor check WILL NOT work!")});
-        QCOMPARE(biasWrites, QStringList());
-    } else {
-        // Up for the second second, back after it.
-        QCOMPARE(notices, QStringList());
-        QCOMPARE(biasWrites.size(), 2);
-    }
 }
 
 // Found by the walk (seed 3758890316): the chip locked by a write, the lock
