@@ -22,6 +22,7 @@
 #include <QGraphicsScene>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
@@ -42,6 +43,7 @@
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
 #include "openedwindow.h"
+#include "registers/vexo_registercombobox.h"
 #include "registers/vexo_registermap.h"
 #include "registers/vexo_registerwidget.h"
 #include "testsupport.h"
@@ -243,6 +245,7 @@ private:
     QStringList requiredBoxes;        // ... and of those it must show
     QString savedFile;                // a file it saved
     QString exportFile;               // a register export it wrote
+    QList<QPair<QString, int>> blockValues; // fields and values of an accepted block dialog
     int bringUps = 0;                 // initialisation runs played
     bool bringUpMissing = false;      // a board event the window did not answer
 };
@@ -287,6 +290,7 @@ QString Walk::step(int number)
     savedFile.clear();
     exportFile.clear();
     bringUpMissing = false;
+    blockValues.clear();
     stepNotes.clear();
     user.fileNames.clear();
     const int boxesBefore = user.messages.size();
@@ -404,6 +408,16 @@ QString Walk::checkAfterStep(const QList<Vexo_Ui::Message> &boxes, bool galvanic
         return QStringLiteral("no file dialog asked for %1").arg(user.fileNames.join(QStringLiteral(", ")));
     if (!savedFile.isEmpty() && !QFileInfo::exists(savedFile))
         return QStringLiteral("%1 was not written").arg(savedFile);
+
+    // An accepted block dialog gives its fields the values it showed.
+    for (const auto &shown : qAsConst(blockValues)) {
+        const Vexo_RegisterWidget *f = window.getRegisterMap()->registerWidget(shown.first, 0, false);
+        if (!f || f->value() != shown.second)
+            return QStringLiteral("the block dialog's %1 = %2 is %3 in the map")
+                .arg(shown.first)
+                .arg(shown.second)
+                .arg(f ? f->value() : -1);
+    }
 
     if (!chipMatches.isEmpty()) {
         const QString chip = compareChip(chipMatches, chipWasRead ? "the read" : "the transfer");
@@ -754,17 +768,23 @@ int Walk::answerDialog(QDialog *dialog)
 
 void Walk::editBlockDialog(QDialog *dialog)
 {
+    // Each row: the field's name, and its editor (a copy of the map's).
     auto *grid = qobject_cast<QGridLayout *>(dialog->layout());
     for (int row = 0; grid && row < grid->rowCount(); ++row) {
+        QLayoutItem *labelItem = grid->itemAtPosition(row, 0);
         QLayoutItem *item = grid->itemAtPosition(row, 1);
-        if (!item || item == grid->itemAtPosition(row, 0) || !item->widget() || !chance(70))
+        auto *label = labelItem ? qobject_cast<QLabel *>(labelItem->widget()) : nullptr;
+        if (!label || !item || item == labelItem || !item->widget())
             continue;
-        if (auto *box = qobject_cast<QComboBox *>(item->widget())) {
-            if (box->count() > 0 && box->isEnabled())
+        const bool edit = chance(70);
+        if (auto *box = qobject_cast<Vexo_RegisterComboBox *>(item->widget())) {
+            if (edit && box->count() > 0 && box->isEnabled())
                 box->setCurrentIndex(pick(box->count()));
+            blockValues.append({label->text().simplified(), box->value()});
         } else if (auto *spin = qobject_cast<QSpinBox *>(item->widget())) {
-            if (spin->isEnabled())
+            if (edit && spin->isEnabled())
                 spin->setValue(spin->minimum() + pick(spin->maximum() - spin->minimum() + 1));
+            blockValues.append({label->text().simplified(), spin->value()});
         }
     }
     note(QStringLiteral("accepted"));
