@@ -188,6 +188,8 @@ private:
     bool fixedRange();
     bool zoom();
     bool boardEvent();
+    bool plotTool();
+    bool exportMeasurement();
 
     // Helpers of the actions.
     bool run(bool continuous);
@@ -276,6 +278,8 @@ const QList<Walk::Action> &Walk::actions()
         {"fixed range", 2, &Walk::fixedRange},
         {"zoom", 2, &Walk::zoom},
         {"board event", 2, &Walk::boardEvent},
+        {"plot tool", 3, &Walk::plotTool},
+        {"export measurement", 2, &Walk::exportMeasurement},
     };
     return list;
 }
@@ -995,6 +999,43 @@ void dropDebugLines(QtMsgType type, const QMessageLogContext &context, const QSt
         return;
     if (programHandler)
         programHandler(type, context, text);
+}
+
+// The plot's own tools: zoom, pan, the histogram and back to the whole run.
+bool Walk::plotTool()
+{
+    static const char *const names[] = {"action_home", "action_backward", "action_forward",
+                                        "action_zoomIn", "action_zoomOut", "action_hist"};
+    auto *action = window.ui.frame_plot->findChild<QAction *>(QLatin1String(names[pick(6)]));
+    bringToFront(window.ui.frame_plot);
+    if (!action || !action->isEnabled())
+        return false;
+    note(action->objectName());
+    // The histogram of a plot without data is refused with a warning.
+    if (action->objectName() == QLatin1String("action_hist") && !action->isChecked()
+        && window.ui.frame_plot->curvePointCount() < 2)
+        requiredBoxes << QStringLiteral("Warning|Too few data to calculate histogram");
+    action->trigger();
+    return true;
+}
+
+bool Walk::exportMeasurement()
+{
+    auto *action = window.ui.frame_plot->findChild<QAction *>(QStringLiteral("action_saveImage"));
+    bringToFront(window.ui.frame_plot);
+    if (!action || !action->isEnabled())
+        return false;
+    static const char *const filters[] = {"Data files (*.txt)", "Images (*.png)", "CSV with settings (*.csv)"};
+    static const char *const suffixes[] = {"txt", "png", "csv"};
+    const int kind = pick(3);
+    savedFile = QStringLiteral("%1/measurement.%2").arg(folder, QLatin1String(suffixes[kind]));
+    QFile::remove(savedFile);
+    user.fileNames.enqueue(savedFile);
+    user.selectedFilters.enqueue(QLatin1String(filters[kind]));
+    note(QFileInfo(savedFile).fileName());
+    action->trigger();
+    user.selectedFilters.clear();
+    return true;
 }
 
 // The seeds of the walks in the suite, and how many steps each takes.
