@@ -298,6 +298,13 @@ QString Walk::step(int number)
     stepNotes.clear();
     user.fileNames.clear();
     const int boxesBefore = user.messages.size();
+    // While the plot shows a histogram, every change of the quantity shown
+    // computes it again, and a quantity of one value or of too few points
+    // is answered by the histogram's warning.
+    auto *histogram = window.ui.frame_plot->findChild<QAction *>(QStringLiteral("action_hist"));
+    if (histogram && histogram->isChecked())
+        allowedBoxes << QStringLiteral("Warning|All the data are the same")
+                     << QStringLiteral("Warning|Too few data to calculate histogram");
     // Whether the operation mode became the galvanic one during the step (a
     // map that a switch builds starts in another mode).
     bool galvanic = false;
@@ -1012,9 +1019,12 @@ bool Walk::plotTool()
         return false;
     note(action->objectName());
     // The histogram of a plot without data is refused with a warning.
-    if (action->objectName() == QLatin1String("action_hist") && !action->isChecked()
-        && window.ui.frame_plot->curvePointCount() < 2)
-        requiredBoxes << QStringLiteral("Warning|Too few data to calculate histogram");
+    if (action->objectName() == QLatin1String("action_hist") && !action->isChecked()) {
+        if (window.ui.frame_plot->curvePointCount() < 2)
+            requiredBoxes << QStringLiteral("Warning|Too few data to calculate histogram");
+        else
+            allowedBoxes << QStringLiteral("Warning|All the data are the same");
+    }
     action->trigger();
     return true;
 }
