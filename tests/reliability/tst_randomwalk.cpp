@@ -11,6 +11,7 @@
 // environment chooses a single walk instead of the table (scripts/walk runs
 // long walks with new seeds):
 //   QUORLIN_WALK_SEED=<seed> QUORLIN_WALK_STEPS=<steps> tests/tst_randomwalk
+// and QUORLIN_WALK_TRACE=1 lists every step as it is taken.
 
 #include <QtTest>
 
@@ -32,6 +33,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -150,6 +152,8 @@ public:
     // Takes one step; empty when every invariant held afterwards, otherwise
     // what went wrong, with the seed and the last actions to replay it.
     QString step(int number);
+    // The step just taken, as the failure report lists it.
+    QString lastAction() const { return history.value(history.size() - 1); }
 
 private:
     struct Action {
@@ -1118,8 +1122,12 @@ void tst_RandomWalk::walk()
     const QString folder = QDir::homePath() + QStringLiteral("/walk");
     QVERIFY(QDir().mkpath(folder));
     Walk walk(seed, *window, sim, *scripted, folder);
+    // QUORLIN_WALK_TRACE lists every step as it is taken.
+    const bool trace = qEnvironmentVariableIsSet("QUORLIN_WALK_TRACE");
     for (int number = 1; number <= steps; ++number) {
         const QString problem = walk.step(number);
+        if (trace)
+            fprintf(stderr, "%s\n", qPrintable(walk.lastAction()));
         if (!problem.isEmpty())
             QFAIL(qPrintable(problem));
     }
