@@ -254,6 +254,7 @@ private:
     QList<QPair<QString, int>> blockValues; // fields and values of an accepted block dialog
     int bringUps = 0;                 // initialisation runs played
     bool bringUpMissing = false;      // a board event the window did not answer
+    QString enabledDuringRun;         // an action that should have waited for the run's end
 };
 
 const QList<Walk::Action> &Walk::actions()
@@ -298,6 +299,7 @@ QString Walk::step(int number)
     savedFile.clear();
     exportFile.clear();
     bringUpMissing = false;
+    enabledDuringRun.clear();
     blockValues.clear();
     stepNotes.clear();
     user.fileNames.clear();
@@ -359,6 +361,8 @@ QString Walk::step(int number)
         return report(number, QStringLiteral("the step did not end within %1 ms").arg(StepBoundMs));
     if (bringUpMissing)
         return report(number, QStringLiteral("the window did not answer the board event with an initialisation run"));
+    if (!enabledDuringRun.isEmpty())
+        return report(number, QStringLiteral("%1 was enabled during the run").arg(enabledDuringRun));
 
     const QList<Vexo_Ui::Message> boxes = user.messages.mid(boxesBefore);
     if (mode)
@@ -599,26 +603,31 @@ bool Walk::run(bool continuous)
             // A board event during the run waits for its end.
             QObject::connect(&click, &QTimer::timeout, [this]() { requestBoardEvent(0); });
         }
-        QObject::connect(&click, &QTimer::timeout, [&form, clickWhat, clickIndex]() {
-            // What is still enabled during the run: the register actions
-            // must not be.
+        QObject::connect(&click, &QTimer::timeout, [this, &form, clickWhat, clickIndex]() {
+            // What is still enabled during the run; the register actions and
+            // loading a configuration wait for its end.
+            QAction *waits = nullptr;
             switch (clickWhat) {
             case 0:
                 if (form.comboBox_display->isEnabled() && form.comboBox_display->count() > 0)
                     form.comboBox_display->setCurrentIndex(clickIndex % form.comboBox_display->count());
                 break;
             case 1:
-                form.action_writeAllRegisters->trigger();
+                waits = form.action_writeAllRegisters;
                 break;
             case 2:
-                form.action_readAllRegisters->trigger();
+                waits = form.action_readAllRegisters;
                 break;
             case 3:
-                form.action_loadConfig->trigger();
+                waits = form.action_loadConfig;
                 break;
             default:
                 break;
             }
+            if (waits && waits->isEnabled() && form.pushButton_run->isChecked())
+                enabledDuringRun = waits->objectName();
+            if (waits)
+                waits->trigger();
         });
         stop.start(stopAfterMs);
         click.start(clickAtMs);
