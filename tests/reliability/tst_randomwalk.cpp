@@ -638,7 +638,13 @@ bool Walk::run(bool continuous)
         note(QStringLiteral("%1 s").arg(seconds));
     }
     const int before = bringUps;
-    form.pushButton_run->click(); // returns when the run has ended
+    // The Run button, or its shortcut's action (F5) from wherever the user is.
+    if (chance(25)) {
+        note(QStringLiteral("F5"));
+        form.action_run->trigger();
+    } else {
+        form.pushButton_run->click(); // returns when the run has ended
+    }
     if (continuous && clickWhat == 4)
         return awaitBringUp(before);
     return true;
