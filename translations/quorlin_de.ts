@@ -1378,6 +1378,10 @@ Die Einstellungen, die eigenen Sensoren und das Protokoll dieser Sitzung werden 
         <translation>BIAS (11h) kann nicht gelesen werden, der Sensortest funktioniert NICHT!</translation>
     </message>
     <message>
+        <source>BIAS (11h) is locked, sensor check WILL NOT work!</source>
+        <translation>BIAS (11h) ist gesperrt, der Sensortest funktioniert NICHT!</translation>
+    </message>
+    <message>
         <source>Sensor parameter error!</source>
         <translation>Fehler in den Sensordaten!</translation>
     </message>

@@ -494,11 +494,26 @@ void ZR2200::captureData()
     // With the sensor check ticked, the bias goes up a step after the first
     // second and back after the second.
     bool raised = false;
-    consumeBlocks(run, [this, h, &raised](qint64 n) {
+    const RunEnd end = consumeBlocks(run, [this, h, &raised](qint64 n) {
         if (!sensorCheckBox->isChecked() || (n != h && n != 2 * h))
             return true;
         return sensorCheckStep(n, h, raised);
     });
+    if (!raised)
+        return;
+    // A run that ended before its third second (limited to two seconds, or
+    // stopped during the second) would leave the bias raised, in the map and
+    // on the chip: it is set back as at the third second, now that the
+    // capture thread has ended. After a fault of the board it is set back
+    // in the map only (the next write takes it to the chip), without a
+    // second error for the same fault.
+    Vexo_RegisterWidget *bias = registerField("BIAS", false);
+    if (captureThread.isRunning() || end == RunEnd::Fault || end == RunEnd::TimedOut) {
+        if (bias)
+            bias->setValue(qMax(0, bias->value() - 1));
+        return;
+    }
+    sensorCheckStep(2 * h, h, raised);
 }
 
 bool ZR2200::sensorCheckStep(qint64 n, qint64 h, bool &raised)
@@ -507,6 +522,12 @@ bool ZR2200::sensorCheckStep(qint64 n, qint64 h, bool &raised)
     if (!bias) {
         Vexo_Ui::warning(this, tr("Sensor check error!"), tr("Cannot read BIAS (11h), sensor check WILL NOT work!"));
         return false;
+    }
+    // A locked chip ignores register 0x11: the bias is left as it is, in
+    // the map as on the chip, and the run goes on without the check.
+    if (n == h && !bias->isWritable()) {
+        Vexo_Ui::notice(this, tr("Sensor check error!"), tr("BIAS (11h) is locked, sensor check WILL NOT work!"));
+        return true;
     }
     const int current = bias->value();
     int next = current;
@@ -522,6 +543,7 @@ bool ZR2200::sensorCheckStep(qint64 n, qint64 h, bool &raised)
     } else if (n == 2 * h) {
         if (!raised)
             return true;
+        raised = false;
         next = qMax(0, current - 1);
     }
     if (next == current)
@@ -532,7 +554,15 @@ bool ZR2200::sensorCheckStep(qint64 n, qint64 h, bool &raised)
                                     .arg(next, 8, 2, QLatin1Char('0')));
     bias->setValue(next);
     Vexo_CaptureThread::RegisterAccess access(captureThread);
-    return registerMap->writeRegister(ReferenceControl, false);
+    if (registerMap->writeRegister(ReferenceControl, false))
+        return true;
+    // The chip did not take the raised bias: nothing is left to set back,
+    // and the field shows the bias the chip kept.
+    if (n == h) {
+        raised = false;
+        bias->setValue(current);
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -804,6 +834,10 @@ void ZR2200::changeVirtualDevice(bool checked)
     delete registerMap;
     registerMap = nullptr;
     setupRegisterMap(1);
+    // The chip still holds what the old map wrote, not the new map's reset
+    // values: the next changed-only write (a run's) must not take them for
+    // the chip's and skip the registers that differ.
+    registerMap->forgetChipValues();
     checkRegisterData(databaseOpened);
     checkDeviceFields();
 

@@ -21,6 +21,7 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include "app/messagehandler.h"
 #include "persistence/vexo_savefile.h"
 #include "registers/vexo_registerwidget.h"
 #include "window/vexo_filefolders.h"
@@ -443,6 +444,12 @@ void Vexo_RegisterMap::setTransfersEnabled(bool enabled)
         applyButtonRule(address);
 }
 
+void Vexo_RegisterMap::forgetChipValues()
+{
+    for (Vexo_RegisterWidget *field : qAsConst(widgetsByAddress))
+        field->forgetShadow();
+}
+
 // A register's Read button is for registers that can be read, its Write
 // button for those that can be written (as its fields now are: a lock may
 // have made them read-only); both wait while transfers are off.
@@ -521,8 +528,19 @@ bool Vexo_RegisterMap::readRegister(EbWord address)
         for (Vexo_RegisterWidget *field : fields)
             field->setRegisterValue(int(value));
     }
-    for (Vexo_RegisterWidget *field : fields)
-        field->updateShadow();
+    // The shadows hold what the chip holds, also where a field has no item
+    // for the chip's code and keeps showing its own: a changed-only write
+    // then gets the shown value to the chip.
+    for (Vexo_RegisterWidget *field : fields) {
+        field->setShadowFromRegister(int(value));
+        if (field->shadow() != field->value())
+            logDebug(QStringLiteral("Register 0x%1 holds 0x%2: %3 cannot show %4 and keeps %5")
+                         .arg(address, 2, 16, QLatin1Char('0'))
+                         .arg(value, 2, 16, QLatin1Char('0'))
+                         .arg(field->name())
+                         .arg(field->shadow())
+                         .arg(field->value()));
+    }
     return true;
 }
 
@@ -540,6 +558,12 @@ bool Vexo_RegisterMap::writeRegister(EbWord address, bool changedOnly)
     }
     if (!needed)
         return true;
+    // A protected register that the map shows unlocked may go to a chip that
+    // is still locked (the lock cleared in the map only, or not known after
+    // a switch): the chip would ignore it, so its lock is cleared first.
+    if (lockField && lockedAddresses.contains(address) && lockField->value() == 0 && lockField->needsWrite(true)
+        && !writeRegister(lockAddress, true))
+        return false;
 
     EbWord value = 0;
     for (const Vexo_RegisterWidget *field : fields)

@@ -77,6 +77,10 @@ public:
     // Turns the Read and Write buttons of every register off (during a
     // measurement) or back on as far as each register's permission allows.
     void setTransfersEnabled(bool enabled);
+    // The map no longer knows what the chip holds (it was built while the
+    // chip kept the values another map gave it): the next write of each
+    // register, changed-only or not, transfers it.
+    void forgetChipValues();
 
     // The field whose value write-protects other registers on the chip (a
     // lock bit: not 0 means locked) and the registers it protects. Writing

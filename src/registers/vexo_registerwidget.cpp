@@ -78,6 +78,11 @@ void Vexo_RegisterWidget::updateShadow()
     m_shadow = value();
 }
 
+void Vexo_RegisterWidget::setShadowFromRegister(int registerValue)
+{
+    m_shadow = (m_startBit >= 0 && m_startBit < 32) ? int(quint32(registerValue) >> m_startBit) & mask() : 0;
+}
+
 void Vexo_RegisterWidget::setResetValue(int v)
 {
     m_shadow = v;

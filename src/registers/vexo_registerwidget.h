@@ -47,6 +47,13 @@ public:
 
     int shadow() const { return m_shadow; }
     void updateShadow();
+    // The chip's value of the field is not known (UnknownShadow): any write
+    // of the register, changed-only or not, writes it.
+    void forgetShadow() { m_shadow = UnknownShadow; }
+    // The field's bits of a register value read from the chip, whether or
+    // not the editor has that value to show.
+    void setShadowFromRegister(int registerValue);
+    static constexpr int UnknownShadow = -1;
     void setResetValue(int v);
     bool needsWrite(bool changedOnly) const;
     // The permission rule: a "wo" (write only) register cannot be read, a

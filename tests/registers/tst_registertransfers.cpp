@@ -65,6 +65,17 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    // MODE has no item for code 3: the field keeps showing its value, and
+    // the next changed-only write gets that value to the chip.
+    void readCodeTheFieldDoesNotOffer()
+    {
+        sim.setChipRegister(0x10, 0x03);
+        map->readAll();
+        QCOMPARE(field("MODE")->value(), 1);
+        map->writeAll(true);
+        QCOMPARE(sim.chipRegister(0x10), 0x01);
+    }
+
     void oneReadOverSiteOne()
     {
         sim.setChipRegister(0x10, 0x03);
