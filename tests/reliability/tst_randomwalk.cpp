@@ -187,6 +187,7 @@ private:
     bool digitalFilter();
     bool supply();
     bool temperature();
+    bool pickItem(const char *name);
     bool reference();
     bool sensorCheck();
     bool fixedRange();
@@ -944,20 +945,13 @@ bool Walk::digitalFilter()
     return true;
 }
 
-bool Walk::supply()
-{
-    QComboBox *box = window.findChild<QComboBox *>(QStringLiteral("comboBox_supply"));
-    bringToFront(box);
-    if (!usable(box) || box->count() == 0)
-        return false;
-    box->setCurrentIndex(pick(box->count()));
-    note(box->currentText());
-    return true;
-}
+bool Walk::supply() { return pickItem("comboBox_supply"); }
+bool Walk::temperature() { return pickItem("comboBox_temp"); }
 
-bool Walk::temperature()
+// Any item of one of the panel's lists.
+bool Walk::pickItem(const char *name)
 {
-    QComboBox *box = window.findChild<QComboBox *>(QStringLiteral("comboBox_temp"));
+    QComboBox *box = window.findChild<QComboBox *>(QLatin1String(name));
     bringToFront(box);
     if (!usable(box) || box->count() == 0)
         return false;
