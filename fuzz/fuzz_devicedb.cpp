@@ -432,10 +432,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // models built from edited tables, tutorial list, help bar) is built
     // again by the next input of that part before it is used; the active
     // sensor and the register values go back to those of construction now.
+    // The custom sensor files go too, with the copies the reader keeps of
+    // those it could not read completely: left behind, they would pile up
+    // (a hundred at most), and every later input would compare its file
+    // with all of them and find no room for its own copy.
     if (part == Sensors) {
         window->reset();
-        for (const char *device : {"ZR2200", "ZR2202"})
-            QFile::remove(Fuzz::homeDir() + QStringLiteral("/.Quorlin/.Custom_Sensor_%1.xml").arg(QLatin1String(device)));
+        QDir folder(Fuzz::homeDir() + QStringLiteral("/.Quorlin"));
+        const QStringList files = folder.entryList({QStringLiteral(".Custom_Sensor_*.xml"), QStringLiteral(".Custom_Sensor_*.xml.bak*")},
+                                                   QDir::Files | QDir::Hidden);
+        for (const QString &name : files)
+            folder.remove(name);
     }
     return 0;
 }

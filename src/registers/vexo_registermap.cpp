@@ -170,16 +170,19 @@ void Vexo_RegisterMap::addCategory(const QString &category)
         qDebug() << registerQuery.lastError().text();
         return;
     }
+    // The frame goes into its scroll area while still empty: the scroll area
+    // measures what it is given, and the filled frame is measured once, when
+    // the tab is first laid out, rather than here as well.
     QWidget *frame = new QWidget;
     QVBoxLayout *frameLayout = new QVBoxLayout(frame);
+    QScrollArea *scrollArea = new QScrollArea;
+    scrollArea->setWidgetResizable(true);
+    scrollArea->setWidget(frame);
     QTableWidget *channelTable = nullptr;
     while (registerQuery.next())
         addRegister(category, registerQuery.record(), frameLayout, channelTable);
 
     frameLayout->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    QScrollArea *scrollArea = new QScrollArea;
-    scrollArea->setWidgetResizable(true);
-    scrollArea->setWidget(frame);
     addTab(scrollArea, category);
 }
 

@@ -76,6 +76,8 @@ void Quorlin::setupSensorModels()
     // A rebuild (another device database): the custom sensors of the models
     // being replaced are written to their device's file first, so that they
     // are not lost with the models.
+    QSqlTableModel *previousTypeModel = sensorTypeModel;
+    const QList<QSqlTableModel *> previousModels = sensorModels.values();
     if (sensorTypeModel) {
         const QString previousDevice = sensorTypeModel->property(ModelDeviceProperty).toString();
         if (!previousDevice.isEmpty()) {
@@ -85,10 +87,7 @@ void Quorlin::setupSensorModels()
             deviceName = current;
         }
         setViewModel(ui.tableView_sensor, nullptr);
-        setViewModel(ui.tableView_sensorType, nullptr);
-        qDeleteAll(sensorModels);
         sensorModels.clear();
-        delete sensorTypeModel;
         sensorTypeModel = nullptr;
         ui.pushButton_selectSensor->setEnabled(false);
         ui.pushButton_newSensor->setEnabled(false);
@@ -97,9 +96,13 @@ void Quorlin::setupSensorModels()
         ui.pushButton_removeSensor->setEnabled(false);
     }
 
+    // The type table goes from the old model straight to the new one; the
+    // old models are deleted once no view shows them.
     sensorTypeModel = createTableModel(QStringLiteral("sensorType"));
     sensorTypeModel->setProperty(ModelDeviceProperty, deviceName);
     setViewModel(ui.tableView_sensorType, sensorTypeModel);
+    qDeleteAll(previousModels);
+    delete previousTypeModel;
     // The sensor table follows the current type however it changes (mouse,
     // arrow keys, type-ahead), not only on a click.
     connect(ui.tableView_sensorType->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
