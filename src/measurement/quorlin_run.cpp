@@ -51,21 +51,20 @@ void Quorlin::updateControls()
     // Without a register map to configure the chip from, nothing goes to
     // the board and no configuration file is read or written (one saved
     // would lack its registers).
-    const bool registers = registerDataUsable;
     // A run can always be stopped.
-    ui.pushButton_run->setEnabled((hardwarePresent && registers) || !idle);
+    ui.pushButton_run->setEnabled((hardwarePresent && registerDataUsable) || !idle);
     // Everything that talks to the board or replaces the chip's
     // configuration waits for the end of a run: the capture thread owns the
     // board while it reads.
-    ui.action_readAllRegisters->setEnabled(hardwarePresent && idle && registers);
-    ui.action_writeAllRegisters->setEnabled(hardwarePresent && idle && registers);
-    ui.action_loadConfig->setEnabled(idle && registers);
-    ui.menu_recentConfigurations->setEnabled(idle && registers);
-    ui.action_saveConfig->setEnabled(registers);
-    ui.action_saveConfigAs->setEnabled(registers);
-    ui.action_saveRegister->setEnabled(registers);
+    ui.action_readAllRegisters->setEnabled(hardwarePresent && idle && registerDataUsable);
+    ui.action_writeAllRegisters->setEnabled(hardwarePresent && idle && registerDataUsable);
+    ui.action_loadConfig->setEnabled(idle && registerDataUsable);
+    ui.menu_recentConfigurations->setEnabled(idle && registerDataUsable);
+    ui.action_saveConfig->setEnabled(registerDataUsable);
+    ui.action_saveConfigAs->setEnabled(registerDataUsable);
+    ui.action_saveRegister->setEnabled(registerDataUsable);
     if (registerMap)
-        registerMap->setTransfersEnabled(idle && registers);
+        registerMap->setTransfersEnabled(idle && registerDataUsable);
 }
 
 void Quorlin::toggleRun(bool checked)

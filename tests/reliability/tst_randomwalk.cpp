@@ -177,6 +177,7 @@ private:
     bool writeAll();
     bool writeOneRegister();
     bool readOneRegister();
+    bool transferOneRegister(const char *transfer);
     bool setField();
     bool clickBlock();
     bool saveConfiguration();
@@ -689,37 +690,29 @@ void Walk::showRegisterDock()
     QCoreApplication::processEvents();
 }
 
-bool Walk::writeOneRegister()
-{
-    showRegisterDock();
-    const QList<EbWord> addresses = window.getRegisterMap()->registerAddresses();
-    if (addresses.isEmpty())
-        return false;
-    const EbWord address = addresses.at(pick(addresses.size()));
-    for (QPushButton *button : window.getRegisterMap()->registerButtons(address)) {
-        if (button->objectName().startsWith(QLatin1String("PushButton_Write_")) && usable(button)) {
-            note(button->objectName());
-            button->click();
-            chipMatches = {address};
-            return true;
-        }
-    }
-    return false;
-}
+bool Walk::writeOneRegister() { return transferOneRegister("Write"); }
 
 bool Walk::readOneRegister()
 {
+    chipWasRead = transferOneRegister("Read");
+    return chipWasRead;
+}
+
+// Clicks the Read or Write button of a register picked at random, where the
+// register has one that can be clicked.
+bool Walk::transferOneRegister(const char *transfer)
+{
     showRegisterDock();
     const QList<EbWord> addresses = window.getRegisterMap()->registerAddresses();
     if (addresses.isEmpty())
         return false;
     const EbWord address = addresses.at(pick(addresses.size()));
+    const QString prefix = QStringLiteral("PushButton_%1_").arg(QLatin1String(transfer));
     for (QPushButton *button : window.getRegisterMap()->registerButtons(address)) {
-        if (button->objectName().startsWith(QLatin1String("PushButton_Read_")) && usable(button)) {
+        if (button->objectName().startsWith(prefix) && usable(button)) {
             note(button->objectName());
             button->click();
             chipMatches = {address};
-            chipWasRead = true;
             return true;
         }
     }
