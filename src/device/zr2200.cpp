@@ -59,16 +59,29 @@ QTableWidgetItem *cellOf(QTableWidget *table, int row)
     return item;
 }
 
+// Whether an item's first word is the text, or the same number written
+// otherwise ("5" for "5.0", "+85" for "85").
+bool sameChoice(const QString &word, const QString &text, Qt::CaseSensitivity cs)
+{
+    if (word.compare(text, cs) == 0)
+        return true;
+    bool wordIsNumber = false;
+    bool textIsNumber = false;
+    const double wordValue = word.toDouble(&wordIsNumber);
+    const double textValue = text.trimmed().toDouble(&textIsNumber);
+    return wordIsNumber && textIsNumber && wordValue == textValue;
+}
+
 // Makes the first item whose first word is text current (the current one
 // stays when it matches); false, with the current item kept, when no item
 // matches. It goes there in one step: passing the items in between would run
 // their consequences, such as the supply's limit on VRef_EXT.
 bool selectByFirstWord(QComboBox *box, const QString &text, Qt::CaseSensitivity cs)
 {
-    if (box->count() > 0 && firstWord(box->currentText()).compare(text, cs) == 0)
+    if (box->count() > 0 && sameChoice(firstWord(box->currentText()), text, cs))
         return true;
     for (int i = 0; i < box->count(); ++i) {
-        if (firstWord(box->itemText(i)).compare(text, cs) == 0) {
+        if (sameChoice(firstWord(box->itemText(i)), text, cs)) {
             box->setCurrentIndex(i);
             return true;
         }

@@ -734,6 +734,10 @@ void tst_ZR2200Window::externalSettingsLoaded_data()
     // on the way from 3.3 V to 5.0 V the 3.0 V item would have cut it to 3.
     QTest::newRow("VRef above the supply before") << QStringList{"vref_ext=4.5", "supply=5.0"} << "3.3 V"
                                                   << QStringList{"5.0 V", "4.5", "0", "1", "25 \u00B0C"};
+    // A choice written as another form of the same number (a hand-edited
+    // file) is that choice.
+    QTest::newRow("numbers written otherwise") << QStringList{"supply=5", "ic_temp=+85"} << "3.3 V"
+                                               << QStringList{"5.0 V", "3", "0", "1", "85 \u00B0C"};
     // What the element does not say keeps its value.
     QTest::newRow("nothing") << QStringList() << "3.3 V" << QStringList{"3.3 V", "3", "0", "1", "25 \u00B0C"};
     QTest::newRow("only R_EXT") << QStringList{"r_ext=4.7k"} << "4.1 V" << QStringList{"4.1 V", "3", "0", "4.7", "25 \u00B0C"};
