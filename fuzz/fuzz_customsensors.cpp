@@ -1,11 +1,14 @@
 // The custom sensor file in the user's folder: the bytes of the input are
 // ".Custom_Sensor_ZR2200.xml", read by the window's own reader into the
 // sensor tables. Saving the sensors that were taken and reading the saved
-// file again must give the same custom sensors without any box.
+// file again must give the same custom sensors, warn at most about the
+// entries refused the first time, and be where a further save and read
+// change nothing.
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +32,28 @@ void removeKeptCopies()
     for (const QString &name : kept)
         folder.remove(name);
 }
+
+// Saves the custom sensors without any box, reads the saved file into
+// fresh tables, checks that it gives the sensors taken, and returns the
+// boxes the reading showed.
+QStringList saveAndRead(int taken)
+{
+    Fuzz::Responder &user = Fuzz::responder();
+    user.clear();
+    window->saveCustomSensors();
+    if (user.messages != 0) {
+        std::fprintf(stderr, "saving the custom sensors showed: %s\n", qUtf8Printable(user.texts.join(QLatin1Char('\n'))));
+        std::abort();
+    }
+    window->reset();
+    window->loadCustomSensors();
+    removeKeptCopies();
+    if (window->customSensorCount() != taken) {
+        std::fprintf(stderr, "the saved custom sensors read back as %d instead of %d\n", window->customSensorCount(), taken);
+        std::abort();
+    }
+    return user.texts;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -49,17 +74,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int taken = window->customSensorCount();
 
     if (!unreadable) {
-        user.clear();
-        window->saveCustomSensors();
-        if (user.messages != 0) {
-            std::fprintf(stderr, "saving the custom sensors showed: %s\n", qUtf8Printable(user.texts.join(QLatin1Char('\n'))));
+        // The saved file holds the sensors taken, then the entries refused
+        // as they were: read again, it gives the same sensors and warns
+        // about those entries again (and about nothing else). From then on
+        // a save and a read change nothing, down to the boxes.
+        const QStringList refused = user.texts;
+        const QStringList reread = saveAndRead(taken);
+        const bool warnsAgainOnly = reread.size() <= refused.size()
+                                    && std::all_of(reread.begin(), reread.end(), [](const QString &text) {
+                                           return text.startsWith(QLatin1String("Warning|Failed to load "));
+                                       });
+        if (!warnsAgainOnly) {
+            std::fprintf(stderr, "the saved custom sensors, read again, showed: %s\nwhere the file showed: %s\n",
+                         qUtf8Printable(reread.join(QLatin1Char('\n'))), qUtf8Printable(refused.join(QLatin1Char('\n'))));
             std::abort();
         }
-        window->reset();
-        window->loadCustomSensors();
-        if (user.messages != 0 || window->customSensorCount() != taken) {
-            std::fprintf(stderr, "the saved custom sensors read back as %d instead of %d: %s\n",
-                         window->customSensorCount(), taken, qUtf8Printable(user.texts.join(QLatin1Char('\n'))));
+        const QStringList again = saveAndRead(taken);
+        if (again != reread) {
+            std::fprintf(stderr, "saved and read a second time, the custom sensors showed: %s\ninstead of: %s\n",
+                         qUtf8Printable(again.join(QLatin1Char('\n'))), qUtf8Printable(reread.join(QLatin1Char('\n'))));
             std::abort();
         }
     }
