@@ -48,9 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     user.fileNames.enqueue(saved);
     window->loadConfigXml();
     for (const QString &text : qAsConst(user.texts)) {
-        // Activating a sensor tells how to set the board's jumpers; anything
-        // else means the program wrote a file it cannot read.
-        if (!text.startsWith(QLatin1String("Board configuration may be required")) && !text.startsWith(QLatin1String("Warning|"))) {
+        // Activating a sensor tells how to set the board's jumpers, and the
+        // sensor's data may be warned about; anything else, a value the
+        // program wrote and then refuses among them, means it wrote a file it
+        // cannot read.
+        const bool refusedValues = text.startsWith(QLatin1String("Warning|These values in "));
+        if (refusedValues
+            || (!text.startsWith(QLatin1String("Board configuration may be required")) && !text.startsWith(QLatin1String("Warning|")))) {
             std::fprintf(stderr, "loading the saved configuration showed: %s\n", qUtf8Printable(text));
             std::abort();
         }
