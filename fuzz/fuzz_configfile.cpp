@@ -65,5 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                      qUtf8Printable(sensorType), qUtf8Printable(partNumber));
         std::abort();
     }
+    Fuzz::deliverPostedEvents();
     return 0;
 }

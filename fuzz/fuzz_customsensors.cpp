@@ -97,5 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
     }
     QFile::remove(sensorFile());
+    Fuzz::deliverPostedEvents();
     return 0;
 }

@@ -25,9 +25,7 @@
 // each input starts from the shipped database, and one window, built once,
 // serves every input.
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QGraphicsItem>
 #include <QHash>
@@ -422,12 +420,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::fprintf(stderr, "cannot undo the edits: %s\n", qUtf8Printable(d.db.lastError().text()));
         std::abort();
     }
-    // The events the input posted (requests and deferred calls of the
-    // window's widgets, the sensor views' old selection models handed over
-    // for deletion) are delivered now, as the event loop would: left in the
-    // queue they pile up, and every widget destroyed searches the queue.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Among the events the input posted: the sensor views' old selection
+    // models, handed over for deletion.
+    Fuzz::deliverPostedEvents();
     // What a part keeps in the window after the edits are gone (sensor
     // models built from edited tables, tutorial list, help bar) is built
     // again by the next input of that part before it is used; the active

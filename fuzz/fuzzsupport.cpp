@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlRecord>
@@ -178,6 +180,12 @@ void restoreDatabase()
         std::abort();
     }
     QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void deliverPostedEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 Window::Window()

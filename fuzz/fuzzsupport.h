@@ -58,6 +58,11 @@ QString workDir();
 void writeFile(const QString &path, const QByteArray &data);
 // Restores the pristine device database in the working folder.
 void restoreDatabase();
+// Delivers the events an input posted (requests and deferred calls of the
+// window's widgets, objects handed over for deletion), as the event loop
+// would after a user's action: left in the queue they pile up, and every
+// widget destroyed searches the queue.
+void deliverPostedEvents();
 
 // The device window opened up, with its state reset between inputs.
 class Window : public Vexo_Test::Opened<ZR2200>
