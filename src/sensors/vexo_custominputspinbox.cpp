@@ -4,21 +4,6 @@
 
 #include "sensors/sensorvalues.h"
 
-namespace {
-
-// Where the number of a text such as "2.5k" ends: the index of its last
-// digit (-1 when it has none); the unit follows.
-int lastDigitOf(const QString &text)
-{
-    for (int i = text.size() - 1; i >= 0; --i) {
-        if (text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'))
-            return i;
-    }
-    return -1;
-}
-
-} // namespace
-
 Vexo_CustomInputSpinBox::Vexo_CustomInputSpinBox(QWidget *parent)
     : QDoubleSpinBox(parent)
 {
@@ -34,22 +19,27 @@ double Vexo_CustomInputSpinBox::scaledValue() const
     return value() * prefixMultiplier(suffix());
 }
 
+double Vexo_CustomInputSpinBox::valueOfText(const QString &text, bool *ok) const
+{
+    // The number ends at the last digit; the unit follows.
+    int lastDigit = text.size() - 1;
+    while (lastDigit >= 0 && (text.at(lastDigit) < QLatin1Char('0') || text.at(lastDigit) > QLatin1Char('9')))
+        --lastDigit;
+    const double number = parsePlainNumber(text.left(lastDigit + 1), ok);
+    return number * prefixMultiplier(text.mid(lastDigit + 1)) / prefixMultiplier(suffix());
+}
+
 void Vexo_CustomInputSpinBox::setValueFromText(const QString &text)
 {
-    const int lastDigit = lastDigitOf(text);
-    const double number = parsePlainNumber(text.left(lastDigit + 1));
-    const QString unit = text.mid(lastDigit + 1);
-    setValue(number * prefixMultiplier(unit) / prefixMultiplier(suffix()));
+    setValue(valueOfText(text));
 }
 
 bool Vexo_CustomInputSpinBox::setValueFromTextWithinRange(const QString &text)
 {
-    const int lastDigit = lastDigitOf(text);
     bool ok = false;
-    const double number = parsePlainNumber(text.left(lastDigit + 1), &ok);
+    const double shown = valueOfText(text, &ok);
     if (!ok)
         return false;
-    const double shown = number * prefixMultiplier(text.mid(lastDigit + 1)) / prefixMultiplier(suffix());
     // The box rounds to its decimals before it limits to its range; a number
     // the limit would change is refused instead.
     const double scale = std::pow(10.0, decimals());

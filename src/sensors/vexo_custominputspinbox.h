@@ -41,6 +41,11 @@ public slots:
     // so the slot can take a spin box's valueChanged(QString) or
     // textChanged(QString). The box makes no such connection of its own.
     void emitEditSignal(const QString &text);
+
+private:
+    // What a number followed by a unit is in the box's own unit; ok tells
+    // whether the part up to the last digit is a number (0 when it is not).
+    double valueOfText(const QString &text, bool *ok = nullptr) const;
 };
 
 #endif

@@ -67,6 +67,20 @@ private:
         return values;
     }
     void writeAll() { window->ui.action_writeAllRegisters->trigger(); }
+    // Writes a ZR2200 configuration file whose root holds content and loads
+    // it through the menu.
+    void loadConfiguration(const QString &file, const QString &content)
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Quorlin_config version=\"2.0.3.0\" "
+                                 "device_name=\"ZR2200\">%1</Quorlin_config>\n")
+                      .arg(content)
+                      .toUtf8());
+        out.close();
+        scripted->fileNames.enqueue(file);
+        window->ui.action_loadConfig->trigger();
+    }
     void select(const char *type, const char *part)
     {
         QVERIFY(window->activateSensor(QLatin1String(type), QLatin1String(part)));
@@ -195,16 +209,8 @@ void tst_ZR2200Config::modeThreeArrivingKeepsWhatCame()
         QString registers;
         for (auto it = arriving.cbegin(); it != arriving.cend(); ++it)
             registers += QStringLiteral("<register address=\"0x%1\" value=\"0x%2\"/>").arg(it.key(), 2, 16, QLatin1Char('0')).arg(it.value(), 2, 16, QLatin1Char('0'));
-        const QString file = QDir::current().absoluteFilePath(QStringLiteral("mode3.xml"));
-        QFile out(file);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Quorlin_config version=\"2.0.3.0\" "
-                                 "device_name=\"ZR2200\"><sensors_list/><registers_list>%1</registers_list></Quorlin_config>\n")
-                      .arg(registers)
-                      .toUtf8());
-        out.close();
-        scripted->fileNames.enqueue(file);
-        window->ui.action_loadConfig->trigger();
+        loadConfiguration(QDir::current().absoluteFilePath(QStringLiteral("mode3.xml")),
+                          QStringLiteral("<sensors_list/><registers_list>%1</registers_list>").arg(registers));
     } else {
         for (auto it = arriving.cbegin(); it != arriving.cend(); ++it)
             sim.setChipRegister(int(it.key()), it.value());
@@ -285,16 +291,8 @@ void tst_ZR2200Config::unusableExternalValuesKeepTheCurrentOnes()
     COMPARE_NEAR(window->displayValues.value(0).toVector().value(0), 524.063, 1e-3);
 
     const QString file = QDir::current().absoluteFilePath(QStringLiteral("unusable.xml"));
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Quorlin_config version=\"2.0.3.0\" "
-                             "device_name=\"ZR2200\"><external_settings%1/><sensors_list/></Quorlin_config>\n")
-                  .arg(external)
-                  .toUtf8());
-    out.close();
     scripted->clear();
-    scripted->fileNames.enqueue(file);
-    window->ui.action_loadConfig->trigger();
+    loadConfiguration(file, QStringLiteral("<external_settings%1/><sensors_list/>").arg(external));
 
     QCOMPARE(panelTexts(), expected);
     QCOMPARE(scripted->messages.size(), 1);

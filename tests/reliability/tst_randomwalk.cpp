@@ -916,17 +916,6 @@ bool Walk::saveRegisters()
     return true;
 }
 
-bool Walk::displayMode()
-{
-    QComboBox *box = window.ui.comboBox_display;
-    bringToFront(box);
-    if (!usable(box) || box->count() == 0)
-        return false;
-    box->setCurrentIndex(pick(box->count()));
-    note(box->currentText());
-    return true;
-}
-
 bool Walk::digitalFilter()
 {
     QCheckBox *box = window.ui.checkBox_digitalFilter;
@@ -938,10 +927,11 @@ bool Walk::digitalFilter()
     return true;
 }
 
+bool Walk::displayMode() { return pickItem("comboBox_display"); }
 bool Walk::supply() { return pickItem("comboBox_supply"); }
 bool Walk::temperature() { return pickItem("comboBox_temp"); }
 
-// Any item of one of the panel's lists.
+// Any item of one of the window's lists.
 bool Walk::pickItem(const char *name)
 {
     QComboBox *box = window.findChild<QComboBox *>(QLatin1String(name));
