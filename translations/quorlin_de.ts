@@ -714,10 +714,6 @@ Mögliche Ursache: %1</translation>
         <translation>Registertabelle ein- oder ausblenden</translation>
     </message>
     <message>
-        <source>The board sent only %1 of the %2 samples of a block within %3 s</source>
-        <translation>Die Platine hat innerhalb von %3 s nur %1 der %2 Messwerte eines Blocks geliefert</translation>
-    </message>
-    <message>
         <source>Measuring: %1 s</source>
         <translation>Messung: %1 s</translation>
     </message>
@@ -778,6 +774,10 @@ The measurement goes on and keeps its samples in memory until the next run; expo
 %2
 
 Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf im Speicher; exportieren Sie sie, um sie zu behalten.</translation>
+    </message>
+    <message>
+        <source>Run not started: %1</source>
+        <translation>Messung nicht gestartet: %1</translation>
     </message>
 </context>
 <context>
@@ -974,6 +974,45 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
         <source>Board library: %1</source>
         <translation>Board-Bibliothek: %1</translation>
     </message>
+    <message>
+        <source>The chip on the evaluation board does not take or give its registers. Check that the evaluation board sits firmly on the KXB board&apos;s connector and is powered, then try again.</source>
+        <translation>Der Chip auf der Evaluierungsplatine nimmt seine Register nicht an oder gibt sie nicht heraus. Prüfen Sie, ob die Evaluierungsplatine fest auf dem Steckverbinder der KXB-Platine sitzt und versorgt ist, und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>Register synchronisation failed: %1</source>
+        <translation>Abgleich der Register fehlgeschlagen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_Measurement</name>
+    <message>
+        <source>The board sent only %1 of the %2 samples of a block within %3 s</source>
+        <translation>Die Platine hat innerhalb von %3 s nur %1 der %2 Messwerte eines Blocks geliefert</translation>
+    </message>
+    <message>
+        <source>Run completed</source>
+        <translation>Messung abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Run stopped</source>
+        <translation>Messung angehalten</translation>
+    </message>
+    <message>
+        <source>Run ended: time-out</source>
+        <translation>Messung beendet: Zeitüberschreitung</translation>
+    </message>
+    <message>
+        <source>Run ended: fault</source>
+        <translation>Messung beendet: Fehler</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1, samples kept: %2</source>
+        <translation>%1, behaltene Messwerte: %2</translation>
+    </message>
 </context>
 <context>
     <name>Vexo_QwtPlotForm</name>
@@ -1048,6 +1087,14 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
     <message>
         <source>the picture could not be encoded</source>
         <translation>das Bild konnte nicht kodiert werden</translation>
+    </message>
+    <message>
+        <source>Follow</source>
+        <translation>Folgen</translation>
+    </message>
+    <message>
+        <source>Follow the run again: show its latest samples as they come</source>
+        <translation>Der Messung wieder folgen: die neuesten Messwerte zeigen, sobald sie kommen</translation>
     </message>
 </context>
 <context>

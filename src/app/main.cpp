@@ -118,6 +118,9 @@ int main(int argc, char *argv[])
     int code = 0;
     {
         ZR2200 window;
+        // The program ends with its window, whatever else is still open
+        // (a dialog of its own without a parent would keep it running).
+        QObject::connect(&window, &Quorlin::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         if (automation)
             automation->setWindow(&window);
         quitSignals.setWindow(&window);

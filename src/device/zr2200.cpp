@@ -17,6 +17,7 @@
 #include <QTableWidgetItem>
 #include <QThread>
 #include <cmath>
+#include <memory>
 
 #include "app/messagehandler.h"
 #include "diagram/vexo_graphicsregisteritem.h"
@@ -505,35 +506,44 @@ void ZR2200::captureData()
         getSamplingFrequency(), ui.radioButton_runContinous->isChecked(), ui.doubleSpinBox_sampleLimit->value());
     const qint64 h = run.blockSize;
     // With the sensor check ticked, the bias goes up a step after the first
-    // second and back after the second.
-    bool raised = false;
-    const RunEnd end = consumeBlocks(run, [this, h, &raised](qint64 n) {
-        if (!sensorCheckBox->isChecked() || (n != h && n != 2 * h))
+    // second and back after the second. raised: the first step is done and
+    // the second is not.
+    const auto raised = std::make_shared<bool>(false);
+    const bool check = sensorCheckBox->isChecked();
+    auto gate = [this, h, raised, check](qint64 n, QString &reason) {
+        if (!check || (n != h && n != 2 * h))
             return true;
-        return sensorCheckStep(n, h, raised);
-    });
-    if (!raised)
-        return;
+        return sensorCheckStep(n, h, *raised, reason);
+    };
     // A run that ended before its third second (limited to two seconds, or
     // stopped during the second) would leave the bias raised, in the map and
     // on the chip: it is set back as at the third second, now that the
-    // capture thread has ended. After a fault of the board it is set back
-    // in the map only (the next write takes it to the chip), without a
-    // second error for the same fault.
-    Vexo_RegisterWidget *bias = registerField("BIAS", false);
-    if (captureThread.isRunning() || end == RunEnd::Fault || end == RunEnd::TimedOut) {
-        if (bias)
-            bias->setValue(qMax(0, bias->value() - 1));
-        return;
-    }
-    sensorCheckStep(2 * h, h, raised);
+    // capture thread has ended (and before a closing window closes the
+    // board). After a fault of the board it is set back in the map only
+    // (the next write takes it to the chip), without a second error for the
+    // same fault; so it is when the thread could not be stopped.
+    auto setBack = [this, h, raised](RunEnd end) {
+        if (!*raised)
+            return;
+        Vexo_RegisterWidget *bias = registerField("BIAS", false);
+        if (captureThread.isRunning() || end == RunEnd::Fault || end == RunEnd::TimedOut) {
+            *raised = false;
+            if (bias)
+                bias->setValue(qMax(0, bias->value() - 1));
+            return;
+        }
+        QString reason;
+        sensorCheckStep(2 * h, h, *raised, reason);
+    };
+    startMeasurement(run, gate, setBack);
 }
 
-bool ZR2200::sensorCheckStep(qint64 n, qint64 h, bool &raised)
+bool ZR2200::sensorCheckStep(qint64 n, qint64 h, bool &raised, QString &reason)
 {
     Vexo_RegisterWidget *bias = registerField("BIAS", true);
     if (!bias) {
-        Vexo_Ui::warning(this, tr("Sensor check error!"), tr("Cannot read BIAS (11h), sensor check WILL NOT work!"));
+        reason = tr("Cannot read BIAS (11h), sensor check WILL NOT work!");
+        Vexo_Ui::warning(this, tr("Sensor check error!"), reason);
         return false;
     }
     // A locked chip ignores register 0x11: the bias is left as it is, in
@@ -569,6 +579,7 @@ bool ZR2200::sensorCheckStep(qint64 n, qint64 h, bool &raised)
     Vexo_CaptureThread::RegisterAccess access(captureThread);
     if (registerMap->writeRegister(ReferenceControl, false))
         return true;
+    reason = registerMap->lastFailure();
     // The chip did not take the raised bias: nothing is left to set back,
     // and the field shows the bias the chip kept.
     if (n == h) {

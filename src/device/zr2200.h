@@ -85,9 +85,10 @@ private:
     // Gives the fields the values of the mode's row in ModeRule.
     void applyModeRule(int v);
     // One step of the sensor check at sample count n of a run with blocks of
-    // h samples; returns false when the run must stop. raised: the step at
-    // h raised the bias and the one at 2 h has not set it back yet.
-    bool sensorCheckStep(qint64 n, qint64 h, bool &raised);
+    // h samples; returns false when the run must stop, with the reason.
+    // raised: the step at h raised the bias and the one at 2 h has not set
+    // it back yet.
+    bool sensorCheckStep(qint64 n, qint64 h, bool &raised, QString &reason);
     // The quantities of one conversion, read from the panel and the fields.
     ZR2200Calc::Conversion readConversion();
     bool isOxygenSensor() const;

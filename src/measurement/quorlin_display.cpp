@@ -185,7 +185,10 @@ void Quorlin::updatePlotScale(bool scrolling)
         Vexo_Statistics::automaticRange(low, high, yMin, yMax);
     }
 
-    form->setScales(xMin, xMax, yMin, yMax);
+    if (scrolling)
+        form->setLiveScales(xMin, xMax, yMin, yMax);
+    else
+        form->setScales(xMin, xMax, yMin, yMax);
 }
 
 void Quorlin::updateStatistics(bool running)

@@ -447,6 +447,27 @@ void Vexo_RegisterMap::setTransfersEnabled(bool enabled)
         applyButtonRule(address);
 }
 
+void Vexo_RegisterMap::setEditingEnabled(bool enabled)
+{
+    // The frame of each tab holds the editors (and the buttons); the fields'
+    // own enabled state (their permission) stays as it is beneath it.
+    for (int i = 0; i < count(); ++i) {
+        auto *area = qobject_cast<QScrollArea *>(widget(i));
+        if (QWidget *frame = area ? area->widget() : nullptr)
+            frame->setEnabled(enabled);
+    }
+}
+
+void Vexo_RegisterMap::reportFailure(const QString &message)
+{
+    failure = message;
+    removeOverrideCursor();
+    if (failureBoxes)
+        Vexo_Ui::critical(this, tr("Error"), message);
+    else
+        qWarning("%s", qUtf8Printable(message));
+}
+
 void Vexo_RegisterMap::forgetChipValues()
 {
     for (Vexo_RegisterWidget *field : qAsConst(widgetsByAddress))
@@ -513,6 +534,7 @@ void Vexo_RegisterMap::removeOverrideCursor()
 
 bool Vexo_RegisterMap::readRegister(EbWord address)
 {
+    failure.clear();
     const QList<Vexo_RegisterWidget *> fields = registerWidgets(address);
     if (fields.isEmpty())
         return true;
@@ -522,8 +544,7 @@ bool Vexo_RegisterMap::readRegister(EbWord address)
     }
     EbWord value = 0;
     if (!transferRead(address, value)) {
-        removeOverrideCursor();
-        Vexo_Ui::critical(this, tr("Error"), tr("Read from register 0x%1 failed").arg(address, 2, 16, QLatin1Char('0')));
+        reportFailure(tr("Read from register 0x%1 failed").arg(address, 2, 16, QLatin1Char('0')));
         return false;
     }
     {
@@ -549,6 +570,7 @@ bool Vexo_RegisterMap::readRegister(EbWord address)
 
 bool Vexo_RegisterMap::writeRegister(EbWord address, bool changedOnly)
 {
+    failure.clear();
     const QList<Vexo_RegisterWidget *> fields = registerWidgets(address);
     bool needed = false;
     for (const Vexo_RegisterWidget *field : fields) {
@@ -574,8 +596,7 @@ bool Vexo_RegisterMap::writeRegister(EbWord address, bool changedOnly)
     if (!transferWrite(address, value)) {
         // The chip did not take the value: the shadows keep the last value it
         // did take, so the next changed-only write tries again.
-        removeOverrideCursor();
-        Vexo_Ui::critical(this, tr("Error"), tr("Write to register 0x%1 failed").arg(address, 2, 16, QLatin1Char('0')));
+        reportFailure(tr("Write to register 0x%1 failed").arg(address, 2, 16, QLatin1Char('0')));
         return false;
     }
     for (Vexo_RegisterWidget *field : fields)
@@ -588,23 +609,27 @@ bool Vexo_RegisterMap::writeRegister(EbWord address)
     return writeRegister(address, false);
 }
 
-void Vexo_RegisterMap::readAll()
+bool Vexo_RegisterMap::readAll()
 {
     QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
     cursorOverridden = true;
+    bool ok = true;
     const QList<EbWord> addresses = registerAddresses();
     for (EbWord address : addresses) {
-        if (!readRegister(address))
+        ok = readRegister(address);
+        if (!ok)
             break;
     }
     if (cursorOverridden) {
         QApplication::restoreOverrideCursor();
         cursorOverridden = false;
     }
+    return ok;
 }
 
-void Vexo_RegisterMap::writeAll(bool changedOnly)
+bool Vexo_RegisterMap::writeAll(bool changedOnly)
 {
+    failure.clear();
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     cursorOverridden = true;
     QList<EbWord> addresses = registerAddresses();
@@ -627,6 +652,7 @@ void Vexo_RegisterMap::writeAll(bool changedOnly)
         QApplication::restoreOverrideCursor();
         cursorOverridden = false;
     }
+    return ok;
 }
 
 bool Vexo_RegisterMap::needsWrite(EbWord address, bool changedOnly) const

@@ -77,6 +77,18 @@ public:
     // Turns the Read and Write buttons of every register off (during a
     // measurement) or back on as far as each register's permission allows.
     void setTransfersEnabled(bool enabled);
+    // Turns every register's editors off (during a measurement: they change
+    // the chip's configuration and the run's conversion) or back on as each
+    // field's permission allows. The tabs stay browsable.
+    void setEditingEnabled(bool enabled);
+    // Whether a failed transfer is reported in an error box (on) or only
+    // recorded in lastFailure() and the log (off, for a caller that reports
+    // it in its own way).
+    void setFailureBoxes(bool on) { failureBoxes = on; }
+    // The message of the last failed transfer of the last readAll(),
+    // writeAll(), readRegister() or writeRegister() ("Write to register
+    // 0x10 failed"); empty when that call succeeded.
+    QString lastFailure() const { return failure; }
     // The map no longer knows what the chip holds (it was built while the
     // chip kept the values another map gave it): the next write of each
     // register, changed-only or not, transfers it.
@@ -105,8 +117,9 @@ signals:
     void fileSaved(const QString &fileName);
 
 public slots:
-    void readAll();
-    void writeAll(bool changedOnly);
+    // Both return whether every transfer succeeded (see lastFailure()).
+    bool readAll();
+    bool writeAll(bool changedOnly);
     void writeAll();
     void saveRegister();
     bool readRegister(EbWord address);
@@ -150,6 +163,10 @@ private:
     QMap<EbWord, QLabel *> valueLabels;
     QStringList buildProblems;
     bool missingFieldWarnings = true;
+    bool failureBoxes = true;
+    QString failure;
+    // Reports a failed transfer (see setFailureBoxes()).
+    void reportFailure(const QString &message);
 };
 
 #endif

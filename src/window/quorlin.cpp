@@ -55,6 +55,13 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
     progressPolicy.setRetainSizeWhenHidden(true);
     ui.progressBar_run->setSizePolicy(progressPolicy);
     showRunProgress();
+    // The window follows the run: its state, each block, its end.
+    waitDialogTimer.setSingleShot(true);
+    connect(&waitDialogTimer, &QTimer::timeout, this, &Quorlin::showWaitDialog);
+    connect(&measurement, &Vexo_Measurement::stateChanged, this, &Quorlin::measurementStateChanged);
+    connect(&measurement, &Vexo_Measurement::blockTaken, this, &Quorlin::measurementBlockTaken);
+    connect(&measurement, &Vexo_Measurement::samplesArrived, this, &Quorlin::showRunProgress);
+    connect(&measurement, &Vexo_Measurement::finished, this, &Quorlin::measurementFinished);
 
     setupSensorModels();
 
@@ -255,25 +262,30 @@ void Quorlin::closeEvent(QCloseEvent *event)
     // From here on board events are not answered: a bring-up after the
     // board was shut down would leave it open.
     closing = true;
-    // A run still going on ends first (its loop ends as soon as this returns),
-    // so that no sample read follows the board's shut-down.
-    if (currentRunState != RunState::Idle) {
-        setRunState(RunState::Stopping);
-        finishCaptureThread(1500);
-    }
-    if (!captureThread.isRunning())
+    // A run still going on ends first, here and now, with what it does at
+    // its end (the sensor check sets the bias back), so that no board call
+    // follows the board's shut-down.
+    bool threadEnded = measurement.finishNow(1500);
+    if (!threadEnded)
+        qWarning("The capture thread did not end; the board is left open");
+    if (threadEnded)
         ReleaseDLLEventCallback();
-    if (hardwarePresent && !boardClosed) {
-        if (captureThread.isRunning()) {
-            qWarning("The capture thread did not end; the board is left open");
-        } else {
-            CloseBoard();
-            boardClosed = true;
-        }
+    if (hardwarePresent && !boardClosed && threadEnded) {
+        CloseBoard();
+        boardClosed = true;
+    }
+    measurement.setBoardAvailable(!boardClosed);
+    // The window's own dialogs without a parent go with it: one left open
+    // would keep the program running without its window.
+    closeWaitDialog();
+    for (QDialog *dialog : {static_cast<QDialog *>(&featureTour), static_cast<QDialog *>(&tutorialPlayer)}) {
+        if (dialog->isVisible())
+            dialog->reject();
     }
     saveSettings();
     saveCustomSensors();
     event->accept();
+    emit closed();
 }
 
 void Quorlin::showEvent(QShowEvent *event)

@@ -17,6 +17,7 @@
 #include <QMultiMap>
 #include <QSqlDatabase>
 #include <QSqlRecord>
+#include <QTimer>
 #include <QString>
 #include <QUrl>
 #include <QVector>
@@ -28,6 +29,7 @@
 #include "help/vexo_featuretour.h"
 #include "help/vexo_tutorialplayer.h"
 #include "measurement/vexo_capturethread.h"
+#include "measurement/vexo_measurement.h"
 #include "measurement/vexo_runparameters.h"
 #include "measurement/vexo_series.h"
 #include "persistence/vexo_runstore.h"
@@ -35,6 +37,7 @@
 #include "window/vexo_filefolders.h"
 
 class QGraphicsSvgItem;
+class QDialog;
 class QLabel;
 class QSqlTableModel;
 class Vexo_GraphicsProxyWidget;
@@ -51,19 +54,26 @@ class Quorlin : public QMainWindow
     // in the order of their virtual slots.
 
 public:
-    // A measurement is idle, running, or stopping (asked to end, ending).
-    // The state has one setter; what the user may do follows from it.
-    enum class RunState { Idle, Running, Stopping };
+    // A measurement is idle, running, or stopping (asked to end, ending);
+    // the run itself (Vexo_Measurement) keeps the state, with its one
+    // setter, and the window follows it. What the user may do follows from
+    // it.
+    using RunState = Vexo_Measurement::State;
     // How a run ended: it had all its samples, the user stopped it, a
     // block did not come (in time, or at all from a board that stopped
     // delivering), or a transfer of the run itself failed.
-    enum class RunEnd { Completed, Stopped, TimedOut, Fault };
+    using RunEnd = Vexo_Measurement::End;
 
     Quorlin(const QString &deviceName, int interfaceType, QWidget *parent = nullptr);
     ~Quorlin() override;
 
-    RunState runState() const { return currentRunState; }
+    // The run's state as the window sees it: running from the moment the
+    // window locks itself for a run (its registers are written first) and
+    // stopping until the window has done with the run's end.
+    RunState runState() const;
     RunEnd lastRunEnd() const { return runEnd; }
+    // The run: the window starts it and observes it.
+    Vexo_Measurement &run() { return measurement; }
 
     // Applies the result of a board initialisation run.
     void setHardwareState(bool present);
@@ -211,6 +221,11 @@ public slots:
     // Tells the user, once per run, that recording stopped.
     void runRecordingFailed();
 
+signals:
+    // The window has closed (its close was accepted): the board is closed
+    // and the user's files are written.
+    void closed();
+
 protected:
     // A value of the configuration being loaded that was not applied (its
     // name and its text as the file has them): the setting keeps its current
@@ -291,17 +306,16 @@ protected:
     void placeRegisterDock();
 
     // The run (src/measurement/quorlin_run.cpp).
-    // The measurement loop of every window: starts the capture thread with
-    // the run's parameters and takes its blocks until the run is stopped,
-    // complete or a block does not come; beforeBlock (the device's sensor
-    // check) runs before each block with the samples taken so far and ends
-    // the run by returning false. The GUI thread waits in short slices and
-    // handles events in between. What the thread read after the last whole
-    // block is converted too. Returns how the run ended (also kept in
-    // lastRunEnd()).
-    RunEnd consumeBlocks(const Vexo_RunParameters &run, const std::function<bool(qint64)> &beforeBlock = {});
-    // The one setter of the run state.
-    void setRunState(RunState state);
+    // Starts the run of every window with the run's parameters: the run
+    // takes the capture thread's blocks as they come, and the window
+    // converts and draws each (blockTaken) until the run is stopped,
+    // complete or a block does not come. gate (the device's sensor check)
+    // runs before each block with the samples taken so far and ends the run
+    // by returning false; beforeEnd runs once the capture thread has ended.
+    // What the thread read after the last whole block is converted too.
+    // Returns at once; the run's end comes later (measurementFinished).
+    void startMeasurement(const Vexo_RunParameters &run, Vexo_Measurement::BlockGate gate = {},
+                          Vexo_Measurement::BeforeEnd beforeEnd = {});
     // Enables what the run state and the hardware allow: the window is
     // locked during a run; board actions and loading a configuration wait
     // for the end of the run and need hardware where they talk to it.
@@ -320,7 +334,10 @@ protected:
     QSqlDatabase database;
     QSqlTableModel *helpBarModel = nullptr;
     Vexo_InitDLLDialog initDialog;
-    Vexo_CaptureThread captureThread;
+    // The run, with the capture thread it owns (captureThread is that
+    // thread, under the name the measurement code has always used).
+    Vexo_Measurement measurement;
+    Vexo_CaptureThread &captureThread = measurement.captureThread();
     Vexo_RegisterMap *registerMap = nullptr;
     QGraphicsSvgItem *backgroundItem = nullptr;
     QGraphicsSvgItem *sensorIconItem = nullptr;
@@ -382,28 +399,37 @@ protected:
 
 private:
     // The run (src/measurement/quorlin_run.cpp).
-    enum class BlockWait { Arrived, StopAsked, TimedOut, ProducerEnded };
-    // Waits for a block of samples up to the time-out, in short slices.
-    BlockWait waitForBlock(int block, int timeoutMs);
-    // Tells the capture thread to stop and waits for it, in short slices,
-    // with the waiting dialog after the first moments; false when it has not
-    // ended within boundMs (0: no bound).
-    bool finishCaptureThread(int boundMs);
-    // Converts the samples the thread read beyond the consumed ones, up to
-    // limit samples of the run (-1: all).
-    void keepReadSamples(qint64 consumed, qint64 limit);
-    // The reason a block did not come, for the time-out warning.
-    QString missingBlockReason() const;
+    // Follows the run's state: what is locked, the waiting dialog.
+    void measurementStateChanged(RunState state);
+    // Converts and shows a block the run has taken.
+    void measurementBlockTaken(qint64 first, qint64 count);
+    // The window's part of a run's end: unlocked, final figures, the
+    // time-out warning, the status bar's word on it.
+    void measurementFinished(RunEnd how, const QString &reason, qint64 kept);
+    // The dialog shown while a stopping run waits for the capture thread.
+    void showWaitDialog();
+    void closeWaitDialog();
+    // Ends a run the window locked itself for but did not start (its
+    // registers could not be written, or nothing to measure).
+    void abandonRunStart(const QString &reason);
     // Progress bar and status bar text of the run.
     void showRunProgress();
 
-    RunState currentRunState = RunState::Idle;
     RunEnd runEnd = RunEnd::Completed;
-    Vexo_RunParameters currentRun;
-    qint64 runConsumed = 0;
-    QElapsedTimer runClock;
     QLabel *runStatusLabel = nullptr;
     bool boardClosed = false;
+    // From the Run click until the run has started (its registers are
+    // written meanwhile), and from the run's end until the window has done
+    // with it.
+    bool runStarting = false;
+    bool runEnding = false;
+    bool measurementStarted = false;
+    bool cursorForRun = false;
+    // What the status bar says about the last run's end.
+    QString lastRunText;
+    QTimer waitDialogTimer;
+    QDialog *waitDialog = nullptr;
+    bool waitCursor = false;
 };
 
 #endif

@@ -50,6 +50,14 @@ public:
 void setResponder(Responder *responder);
 Responder *responder();
 
+// Nobody is there to answer (the program closes on a signal: a logout, a
+// shut-down): from then on no box or dialog waits for a person. A box's
+// text goes to the log and standard error and it is answered with its
+// default (defaultAnswer()); a modal dialog is rejected, a file dialog
+// cancelled. Takes precedence over the responder.
+void setUnattended(bool unattended);
+bool isUnattended();
+
 // The answer to a box that nobody is there to answer (every responder that
 // stands in for the user gives it when it has no scripted answer): the box's
 // default button, otherwise the first of its buttons in the toolkit's order

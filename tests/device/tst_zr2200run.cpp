@@ -59,6 +59,7 @@ private:
         window->ui.doubleSpinBox_sampleLimit->setValue(seconds);
         QVERIFY(window->ui.pushButton_run->isEnabled());
         window->ui.pushButton_run->click();
+        QVERIFY(Vexo_Test::waitForRunEnd(*window));
         QVERIFY(!window->ui.pushButton_run->isChecked());
     }
 
@@ -306,6 +307,7 @@ void tst_ZR2200Run::runGoesThroughTheSharedLoop()
     window->ui.radioButton_runContinous->setChecked(true);
     QTimer::singleShot(1500, window.get(), [this]() { window->ui.pushButton_run->click(); });
     window->ui.pushButton_run->click();
+    QVERIFY(Vexo_Test::waitForRunEnd(*window));
     QCOMPARE(window->lastRunEnd(), Quorlin::RunEnd::Stopped);
     const int kept = window->sampleTimes.size();
     QVERIFY2(kept > 32 && kept < 64, qPrintable(QString::number(kept)));

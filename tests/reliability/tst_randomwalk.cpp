@@ -45,6 +45,7 @@
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
 #include "openedwindow.h"
+#include "runwait.h"
 #include "registers/vexo_registercombobox.h"
 #include "registers/vexo_registermap.h"
 #include "registers/vexo_registerwidget.h"
@@ -645,8 +646,9 @@ bool Walk::run(bool continuous)
         note(QStringLiteral("F5"));
         form.action_run->trigger();
     } else {
-        form.pushButton_run->click(); // returns when the run has ended
+        form.pushButton_run->click();
     }
+    Vexo_Test::waitForRunEnd(window, StepBoundMs + 5000);
     if (continuous && clickWhat == 4)
         return awaitBringUp(before);
     return true;
@@ -1160,6 +1162,7 @@ void tst_RandomWalk::runAfterVariantSwitch()
     window->ui.radioButton_runLimit->click();
     window->ui.doubleSpinBox_sampleLimit->setValue(1);
     window->ui.pushButton_run->click();
+    QVERIFY(Vexo_Test::waitForRunEnd(*window));
 
     QMap<EbWord, int> map;
     window->getRegisterMap()->getRegisterValues(map);
@@ -1219,6 +1222,7 @@ void tst_RandomWalk::sensorCheckEndsWithTheBias()
     sim.clearRecord();
     scripted->clear();
     window->ui.pushButton_run->click();
+    QVERIFY(Vexo_Test::waitForRunEnd(*window));
 
     QCOMPARE(window->fieldValue("BIAS"), bias);
     QCOMPARE(sim.deviceTransfers().filter(QStringLiteral("EbBoardWriteI2CDEVICE 0x48 0x11 ")).size(), biasWrites);

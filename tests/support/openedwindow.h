@@ -48,7 +48,6 @@ public:
     using W::sensorIconItem;
     using W::sensorModels;
     using W::sensorTypeModel;
-    using W::setRunState;
     using W::setupDiagram;
     using W::ui;
     using W::yScaleRangeMap;

@@ -141,7 +141,7 @@ private:
         window.ui.radioButton_runLimit->setChecked(true);
         window.ui.doubleSpinBox_sampleLimit->setValue(seconds);
         window.ui.pushButton_run->click();
-        return !window.ui.pushButton_run->isChecked() && !window.sampleTimes.isEmpty();
+        return Vexo_Test::waitForRunEnd(window) && !window.ui.pushButton_run->isChecked() && !window.sampleTimes.isEmpty();
     }
 
 private slots:
@@ -466,6 +466,7 @@ private slots:
         QCOMPARE(triggered.count(), 1);
         if (name == QLatin1String("action_run")) {
             QCOMPARE(window.ui.tabWidget_centralWidget->currentWidget(), window.ui.tab_measurement);
+            QVERIFY(Vexo_Test::waitForRunEnd(window));
             QVERIFY(!window.sampleTimes.isEmpty()); // a one-second run took place
         } else if (name == QLatin1String("action_quit")) {
             QVERIFY(!window.isVisible());

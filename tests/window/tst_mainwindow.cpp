@@ -9,6 +9,7 @@
 
 #include "board/vexo_ebdllcallbackevent.h"
 #include "openedwindow.h"
+#include "runwait.h"
 #include "registers/vexo_registermap.h"
 #include "testsupport.h"
 
@@ -284,12 +285,12 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("ZR2200 vN/A : No Hardware"));
 
         // During a measurement the event is held, not handled.
-        window.setRunState(Quorlin::RunState::Running);
+        Vexo_Test::startContinuousRun(window);
         QCoreApplication::postEvent(&window, new Vexo_EbDllCallbackEvent(1));
         QCoreApplication::processEvents();
         QCOMPARE(user.dialogTitles.size(), 2);
         QVERIFY(window.boardEventPending);
-        window.setRunState(Quorlin::RunState::Idle);
+        QVERIFY(Vexo_Test::stopRun(window));
     }
 
     void zoomActionsFollowTheCentralTab()
