@@ -201,6 +201,12 @@ bool Vexo_Automation::executeGeneral(const QString &command, const QString &name
         if (known)
             answers.enqueue(static_cast<QMessageBox::StandardButton>(value));
         answer = known ? ok : QStringLiteral("error: unknown button %1").arg(name);
+    } else if (command == QLatin1String("hold")) {
+        if (name == QLatin1String("all"))
+            holdAll = true;
+        else
+            holdNext = true;
+        answer = ok;
     } else if (command == QLatin1String("file")) {
         files.enqueue(QStringList{name, rest});
         answer = ok;
@@ -353,6 +359,11 @@ QMessageBox::StandardButton Vexo_Automation::message(const Vexo_Ui::Message &m)
     shown << QStringLiteral("%1|%2|%3")
                  .arg(QLatin1String(icon >= 0 && icon <= 4 ? iconNames[icon] : "NoIcon"), m.title, m.text);
     qDebug("Automation: box \"%s\": %s", qUtf8Printable(m.title), qUtf8Printable(m.text));
+    if (holdNext || holdAll) {
+        // Shown as the program shows it without automation.
+        holdNext = false;
+        return Vexo_Ui::show(m);
+    }
     return answers.isEmpty() ? Vexo_Ui::defaultAnswer(m) : answers.dequeue();
 }
 

@@ -24,6 +24,9 @@
 //   column NAME COLUMN            texts of a table column, joined by "\x1f"
 //                                 (read at one moment, unlike cell by cell)
 //   answer BUTTON                 queues the answer for the next message box
+//   hold [all]                    the next message box (with all: every one
+//                                 from now on) is shown for real and waits
+//                                 for a person, as without automation
 //   file PATH [FILTER]            queues the answer for the next file dialog
 //   messages                      every box shown since the last call, as
 //                                 "icon|title|text" joined by "\x1f"
@@ -84,6 +87,8 @@ private:
     QPointer<QMainWindow> window;
     QLocalServer *server;
     QQueue<QMessageBox::StandardButton> answers;
+    bool holdNext = false;
+    bool holdAll = false;
     QQueue<QStringList> files;
     QStringList shown;
 };

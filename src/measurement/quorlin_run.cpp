@@ -205,7 +205,7 @@ void Quorlin::measurementFinished(RunEnd how, const QString &reason, qint64 kept
     }
     // The run gave the store its end; the runs dialog shows it.
     endRecording(how);
-    lastRunText = Vexo_Measurement::endText(how, how == RunEnd::TimedOut ? QString() : reason, kept);
+    lastRunText = Vexo_Measurement::endText(how, reason, kept);
     logDebug(lastRunText);
     runEnding = false;
     updateControls();

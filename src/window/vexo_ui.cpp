@@ -63,6 +63,11 @@ QMessageBox::StandardButton message(const Message &message)
     }
     if (currentResponder)
         return currentResponder->message(message);
+    return show(message);
+}
+
+QMessageBox::StandardButton show(const Message &message)
+{
     if (message.about) {
         QMessageBox::about(message.parent, message.title, message.text);
         return QMessageBox::Ok;
@@ -95,6 +100,7 @@ static QMessageBox::StandardButton show(QMessageBox::Icon icon, QWidget *parent,
 {
     return message(Message{icon, parent, title, text, buttons, defaultButton});
 }
+
 
 QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
                                      QMessageBox::StandardButtons buttons)

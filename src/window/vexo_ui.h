@@ -65,6 +65,9 @@ bool isUnattended();
 QMessageBox::StandardButton defaultAnswer(const Message &message);
 
 QMessageBox::StandardButton message(const Message &message);
+// The box itself, on screen, whatever the responder (a responder that lets
+// a person answer a box uses it).
+QMessageBox::StandardButton show(const Message &message);
 QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
                                      QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text,

@@ -28,9 +28,13 @@ bool Program::start(const QString &home, const QMap<QString, QString> &environme
     changes.insert(environment);
     process.setProcessEnvironment(environmentWith(changes));
     process.setWorkingDirectory(dataDir());
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setProcessChannelMode(captureErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(QString::fromLocal8Bit(qgetenv("QUORLIN_EXECUTABLE")), QStringList());
+    const QString executable = QString::fromLocal8Bit(qgetenv("QUORLIN_EXECUTABLE"));
+    if (launcher.isEmpty())
+        process.start(executable, QStringList());
+    else
+        process.start(launcher.first(), launcher.mid(1) << executable);
     if (!process.waitForStarted(10000))
         return false;
     QElapsedTimer timer;
@@ -53,6 +57,12 @@ QString Program::command(const QString &line)
     while (!socket.canReadLine() && timer.elapsed() < 60000 && socket.state() == QLocalSocket::ConnectedState)
         socket.waitForReadyRead(100);
     return QString::fromUtf8(socket.readLine()).trimmed().replace(QLatin1String("\\n"), QLatin1String("\n"));
+}
+
+QByteArray Program::errors()
+{
+    errorText += process.readAllStandardError();
+    return errorText;
 }
 
 bool Program::waitFor(const QString &line, const std::function<bool(const QString &)> &ok, int ms)

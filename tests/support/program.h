@@ -25,8 +25,16 @@ public:
 
     // Starts the program with home as its HOME, offscreen, with the
     // environment changes (see environmentWith), and connects to its socket.
-    // Its error output goes to the test's; its standard output is dropped.
+    // Its error output goes to the test's (or into errors() with
+    // captureErrors); its standard output is dropped. With a launcher, the
+    // program is started through it: the launcher's words, then the
+    // program's path (for example sh -c 'trap "" HUP; exec "$0"').
     bool start(const QString &home, const QMap<QString, QString> &environment = {});
+
+    QStringList launcher;
+    bool captureErrors = false;
+    // The error output so far, with captureErrors.
+    QByteArray errors();
 
     // Sends one command and returns the answer line (empty when none came).
     QString command(const QString &line);
@@ -54,6 +62,9 @@ public:
     QLocalSocket socket;
     QString socketPath;
     QString last;
+
+private:
+    QByteArray errorText;
 };
 
 } // namespace Vexo_Test
