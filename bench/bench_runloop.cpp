@@ -377,6 +377,7 @@ Lateness measureRun(const QString &name, Quorlin &window, QPushButton *run, QRad
     // for the next).
     QTimer stop;
     stop.setSingleShot(true);
+    stop.setTimerType(Qt::PreciseTimer); // a coarse one may come 5 % late
     QObject::connect(&stop, &QTimer::timeout, run, [run]() { run->setChecked(false); });
     if (continuous) {
         continuous->setChecked(true);
