@@ -620,8 +620,10 @@ void ZR2200::convertSamples(qint64 first, qint64 count)
 {
     const Conversion c = readConversion();
     if (!convertible(c)) {
-        Vexo_Ui::warning(this, tr("Sensor parameter error!"),
-                         tr("Sensor sensitivity or gain is zero!\n\n Please check input settings and run again..."));
+        // Said at every block, without holding the run up (the same box
+        // already on screen is not shown twice).
+        Vexo_Ui::notice(this, tr("Sensor parameter error!"),
+                        tr("Sensor sensitivity or gain is zero!\n\n Please check input settings and run again..."));
         return;
     }
 

@@ -211,8 +211,12 @@ void Quorlin::measurementFinished(RunEnd how, const QString &reason, qint64 kept
     updateControls();
     showRunProgress();
 
-    if (how == RunEnd::TimedOut && !closing)
+    if (how == RunEnd::TimedOut && !closing) {
+        // A board event waits for the warning too: one dialog at a time.
+        boardEventsHeld = true;
         afterCaptureError();
+        boardEventsHeld = false;
+    }
     // A board event held back during the run is handled now, once (the run
     // has finished with everything of its own).
     if (boardEventPending && !closing)

@@ -387,6 +387,9 @@ protected:
     bool sensorActivating = false;
     // Set while an initialisation run for a board event is in progress.
     bool boardEventRunning = false;
+    // Set while the end of a run is being told (its warning): board events
+    // wait for it.
+    bool boardEventsHeld = false;
 
     // The elements of the custom sensor file keptCustomSensorsFile that did
     // not become custom rows (see loadCustomSensors), written back with them.
