@@ -30,6 +30,9 @@ Vexo_Measurement::Vexo_Measurement(QObject *parent)
     : QObject(parent)
 {
     blockTimer.setSingleShot(true);
+    // The block time-out is the run's promise to the board: never early (a
+    // coarse timer may fire 5 % before its time).
+    blockTimer.setTimerType(Qt::PreciseTimer);
     connect(&blockTimer, &QTimer::timeout, this, &Vexo_Measurement::onBlockTimeout);
     // Both come from the capture thread and are handled here, in the
     // thread this object lives in.

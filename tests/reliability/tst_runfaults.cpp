@@ -172,6 +172,34 @@ private slots:
         QCOMPARE(files.changed(), QStringList());
     }
 
+    // A sample read that fails every 1.5 s (every 48 reads at 32 samples per
+    // second) for ten minutes of samples, read as fast as the board answers:
+    // every fault is transient, so the run goes on until the user stops it,
+    // with no warning, and keeps every sample the board gave.
+    void transientReadFaultsForTenMinutes()
+    {
+        sim.setOption("FAIL_SAMPLE_FROM", QStringLiteral("48"));
+        sim.setOption("FAIL_SAMPLE_COUNT", QStringLiteral("1"));
+        sim.setOption("FAIL_SAMPLE_EVERY", QStringLiteral("48"));
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [this]() {
+            if (window->sampleTimes.size() >= 600 * 32 && window->ui.pushButton_run->isChecked())
+                window->ui.pushButton_run->click();
+        });
+        user.start(20);
+        measure(0);
+        user.stop();
+        sim.setOption("FAIL_SAMPLE_EVERY", QString());
+        setKnobs({{"FAIL_SAMPLE_FROM", ""}, {"FAIL_SAMPLE_COUNT", ""}}, true);
+        verifyIdle();
+        QCOMPARE(scripted->shown(), QStringList());
+        QCOMPARE(window->lastRunEnd(), Quorlin::RunEnd::Stopped);
+        QVERIFY(window->sampleTimes.size() >= 600 * 32);
+        QCOMPARE(window->sampleTimes.size(), sim.sampleCount());
+        QCOMPARE(window->captureThread.samples.size(), sim.sampleCount());
+        QCOMPARE(files.changed(), QStringList());
+    }
+
     // A run whose registers cannot be written as it starts does not start:
     // the chip would measure in its old configuration (a 10 ppm gas shown
     // as 73 ppm after a gain change). The error names the register, Run is
