@@ -827,6 +827,17 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
     </message>
 </context>
 <context>
+    <name>Vexo_Export</name>
+    <message>
+        <source>run of %1</source>
+        <translation>Messlauf vom %1</translation>
+    </message>
+    <message>
+        <source>%1 runs</source>
+        <translation>%1 Messläufe</translation>
+    </message>
+</context>
+<context>
     <name>Vexo_FeatureTour</name>
     <message>
         <source>Take the Tour</source>
@@ -1042,12 +1053,20 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
         <translation>Die Daten (Text oder CSV mit Einstellungen) oder das Diagramm (PNG) speichern</translation>
     </message>
     <message>
-        <source>Data files (*.txt);;Images (*.png);;CSV with settings (*.csv)</source>
-        <translation>Datendateien (*.txt);;Bilder (*.png);;CSV mit Einstellungen (*.csv)</translation>
-    </message>
-    <message>
         <source>the picture could not be encoded</source>
         <translation>das Bild konnte nicht kodiert werden</translation>
+    </message>
+    <message>
+        <source>Images (*.png)</source>
+        <translation>Bilder (*.png)</translation>
+    </message>
+    <message>
+        <source>CSV with settings (*.csv)</source>
+        <translation>CSV mit Einstellungen (*.csv)</translation>
+    </message>
+    <message>
+        <source>These are the values of the run of %1 (%2), the first of the %3 runs shown; the CSV export holds all of them.</source>
+        <translation>Dies sind die Werte des Messlaufs vom %1 (%2), des ersten der %3 gezeigten Messläufe; der CSV-Export enthält sie alle.</translation>
     </message>
 </context>
 <context>

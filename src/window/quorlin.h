@@ -128,12 +128,17 @@ public:
     Vexo_FileFolders &folders() { return fileFolders; }
     QStringList recentConfigurations() const { return recentFiles; }
     // Data the measurement export writes into its header, as of the start of
-    // the last run.
+    // the last run: the run's record (runRecord()) as the exports describe it.
     void noteRunStart();
 
     // The run store (src/persistence/quorlin_runs.cpp): every run recorded
     // as it happens. The store is opened on first use.
     Vexo_RunStore *runStore();
+    // The record of a run started now with the window's set-up; its start
+    // is the one noteRunStart() took.
+    Vexo_RunRecord runRecord();
+    // Hexadecimal digits of a register value in the exports.
+    int exportRegisterDigits() const;
     // Starts recording a run with the window's set-up (after the changed
     // registers are written), hands over the raw words of samples first ..
     // first + count - 1 after they were converted, and ends the recording.
@@ -356,6 +361,7 @@ protected:
     Vexo_FileFolders fileFolders;
     QStringList recentFiles;
     QLabel *boardStatusLabel = nullptr;
+    // When the last run started (noteRunStart()), in local time.
     QDateTime runStartTime;
     bool registerDockPlaced = false;
 

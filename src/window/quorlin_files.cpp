@@ -18,6 +18,7 @@
 
 #include "board/vexo_hardware.h"
 #include "measurement/vexo_qwtplotform.h"
+#include "persistence/vexo_runexport.h"
 #include "registers/vexo_registermap.h"
 
 namespace {
@@ -61,7 +62,7 @@ void Quorlin::setupFiles()
         showStatusMessage(tr("Measurement data saved to %1").arg(QDir::toNativeSeparators(fileName)));
     });
     Vexo_ExportMetadata metadata;
-    metadata.program = QStringLiteral("Quorlin " QUORLIN_VERSION);
+    metadata.program = Vexo_RunExport::program();
     metadata.device = deviceName;
     ui.frame_plot->setExportMetadata(metadata);
 
@@ -102,29 +103,10 @@ QString Quorlin::boardStatusText(bool present) const
 
 void Quorlin::noteRunStart()
 {
-    Vexo_ExportMetadata metadata = ui.frame_plot->exportMetadata();
-    const QDateTime now = QDateTime::currentDateTime();
-    metadata.runStart = now.toOffsetFromUtc(now.offsetFromUtc());
-    metadata.device = deviceName;
-    const QString board = initDialog.boardNameList().value(0);
-    metadata.board = initDialog.isInitialised() ? QStringLiteral("%1 / %2").arg(board, initDialog.dutNameText()) : QString();
-    if (isSimulatedBoardLibrary())
-        metadata.board += QStringLiteral(" (simulated board)");
-    metadata.sensorType = currentSensorType;
-    metadata.partNumber = currentPartNumber;
-
-    const QMap<QString, QString> external = externalSettingValues();
-    metadata.externalSettings.clear();
-    for (auto it = external.constBegin(); it != external.constEnd(); ++it)
-        metadata.externalSettings.append(qMakePair(it.key(), it.value()));
-
-    const QMap<EbWord, int> registers = registerValues();
-    metadata.registers.clear();
-    for (auto it = registers.constBegin(); it != registers.constEnd(); ++it)
-        metadata.registers.append(qMakePair(quint32(it.key()), quint32(it.value())));
-    if (registerMap)
-        metadata.registerDigits = qMax(2, registerMap->getRegisterWidth() / 4);
-    ui.frame_plot->setExportMetadata(metadata);
+    // The run's record as the run store will keep it, so that the live
+    // export and the export of the stored run are the same.
+    runStartTime = QDateTime::currentDateTime();
+    ui.frame_plot->setExportMetadata(Vexo_RunExport::metadata(runRecord(), exportRegisterDigits()));
 }
 
 void Quorlin::addRecentConfiguration(const QString &fileName)

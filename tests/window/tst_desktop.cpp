@@ -306,9 +306,14 @@ private slots:
         QCOMPARE(c.value("sampling frequency (Hz)"), QStringLiteral("32"));
         const QDateTime started = QDateTime::fromString(c.value("run started"), Qt::ISODate);
         QVERIFY2(started.isValid() && qAbs(started.secsTo(QDateTime::currentDateTime())) < 600, qPrintable(c.value("run started")));
-        for (const char *setting : {"vref_ext", "c_ext", "r_ext", "supply", "ic_temp"})
-            QVERIFY2(!c.value(QStringLiteral("external setting ") + setting).isEmpty(), setting);
-        QCOMPARE(c.value("external setting r_ext"), QStringLiteral("1k"));
+        // Each external setting a plain number, its unit in the key.
+        for (const char *setting : {"vref_ext (V)", "c_ext (F)", "r_ext (ohm)", "supply (V)", "ic_temp (degC)"}) {
+            bool number = false;
+            c.value(QStringLiteral("external setting ") + setting).toDouble(&number);
+            QVERIFY2(number, setting);
+        }
+        QCOMPARE(c.value("external setting r_ext (ohm)"), QStringLiteral("1000"));
+        QCOMPARE(c.value("external setting c_ext (F)"), QStringLiteral("0"));
         // Every register, as the chip had it during the run.
         QMap<EbWord, int> values;
         window.getRegisterMap()->getRegisterValues(values);
