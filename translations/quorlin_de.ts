@@ -495,10 +495,6 @@ Das Fenster arbeitet ohne sie; Messen, die Registerübertragungen und die Konfig
         <translation>Fehler beim Öffnen</translation>
     </message>
     <message>
-        <source>URL %1 can not be opened</source>
-        <translation>URL %1 kann nicht geöffnet werden</translation>
-    </message>
-    <message>
         <source>URL %1 is refused</source>
         <translation>URL %1 wird abgelehnt</translation>
     </message>
@@ -779,6 +775,20 @@ The measurement goes on and keeps its samples in memory until the next run; expo
 
 Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf im Speicher; exportieren Sie sie, um sie zu behalten.</translation>
     </message>
+    <message>
+        <source>The document %1 is missing.</source>
+        <translation>Das Dokument %1 fehlt.</translation>
+    </message>
+    <message>
+        <source>No program to open %1 was found.
+The file is %2</source>
+        <translation>Es wurde kein Programm gefunden, das %1 öffnet.
+Die Datei ist %2</translation>
+    </message>
+    <message>
+        <source>No program to open %1 was found.</source>
+        <translation>Es wurde kein Programm gefunden, das %1 öffnet.</translation>
+    </message>
 </context>
 <context>
     <name>Vexo_AddressPolicy</name>
@@ -824,6 +834,25 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
     <message>
         <source>Field %1 can not be empty</source>
         <translation>Das Feld %1 darf nicht leer sein</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_DocumentViewer</name>
+    <message>
+        <source>Quorlin documents</source>
+        <translation>Quorlin-Dokumente</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vor</translation>
+    </message>
+    <message>
+        <source>%1 - Quorlin</source>
+        <translation>%1 - Quorlin</translation>
     </message>
 </context>
 <context>

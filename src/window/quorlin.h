@@ -40,6 +40,7 @@ class QSqlTableModel;
 class Vexo_GraphicsProxyWidget;
 class Vexo_GraphicsRegisterItem;
 class Vexo_RegisterMap;
+class Vexo_DocumentViewer;
 class Vexo_RunsDialog;
 
 class Quorlin : public QMainWindow
@@ -261,9 +262,13 @@ protected:
     // Address of a document; the defaults point at pages in docs/ (src/help/quorlin_help.cpp).
     QString documentAddress(const QString &key) const;
     // Hands the address to the desktop if it is a web page or a file in docs/;
-    // a refused address and one the desktop cannot open are reported in a
-    // warning box titled failureTitle. True when the desktop opened it.
+    // when the desktop has no program for it, a page or picture of docs/ is
+    // shown in the program's own viewer. A refused address and one that
+    // cannot be shown are reported in a warning box titled failureTitle (for
+    // a file, with where it is). True when the document was opened.
     bool openAddress(const QUrl &url, const QString &failureTitle);
+    // The program's own document viewer, made on first use.
+    Vexo_DocumentViewer *documentViewer();
 
     // Parses the XML file into doc (src/persistence/quorlin_config.cpp). A
     // file that cannot be opened is reported with openFailure (none: not at
@@ -385,6 +390,7 @@ protected:
     // The run store and its dialog, made on first use.
     std::unique_ptr<Vexo_RunStore> store;
     Vexo_RunsDialog *runsDialog = nullptr;
+    Vexo_DocumentViewer *viewer = nullptr;
 
 private:
     // The run (src/measurement/quorlin_run.cpp).
