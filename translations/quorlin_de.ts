@@ -789,6 +789,18 @@ Die Datei ist %2</translation>
         <source>No program to open %1 was found.</source>
         <translation>Es wurde kein Programm gefunden, das %1 öffnet.</translation>
     </message>
+    <message>
+        <source>Choose a sensor first: on the Sensor Database tab, click a sensor and Select</source>
+        <translation>Zuerst einen Sensor wählen: im Reiter Sensordatenbank einen Sensor anklicken und Auswählen</translation>
+    </message>
+    <message>
+        <source>Choose a sensor first</source>
+        <translation>Zuerst einen Sensor wählen</translation>
+    </message>
+    <message>
+        <source>The device database cannot be used for the registers</source>
+        <translation>Die Gerätedatenbank ist für die Register nicht verwendbar</translation>
+    </message>
 </context>
 <context>
     <name>Vexo_AddressPolicy</name>

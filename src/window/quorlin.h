@@ -128,6 +128,10 @@ public:
     QString boardStatusText(bool present) const;
     Vexo_FileFolders &folders() { return fileFolders; }
     QStringList recentConfigurations() const { return recentFiles; }
+    // Why Run cannot start a measurement now ("Choose a sensor first"); empty
+    // when it can. Run's and the Measurement tab's tool tips say it.
+    QString runUnavailableReason() const;
+    void updateRunHints();
     // Data the measurement export writes into its header, as of the start of
     // the last run: the run's record (runRecord()) as the exports describe it.
     void noteRunStart();
@@ -249,6 +253,7 @@ protected:
     void setupRegisterMap(int interfaceType);
     // Gives the floating register dock the size of its largest tab (within the screen).
     void sizeRegisterDock();
+    QSize registerDockContentSize() const;
     // Names the board library's diagnostic file after the device in use
     // (~/.Quorlin/diag_<device>.txt); it only configures the library.
     void nameBoardDiagnosticFile();
@@ -296,8 +301,10 @@ protected:
     void updateRecentMenu();
     void restoreFileSettings();
     void storeFileSettings();
-    // Places the floating register dock beside the central area the first
-    // time it is shown (unless the user's placement was restored).
+    // Places the floating register dock beside the central area, with the
+    // size of its largest tab, the first time it floats (unless the user's
+    // placement was restored); docked at a side, gives it the width of its
+    // rows, within a part of the window, the first time it is shown.
     void placeRegisterDock();
 
     // The run (src/measurement/quorlin_run.cpp).
@@ -369,6 +376,7 @@ protected:
     // When the last run started (noteRunStart()), in local time.
     QDateTime runStartTime;
     bool registerDockPlaced = false;
+    bool registerDockSized = false;
 
     // A board event that arrives while a measurement runs is held until the
     // run has ended (the board library is not safe for two threads).

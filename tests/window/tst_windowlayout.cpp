@@ -95,9 +95,10 @@ private slots:
         }
     }
 
-    // The diagram keeps unit scale and starts at its top-left corner, with
-    // the strip left of the chip drawing (sensor picture, caption, board
-    // setting button) in view.
+    // The diagram starts at its top-left corner, with the strip left of the
+    // chip drawing (sensor picture, caption, board setting button) in view,
+    // and all of it in view: scaled down where the window is too small for
+    // it, at unit scale where it fits.
     void diagramStartsAtTheLeftStrip_data() { windowSizes_data(); }
     void diagramStartsAtTheLeftStrip()
     {
@@ -107,10 +108,15 @@ private slots:
         QVERIFY(showAt(window, size));
         auto *view = child<Vexo_GraphicsView>(window, "graphicsView");
         QVERIFY(view && view->scene());
-        QVERIFY(view->transform().isIdentity());
         QCOMPARE(view->mapFromScene(QPointF(0, 0)), QPoint(0, 0));
         const QRectF scene = view->sceneRect();
         QVERIFY2(scene.left() <= 0 && scene.right() >= 1100, qPrintable(QStringLiteral("%1").arg(scene.width())));
+        const QSize room = view->maximumViewportSize();
+        const double fit = qMin(room.width() / scene.width(), room.height() / scene.height());
+        QCOMPARE(view->transform().m11(), qMin(1.0, fit));
+        QCOMPARE(view->transform().m22(), qMin(1.0, fit));
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(view->verticalScrollBar()->maximum(), 0);
     }
 
     // The central tab widget takes the width the left column does not need:
@@ -320,8 +326,9 @@ private slots:
         }
     }
 
-    // The floating register dock opens wide enough for the widest register
-    // row with its Read and Write buttons, as far as the screen allows.
+    // The register dock, floated by the user, opens wide enough for the
+    // widest register row with its Read and Write buttons, as far as the
+    // screen allows.
     void registerDockOpensWideEnough()
     {
         Vexo_Test::ScriptedUi user;
@@ -329,6 +336,7 @@ private slots:
         Vexo_RegisterMap *map = window.getRegisterMap();
         QDockWidget *dock = showRegisterDock(window, QSize(1000, 700));
         QVERIFY(map && dock);
+        dock->setFloating(true);
         QVERIFY(QTest::qWaitForWindowExposed(dock));
         QVERIFY(dock->isFloating());
         int content = 0;
