@@ -18,11 +18,14 @@
 #include "persistence/vexo_userfolder.h"
 #include "registers/vexo_registermap.h"
 #include "window/vexo_ui.h"
+#include "window/vexo_windowfit.h"
 
 Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
     : QMainWindow(parent)
 {
     ui.setupUi(this);
+    // Every dialog of the window opens within the screen.
+    new Vexo_WindowFit(this);
 
     deviceName = name;
     channel = 0;
