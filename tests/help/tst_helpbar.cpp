@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "diagram/vexo_graphicsregisteritem.h"
@@ -243,7 +244,8 @@ private slots:
                                "<a href=\"index.html#ZR2200\">guide</a> <a href=\"https://example.invalid/x\">web</a>"
                                " <a href=\"../kxb.pdf\">pdf</a></body></html>"},
             {"guide/index.html", "<html><head><title>User guide</title></head><body><h1>Guide</h1>"
-                                 "<h3 id=\"ZR2200\">ZR2200</h3></body></html>"},
+                                 + QByteArray("<p>text</p>").repeated(200) + "<h3 id=\"ZR2200\">ZR2200</h3>"
+                                 + QByteArray("<p>more</p>").repeated(200) + "</body></html>"},
             {"board.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
                           "<rect width=\"40\" height=\"20\"/></svg>"},
             {"kxb.pdf", "%PDF-1.4\n"}};
@@ -278,6 +280,11 @@ private slots:
         if (url.fileName() == QLatin1String("board.svg")) {
             QVERIFY(browser->toHtml().contains(QLatin1String("board.svg")));
             QVERIFY(!browser->document()->resource(QTextDocument::ImageResource, url).value<QImage>().isNull());
+            return;
+        }
+        if (url.hasFragment()) {
+            // Scrolled to the place, once the window has its size.
+            QTRY_VERIFY(browser->verticalScrollBar()->value() > 0);
             return;
         }
         if (url.fileName() != QLatin1String("kxb.html"))
