@@ -34,9 +34,8 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
 
     const bool databaseOpened = openDatabase();
     setupRegisterMap(interfaceType);
-    // The register dock starts hidden, docked at the right of the window; the
-    // user may float it, or dock it at the left or the bottom.
-    ui.dockWidget_register->hide();
+    // The register dock starts docked at the right of the window; the user
+    // may float it, or dock it at the left or the bottom.
     ui.dockWidget_register->setFloating(false);
     addDockWidget(Qt::RightDockWidgetArea, ui.dockWidget_register);
     checkRegisterData(databaseOpened);
@@ -197,6 +196,8 @@ void Quorlin::setupRegisterMap(int interfaceType)
     connect(ui.action_saveRegister, &QAction::triggered, registerMap, &Vexo_RegisterMap::saveRegister);
     connect(ui.action_readAllRegisters, &QAction::triggered, registerMap, &Vexo_RegisterMap::readAll);
     connect(ui.action_writeAllRegisters, &QAction::triggered, registerMap, QOverload<>::of(&Vexo_RegisterMap::writeAll));
+    // A new map starts hidden; the dock keeps its place.
+    ui.dockWidget_register->hide();
     initDialog.setRegisterMap(registerMap);
     registerMap->setFileFolders(&fileFolders);
     connect(registerMap, &Vexo_RegisterMap::fileSaved, this, [this](const QString &fileName) {
