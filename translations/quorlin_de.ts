@@ -495,10 +495,6 @@ Das Fenster arbeitet ohne sie; Messen, die Registerübertragungen und die Konfig
         <translation>Fehler beim Öffnen</translation>
     </message>
     <message>
-        <source>URL %1 can not be opened</source>
-        <translation>URL %1 kann nicht geöffnet werden</translation>
-    </message>
-    <message>
         <source>URL %1 is refused</source>
         <translation>URL %1 wird abgelehnt</translation>
     </message>
@@ -776,6 +772,32 @@ The measurement goes on and keeps its samples in memory until the next run; expo
 Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf im Speicher; exportieren Sie sie, um sie zu behalten.</translation>
     </message>
     <message>
+        <source>The document %1 is missing.</source>
+        <translation>Das Dokument %1 fehlt.</translation>
+    </message>
+    <message>
+        <source>No program to open %1 was found.
+The file is %2</source>
+        <translation>Es wurde kein Programm gefunden, das %1 öffnet.
+Die Datei ist %2</translation>
+    </message>
+    <message>
+        <source>No program to open %1 was found.</source>
+        <translation>Es wurde kein Programm gefunden, das %1 öffnet.</translation>
+    </message>
+    <message>
+        <source>Choose a sensor first: on the Sensor Database tab, click a sensor and Select</source>
+        <translation>Zuerst einen Sensor wählen: im Reiter Sensordatenbank einen Sensor anklicken und Auswählen</translation>
+    </message>
+    <message>
+        <source>Choose a sensor first</source>
+        <translation>Zuerst einen Sensor wählen</translation>
+    </message>
+    <message>
+        <source>The device database cannot be used for the registers</source>
+        <translation>Die Gerätedatenbank ist für die Register nicht verwendbar</translation>
+    </message>
+    <message>
         <source>Run not started: %1</source>
         <translation>Messung nicht gestartet: %1</translation>
     </message>
@@ -824,6 +846,36 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
     <message>
         <source>Field %1 can not be empty</source>
         <translation>Das Feld %1 darf nicht leer sein</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_DocumentViewer</name>
+    <message>
+        <source>Quorlin documents</source>
+        <translation>Quorlin-Dokumente</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vor</translation>
+    </message>
+    <message>
+        <source>%1 - Quorlin</source>
+        <translation>%1 - Quorlin</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_Export</name>
+    <message>
+        <source>run of %1</source>
+        <translation>Messlauf vom %1</translation>
+    </message>
+    <message>
+        <source>%1 runs</source>
+        <translation>%1 Messläufe</translation>
     </message>
 </context>
 <context>
@@ -1081,12 +1133,20 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
         <translation>Die Daten (Text oder CSV mit Einstellungen) oder das Diagramm (PNG) speichern</translation>
     </message>
     <message>
-        <source>Data files (*.txt);;Images (*.png);;CSV with settings (*.csv)</source>
-        <translation>Datendateien (*.txt);;Bilder (*.png);;CSV mit Einstellungen (*.csv)</translation>
-    </message>
-    <message>
         <source>the picture could not be encoded</source>
         <translation>das Bild konnte nicht kodiert werden</translation>
+    </message>
+    <message>
+        <source>Images (*.png)</source>
+        <translation>Bilder (*.png)</translation>
+    </message>
+    <message>
+        <source>CSV with settings (*.csv)</source>
+        <translation>CSV mit Einstellungen (*.csv)</translation>
+    </message>
+    <message>
+        <source>These are the values of the run of %1 (%2), the first of the %3 runs shown; the CSV export holds all of them.</source>
+        <translation>Dies sind die Werte des Messlaufs vom %1 (%2), des ersten der %3 gezeigten Messläufe; der CSV-Export enthält sie alle.</translation>
     </message>
     <message>
         <source>Follow</source>
