@@ -1,6 +1,5 @@
 #include "board/vexo_initdlldialog.h"
 
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QIcon>
 #include <QPushButton>
