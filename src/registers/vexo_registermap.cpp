@@ -239,6 +239,10 @@ void Vexo_RegisterMap::addRegister(const QString &category, const QSqlRecord &re
         field->setPermission(permission);
         field->setStartBit(startBit);
         field->setStopBit(stopBit);
+        const QStringList wide = field->refuseWideOptions();
+        for (const QString &line : wide)
+            qWarning("Register field %s at %s: the option \"%s\" has a code wider than the field's %d bits; it is left out",
+                     qUtf8Printable(name), qUtf8Printable(addressText), qUtf8Printable(line.simplified()), field->width());
         field->setResetValue(resetValue);
         widgetsByAddress.insert(address, field);
         if (isChannel) {

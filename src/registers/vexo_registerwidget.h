@@ -44,6 +44,11 @@ public:
     // stopBit - startBit + 1, and 2^width - 1 (0 for an empty range).
     int width() const { return m_stopBit - m_startBit + 1; }
     int mask() const;
+    // Takes out the option lines whose code does not fit into the field's
+    // bits (a database fault) and returns them: such a code would otherwise
+    // reach into the neighbouring field's bits of the register. Call once
+    // the bit range is set.
+    QStringList refuseWideOptions();
 
     int shadow() const { return m_shadow; }
     void updateShadow();
