@@ -49,6 +49,10 @@ QSqlTableModel *createTableModel(const QString &table)
     model->setTable(table);
     if (!model->select())
         logDebug(model->lastError().text());
+    // The model hands out its rows in pieces (256 at a time from SQLite);
+    // every look-up and the custom rows appended at the end need all of them.
+    while (model->canFetchMore())
+        model->fetchMore();
     return model;
 }
 
