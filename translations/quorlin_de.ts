@@ -1413,6 +1413,18 @@ Die Einstellungen, die eigenen Sensoren und das Protokoll dieser Sitzung werden 
         <source>Temperature (°C)</source>
         <translation>Temperatur (°C)</translation>
     </message>
+    <message>
+        <source>The chip&apos;s output at the sensor&apos;s full scale with the gain, zero level and reference in use, beside what the converter can read</source>
+        <translation>Der Ausgang des Chips bei Vollausschlag des Sensors mit Verstärkung, Nullpegel und Referenz wie eingestellt, neben dem, was der Wandler lesen kann</translation>
+    </message>
+    <message>
+        <source>Output at full scale (%1 %2): %3 V, inside the converter&apos;s span of %4 to %5 V</source>
+        <translation>Ausgang bei Vollausschlag (%1 %2): %3 V, innerhalb des Wandlerbereichs von %4 bis %5 V</translation>
+    </message>
+    <message>
+        <source>Output at full scale (%1 %2): %3 V, beyond the converter&apos;s span of %4 to %5 V: readings above %6 %2 saturate</source>
+        <translation>Ausgang bei Vollausschlag (%1 %2): %3 V, außerhalb des Wandlerbereichs von %4 bis %5 V: Messwerte über %6 %2 gehen in die Sättigung</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
