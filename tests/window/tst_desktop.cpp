@@ -230,6 +230,27 @@ private slots:
         QVERIFY(!Vexo_FileFolders::isWritableFolder(QStringLiteral("/proc")));
     }
 
+    // A folder beside the program's own whose name only begins like it is
+    // the user's: the dialogs start there.
+    void dialogsStartInAFolderNamedLikeTheProgramsOwn()
+    {
+        Vexo_FileFolders folders;
+        folders.setProgramFolders({QStringLiteral("/opt/quorlin")});
+        QVERIFY(folders.isProgramFolder(QStringLiteral("/opt/quorlin")));
+        QVERIFY(folders.isProgramFolder(QStringLiteral("/opt/quorlin/docs/")));
+        QVERIFY(!folders.isProgramFolder(QStringLiteral("/opt/quorlin-data")));
+        QVERIFY(!folders.isProgramFolder(QStringLiteral("/opt/quorlin2/docs")));
+
+        const QString beside = QDir::currentPath() + QStringLiteral("-data");
+        QVERIFY(QDir().mkpath(beside));
+        writeSettings({{QStringLiteral("configurationFolder"), beside}});
+        Vexo_Test::ScriptedUi user;
+        Probe window;
+        window.loadSettings();
+        QCOMPARE(startFolderOf(window, user, QStringLiteral("configuration save")), beside);
+        QDir(beside).removeRecursively();
+    }
+
     // A save dialog suggests the device, the sensor type and the time.
     void saveDialogsSuggestANameAfterTheRun()
     {
