@@ -779,6 +779,26 @@ The measurement goes on and keeps its samples in memory until the next run; expo
 
 Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf im Speicher; exportieren Sie sie, um sie zu behalten.</translation>
     </message>
+    <message>
+        <source>File %1 is not a valid configuration file for device %2: it was saved for device %3</source>
+        <translation>Datei %1 (gespeichert für den Baustein %3) ist keine gültige Konfigurationsdatei für den Baustein %2</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 gibt es nicht</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened</source>
+        <translation>%1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no tables</source>
+        <translation>%1 enthält keine Tabellen</translation>
+    </message>
 </context>
 <context>
     <name>Vexo_AddressPolicy</name>

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
@@ -102,16 +103,28 @@ Quorlin::~Quorlin()
 
 bool Quorlin::openDatabase()
 {
+    const QString name = QStringLiteral("db_%1.sqlite").arg(deviceName.toLower());
+    const QString path = QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
     database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    database.setDatabaseName(QStringLiteral("db_%1.sqlite").arg(deviceName.toLower()));
-    const bool ok = database.isValid() && database.open() && database.isOpen() && !database.isOpenError()
-                    && !database.tables(QSql::Tables).isEmpty();
-    if (!ok) {
-        const QString text = tr("Unable to establish a database connection: %1").arg(database.lastError().text());
+    database.setDatabaseName(name);
+    QString reason;
+    if (!QFileInfo(name).isFile()) {
+        // Opening would create an empty database in its place: the
+        // connection stays closed, and cannot be opened later on either.
+        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        reason = tr("%1 does not exist").arg(path);
+    } else if (!database.isValid() || !database.open() || !database.isOpen() || database.isOpenError()) {
+        const QString error = database.lastError().text().trimmed();
+        reason = error.isEmpty() ? tr("%1 cannot be opened").arg(path) : tr("%1 cannot be opened: %2").arg(path, error);
+    } else if (database.tables(QSql::Tables).isEmpty()) {
+        reason = tr("%1 holds no tables").arg(path);
+    }
+    if (!reason.isEmpty()) {
+        const QString text = tr("Unable to establish a database connection: %1").arg(reason);
         Vexo_Ui::critical(this, tr("Cannot open database"), text);
         logDebug(text);
     }
-    return ok;
+    return reason.isEmpty();
 }
 
 void Quorlin::checkRegisterData(bool databaseOpened)

@@ -108,6 +108,10 @@ private slots:
     void modeThreeArrivingKeepsWhatCame();
     void unusableExternalValuesKeepTheCurrentOnes_data();
     void unusableExternalValuesKeepTheCurrentOnes();
+    void calibrationComesBack();
+    void sameStateGivesTheSameBytes();
+    void registerValuesUpToTheirMaximum();
+    void otherDevicesFileNamesItsDevice();
 };
 
 void tst_ZR2200Config::savedStateComesBack_data()
@@ -307,6 +311,107 @@ void tst_ZR2200Config::unusableExternalValuesKeepTheCurrentOnes()
     window->convertSamples(0, 1);
     const double millivolts = expected.at(1) == QLatin1String("2.5") ? 524.063 : 628.876;
     COMPARE_NEAR(window->displayValues.value(0).toVector().value(0), millivolts, 1e-3);
+}
+
+// A calibrated sensitivity and offset go into the file and come back after
+// the sensor's activation: the same codes read the same concentration.
+void tst_ZR2200Config::calibrationComesBack()
+{
+    select("CO", "BGW-C500");
+    window->ui.doubleSpinBox_sensitivity->setValue(71.5);
+    window->ui.doubleSpinBox_offset->setValue(4.0);
+    const auto concentration = [this](int code) {
+        double value = 0.0;
+        return ZR2200Calc::displayValue(window->runConversion(), 2, code, value) ? value : qQNaN();
+    };
+    const QList<int> codes{-20000, 1234, 30000};
+    QList<double> before;
+    for (int code : codes)
+        before << concentration(code);
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("calibrated.xml"));
+    scripted->fileNames.enqueue(file);
+    window->ui.action_saveConfig->trigger();
+    const QString text = Vexo_Test::readFile(file);
+    QVERIFY2(text.contains(QLatin1String("sensitivity=\"71.5 nA/ppm\" offset=\"4 nA\"")), qPrintable(text));
+
+    // Another sensor, then the database's values of this one.
+    select("H2S", "BGW-H100");
+    select("CO", "BGW-C500");
+    QCOMPARE(window->ui.doubleSpinBox_sensitivity->value(), 65.0);
+    scripted->clear();
+    scripted->fileNames.enqueue(file);
+    window->ui.action_loadConfig->trigger();
+    QCOMPARE(window->ui.doubleSpinBox_sensitivity->value(), 71.5);
+    QCOMPARE(window->ui.doubleSpinBox_offset->value(), 4.0);
+    for (int i = 0; i < codes.size(); ++i)
+        QCOMPARE(concentration(codes.at(i)), before.at(i));
+    QCOMPARE(scripted->shown().filter(QStringLiteral("Warning")), QStringList());
+
+    // A file of an older version, without them, keeps the sensor's own; one
+    // whose values the sensor cannot take names them and keeps them too.
+    loadConfiguration(QDir::current().absoluteFilePath(QStringLiteral("older.xml")),
+                      QStringLiteral("<sensors_list><sensor type=\"CO\" part_number=\"BGW-C500\"/></sensors_list>"));
+    QCOMPARE(window->ui.doubleSpinBox_sensitivity->value(), 65.0);
+    QCOMPARE(window->ui.doubleSpinBox_offset->value(), 0.0);
+    scripted->clear();
+    loadConfiguration(QDir::current().absoluteFilePath(QStringLiteral("odd.xml")),
+                      QStringLiteral("<sensors_list><sensor type=\"CO\" part_number=\"BGW-C500\" sensitivity=\"0.07 uA/ppm\" "
+                                     "offset=\"4 uA/%O2\"/></sensors_list>"));
+    QCOMPARE(window->ui.doubleSpinBox_sensitivity->value(), 70.0); // the same unit with another prefix
+    QCOMPARE(window->ui.doubleSpinBox_offset->value(), 0.0);
+    QCOMPARE(scripted->messages.size(), 2);
+    QVERIFY2(scripted->messages.last().text.endsWith(QLatin1String("\noffset: 4 uA/%O2")), qPrintable(scripted->messages.last().text));
+}
+
+// The file's attributes come in one order: the same state, saved twice, is
+// the same file, byte for byte.
+void tst_ZR2200Config::sameStateGivesTheSameBytes()
+{
+    select("CO", "BGW-C500");
+    const QString first = QDir::current().absoluteFilePath(QStringLiteral("first.xml"));
+    const QString second = QDir::current().absoluteFilePath(QStringLiteral("second.xml"));
+    for (const QString &file : {first, second}) {
+        scripted->fileNames.enqueue(file);
+        window->ui.action_saveConfig->trigger();
+    }
+    const QString text = Vexo_Test::readFile(first);
+    QCOMPARE(Vexo_Test::readFile(second), text);
+    for (const char *line : {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Quorlin_config version=\"2.0.3.0\" "
+                             "device_name=\"ZR2200\">\n",
+                             "\n    <external_settings vref_ext=\"2.5\" c_ext=\"0p\" r_ext=\"1k\" supply=\"3.3\" ic_temp=\"25\"/>\n",
+                             "\n        <sensor type=\"CO\" part_number=\"BGW-C500\" sensitivity=\"65 nA/ppm\" offset=\"0 nA\"/>\n",
+                             "\n        <register address=\"0x10\" value=\"0x"})
+        QVERIFY2(text.contains(QLatin1String(line)), line);
+}
+
+// Every value a register can hold is taken from a file, up to its largest;
+// one more is not.
+void tst_ZR2200Config::registerValuesUpToTheirMaximum()
+{
+    loadConfiguration(QDir::current().absoluteFilePath(QStringLiteral("full.xml")),
+                      QStringLiteral("<sensors_list/><registers_list><register address=\"0x10\" value=\"0xff\"/>"
+                                     "<register address=\"0x11\" value=\"0x100\"/></registers_list>"));
+    QCOMPARE(window->fieldValue("TIA_GAIN"), 7);
+    QCOMPARE(window->fieldValue("RLOAD"), 3);
+    QCOMPARE(scripted->messages.size(), 1);
+    QVERIFY2(scripted->messages.first().text.endsWith(QLatin1String("\nregister 0x11: 0x100")),
+             qPrintable(scripted->messages.first().text));
+}
+
+// A file of the other variant is refused with both devices named.
+void tst_ZR2200Config::otherDevicesFileNamesItsDevice()
+{
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("other.xml"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("<?xml version=\"1.0\"?>\n<Quorlin_config version=\"2.0.3.0\" device_name=\"ZR2202\"/>\n");
+    out.close();
+    scripted->clear();
+    scripted->fileNames.enqueue(file);
+    window->ui.action_loadConfig->trigger();
+    QCOMPARE(scripted->shown(), QStringList(QStringLiteral("Invalid file|File %1 is not a valid configuration file for "
+                                                           "device ZR2200: it was saved for device ZR2202")
+                                                .arg(file)));
 }
 
 QTEST_MAIN(tst_ZR2200Config)

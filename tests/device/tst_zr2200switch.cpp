@@ -216,6 +216,9 @@ void tst_ZR2200Switch::missingDatabase()
     QCOMPARE(scripted->messages.first().icon, QMessageBox::Critical);
     QCOMPARE(scripted->messages.first().title, QStringLiteral("Cannot open database"));
     QVERIFY(scripted->messages.first().text.startsWith(QStringLiteral("Unable to establish a database connection: ")));
+    QVERIFY(scripted->messages.first().text.endsWith(
+        QDir::current().absoluteFilePath(QStringLiteral("db_zr2202.sqlite")) + QStringLiteral(" does not exist")));
+    QVERIFY(!QFile::exists(QStringLiteral("db_zr2202.sqlite")));
     QCOMPARE(window->getDeviceName(), QStringLiteral("ZR2202"));
     QVERIFY(window->getRegisterMap()->registerAddresses().isEmpty());
     QCOMPARE(window->sensorTypeModel ? window->sensorTypeModel->rowCount() : 0, 0);

@@ -869,8 +869,9 @@ bool Walk::load(const QString &fileName, QAction *action)
     const SavedConfiguration configuration = saved.value(fileName);
     note(QFileInfo(fileName).fileName() + QStringLiteral(" of the ") + configuration.device);
     if (configuration.device.compare(window.getDeviceName(), Qt::CaseInsensitive) != 0) {
-        requiredBoxes << QStringLiteral("Invalid file|File %1 is not a valid configuration file for device %2")
-                             .arg(fileName, window.getDeviceName());
+        requiredBoxes << QStringLiteral("Invalid file|File %1 is not a valid configuration file for device %2: it "
+                                        "was saved for device %3")
+                             .arg(fileName, window.getDeviceName(), configuration.device);
     } else {
         // The registers as saved, whatever the sensor in the file sets.
         mapMatches = configuration.registers;

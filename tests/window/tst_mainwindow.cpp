@@ -225,12 +225,14 @@ private slots:
                 ++boxes;
                 QCOMPARE(m.icon, QMessageBox::Critical);
                 QCOMPARE(m.parent, &window);
-                QVERIFY(m.text.startsWith(QLatin1String("Unable to establish a database connection: ")));
+                // The file it looked for, and why it could not use it.
+                QCOMPARE(m.text, QStringLiteral("Unable to establish a database connection: %1 does not exist")
+                                     .arg(QDir::current().absoluteFilePath(QStringLiteral("db_zr2200.sqlite"))));
                 QCOMPARE(m.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             }
         }
         QCOMPARE(boxes, 1);
-        QVERIFY(QFile::exists(QStringLiteral("db_zr2200.sqlite"))); // the driver leaves an empty file
+        QVERIFY(!QFile::exists(QStringLiteral("db_zr2200.sqlite"))); // no empty database is left in its place
         QCOMPARE(window.getRegisterMap()->count(), 0);
         auto *types = child<QTableView>(&window, "tableView_sensorType");
         QVERIFY(!types->model() || types->model()->rowCount() == 0);
