@@ -1445,6 +1445,10 @@ Die Einstellungen, die eigenen Sensoren und das Protokoll dieser Sitzung werden 
         <source>Output at full scale (%1 %2): %3 V, beyond the converter&apos;s span of %4 to %5 V: readings above %6 %2 saturate</source>
         <translation>Ausgang bei Vollausschlag (%1 %2): %3 V, außerhalb des Wandlerbereichs von %4 bis %5 V: Messwerte über %6 %2 gehen in die Sättigung</translation>
     </message>
+    <message>
+        <source>The sensor %1 %2 is not in the sensor database of the %3; no sensor is selected now.</source>
+        <translation>Den Sensor %1 %2 gibt es in der Sensordatenbank des %3 nicht; jetzt ist kein Sensor ausgewählt.</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

@@ -262,10 +262,13 @@ void ZR2200::updateOperationMode(int v)
 
     if (v == 3) {
         const bool sensorActive = !currentSensorType.isEmpty() && !currentPartNumber.isEmpty();
-        if (sensorActive && arriving) {
+        if (!sensorActive) {
+            // No sensor, no sensor quantities (one that was active is gone).
+            setDisplayQuantities({});
+        } else if (arriving) {
             // The sensor's quantities again, without configuring anything.
             updateDisplayModes();
-        } else if (sensorActive && !reactivating && !sensorActivating) {
+        } else if (!reactivating && !sensorActivating) {
             const QString type = currentSensorType;
             const QString part = currentPartNumber;
             activateSensor(type, part);
@@ -276,7 +279,7 @@ void ZR2200::updateOperationMode(int v)
         setDisplayQuantities({});
     }
 
-    ui.groupBox_sensorCharacteristic->setEnabled(false);
+    updateSensorGroupBox(ui.comboBox_display->currentIndex());
     updatePerformanceEstimates();
 }
 
@@ -326,7 +329,11 @@ double ZR2200::getFeedbackResistorValue() const
 
 void ZR2200::updateSensorGroupBox(int displayMode)
 {
-    ui.groupBox_sensorCharacteristic->setEnabled(displayMode == 2);
+    // Only the concentration of the sensor mode is computed from the
+    // sensitivity and the offset (display item 2 is the temperature in modes
+    // 6 and 7).
+    Vexo_RegisterWidget *mode = registerField("OP_MODE", false);
+    ui.groupBox_sensorCharacteristic->setEnabled(displayMode == 2 && mode && mode->value() == 3);
 }
 
 void ZR2200::applyBoardDefaults()
@@ -974,7 +981,17 @@ void ZR2200::changeVirtualDevice(bool checked)
     // start a second activation inside this one.
     if (reactivate) {
         reactivating = true;
-        activateSensor(type, part);
+        const bool active = activateSensor(type, part);
         reactivating = false;
+        if (!active) {
+            // The other variant's sensor is not one of this variant's: it is
+            // no longer the active one, and nothing is computed for it.
+            clearActiveSensor();
+            if (mode && !modeRulesNow)
+                updateOperationMode(mode->value());
+            Vexo_Ui::warning(this, tr("Warning"),
+                             tr("The sensor %1 %2 is not in the sensor database of the %3; no sensor is selected now.")
+                                 .arg(type, part, deviceName));
+        }
     }
 }

@@ -287,6 +287,18 @@ bool Quorlin::activateSensor(const QString &type, const QString &partNumber)
     return true;
 }
 
+void Quorlin::clearActiveSensor()
+{
+    currentSensorType.clear();
+    currentPartNumber.clear();
+    schematicFile.clear();
+    if (sensorCaptionItem)
+        sensorCaptionItem->setText(QString());
+    if (boardSettingProxy)
+        boardSettingProxy->setVisible(false);
+    ui.tab_measurement->setEnabled(false);
+}
+
 bool Quorlin::readCharacteristic(const QSqlRecord &record, const QString &prefix, double &value, QString &unit) const
 {
     for (int i = 0; i < record.count(); ++i) {

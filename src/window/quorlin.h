@@ -94,6 +94,9 @@ public:
     void setupSensorModels();
     QSqlRecord findSensorRecord(const QString &type, const QString &partNumber) const;
     bool activateSensor(const QString &type, const QString &partNumber);
+    // No sensor is active any more (its record is gone): the diagram's
+    // caption, the schematic and the measurement tab go with it.
+    void clearActiveSensor();
     bool readCharacteristic(const QSqlRecord &record, const QString &prefix, double &value, QString &unit) const;
 
     // The custom sensor store (src/sensors/quorlin_customsensors.cpp).
@@ -279,6 +282,9 @@ protected:
     void moveDisplayKeys(int from, int by);
     // Converts the fixed-range inputs into the quantity of displayMode.
     void carryYScaleRange(int displayMode);
+    // Puts the converter's whole span, in the quantity the fixed-range
+    // inputs are given in, into the range map (for updateYScaleInputs).
+    void showYScaleSpan();
 
     // Status bar, file folders, recent list, extra shortcuts (src/window/quorlin_files.cpp).
     void setupFiles();
