@@ -26,6 +26,10 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
     ui.setupUi(this);
 
     deviceName = name;
+    settingsDevice = name;
+    settingsTimer.setSingleShot(true);
+    settingsTimer.setInterval(200);
+    connect(&settingsTimer, &QTimer::timeout, this, &Quorlin::saveSettings);
     channel = 0;
     configurationLoading = false;
     lastDirectory = QDir::home();

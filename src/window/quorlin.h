@@ -18,6 +18,7 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QVector>
 #include <functional>
@@ -85,10 +86,13 @@ public:
     // other initialisation run is in progress.
     void handlePendingBoardEvent();
 
-    // Settings file, read after the window is shown, written at close
-    // (src/persistence/quorlin_settings.cpp).
+    // Settings file, read after the window is shown, written when a
+    // preference changes and at close (src/persistence/quorlin_settings.cpp).
     void loadSettings();
     void saveSettings();
+    // A preference changed: the file is written shortly (once the settings
+    // have been read).
+    void preferencesChanged();
 
     // Sensor models and selection (src/sensors/quorlin_sensors.cpp).
     void setupSensorModels();
@@ -358,6 +362,14 @@ protected:
     // board; registerDataReported: the user has been told why.
     bool registerDataUsable = true;
     bool registerDataReported = false;
+
+    // The settings file's device (the one the window started with), whether
+    // loadSettings() has read it, the timer that writes a changed
+    // preference, and whether a failed write has been told.
+    QString settingsDevice;
+    bool settingsLoaded = false;
+    QTimer settingsTimer;
+    bool settingsFailureTold = false;
 
     Vexo_FileFolders fileFolders;
     QStringList recentFiles;

@@ -6,6 +6,7 @@
 #include "window/quorlin.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -46,6 +47,24 @@ private:
     std::function<void()> onShow;
 };
 
+// Runs a function when the watched widget has moved or changed its size.
+class MoveWatcher : public QObject
+{
+public:
+    MoveWatcher(QObject *parent, std::function<void()> onMove) : QObject(parent), onMove(std::move(onMove)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            onMove();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onMove;
+};
+
 } // namespace
 
 void Quorlin::setupFiles()
@@ -57,6 +76,13 @@ void Quorlin::setupFiles()
         return prefix;
     });
     ui.frame_plot->setFileFolders(&fileFolders);
+    // The preferences kept in the settings file are written as they change,
+    // so that a session that ends without a close keeps them too.
+    fileFolders.setChangeHandler([this]() { preferencesChanged(); });
+    connect(ui.checkBox_helpBar, &QCheckBox::toggled, this, &Quorlin::preferencesChanged);
+    connect(&featureTour, &QDialog::finished, this, &Quorlin::preferencesChanged);
+    connect(ui.dockWidget_register, &QDockWidget::topLevelChanged, this, &Quorlin::preferencesChanged);
+    connect(ui.dockWidget_register, &QDockWidget::dockLocationChanged, this, &Quorlin::preferencesChanged);
     connect(ui.frame_plot, &Vexo_QwtPlotForm::fileSaved, this, [this](const QString &fileName) {
         showStatusMessage(tr("Measurement data saved to %1").arg(QDir::toNativeSeparators(fileName)));
     });
@@ -84,6 +110,10 @@ void Quorlin::setupFiles()
     updateRecentMenu();
 
     ui.dockWidget_register->installEventFilter(new ShowWatcher(this, [this]() { placeRegisterDock(); }));
+    ui.dockWidget_register->installEventFilter(new MoveWatcher(this, [this]() {
+        if (ui.dockWidget_register->isFloating() && registerDockPlaced)
+            preferencesChanged();
+    }));
 }
 
 void Quorlin::showStatusMessage(const QString &text, int timeout)
@@ -135,6 +165,7 @@ void Quorlin::addRecentConfiguration(const QString &fileName)
     while (recentFiles.size() > recentLimit)
         recentFiles.removeLast();
     updateRecentMenu();
+    preferencesChanged();
 }
 
 void Quorlin::updateRecentMenu()
@@ -151,6 +182,7 @@ void Quorlin::updateRecentMenu()
             if (!loadConfigFile(path) && !QFileInfo::exists(path)) {
                 recentFiles.removeAll(path);
                 updateRecentMenu();
+                preferencesChanged();
             }
         });
     }

@@ -39,6 +39,8 @@ public:
     QString suggestedName(const QString &extension, const QDateTime &when = QDateTime(),
                           const QString &what = QString()) const;
     void setNamePrefix(const std::function<QString()> &provider) { namePrefix = provider; }
+    // Called whenever a remembered folder changes (to keep it at once).
+    void setChangeHandler(const std::function<void()> &handler) { changed = handler; }
 
     // The folders as settings attributes, and back.
     void restore(const QMap<QString, QString> &settings);
@@ -61,6 +63,7 @@ private:
     QMap<Kind, QString> folders;
     QStringList programFolders;
     std::function<QString()> namePrefix;
+    std::function<void()> changed;
 };
 
 #endif
