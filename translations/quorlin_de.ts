@@ -799,6 +799,34 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
         <source>%1 holds no tables</source>
         <translation>%1 enthält keine Tabellen</translation>
     </message>
+    <message>
+        <source>1 register change is not written to the chip yet.</source>
+        <translation>Eine Registeränderung ist noch nicht zum Chip geschrieben.</translation>
+    </message>
+    <message>
+        <source>%1 register changes are not written to the chip yet.</source>
+        <translation>%1 Registeränderungen sind noch nicht zum Chip geschrieben.</translation>
+    </message>
+    <message>
+        <source>Read All</source>
+        <translation>Alle lesen</translation>
+    </message>
+    <message>
+        <source>Reading replaces them by the chip&apos;s values. Read anyway?</source>
+        <translation>Das Lesen ersetzt sie durch die Werte des Chips. Trotzdem lesen?</translation>
+    </message>
+    <message>
+        <source>Register fields whose value the chip has not been given yet (marked in the register map); click to write them all</source>
+        <translation>Registerfelder, deren Wert der Chip noch nicht erhalten hat (in der Registertabelle markiert); ein Klick schreibt sie alle</translation>
+    </message>
+    <message>
+        <source>1 register change not yet written — Write All</source>
+        <translation>Eine Registeränderung noch nicht geschrieben — Alle schreiben</translation>
+    </message>
+    <message>
+        <source>%1 register changes not yet written — Write All</source>
+        <translation>%1 Registeränderungen noch nicht geschrieben — Alle schreiben</translation>
+    </message>
 </context>
 <context>
     <name>Vexo_AddressPolicy</name>
@@ -1148,6 +1176,14 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
     <message>
         <source>registers</source>
         <translation>Register</translation>
+    </message>
+    <message>
+        <source>Not written to the chip yet; what the chip holds is not known. Write All or Run writes it.</source>
+        <translation>Noch nicht zum Chip geschrieben; was der Chip enthält, ist nicht bekannt. Alle schreiben oder Start schreibt es.</translation>
+    </message>
+    <message>
+        <source>Not written to the chip yet: the chip has %1. Write All or Run writes it.</source>
+        <translation>Noch nicht zum Chip geschrieben: der Chip hat %1. Alle schreiben oder Start schreibt es.</translation>
     </message>
 </context>
 <context>

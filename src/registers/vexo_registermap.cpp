@@ -85,6 +85,8 @@ Vexo_RegisterMap::Vexo_RegisterMap(int interfaceType, QWidget *parent)
     buildProblems = databaseProblems(QSqlDatabase::database());
     if (buildProblems.isEmpty())
         build();
+    if (buildProblems.isEmpty())
+        updatePending();
     else
         qDebug() << "The register map is not built:" << buildProblems.join(QStringLiteral("; "));
 }
@@ -245,6 +247,8 @@ void Vexo_RegisterMap::addRegister(const QString &category, const QSqlRecord &re
                      qUtf8Printable(name), qUtf8Printable(addressText), qUtf8Printable(line.simplified()), field->width());
         field->setResetValue(resetValue);
         widgetsByAddress.insert(address, field);
+        connect(field, QOverload<int>::of(&Vexo_RegisterWidget::valueChanged), this,
+                [this, address]() { updatePending(address); });
         if (isChannel) {
             addChannelField(field, channel, record, frameLayout, channelTable);
         } else {
@@ -455,6 +459,44 @@ void Vexo_RegisterMap::forgetChipValues()
 {
     for (Vexo_RegisterWidget *field : qAsConst(widgetsByAddress))
         field->forgetShadow();
+    updatePending();
+}
+
+bool Vexo_RegisterMap::isPending(EbWord address, const Vexo_RegisterWidget *field) const
+{
+    return databaseWritable(address) && field->value() != field->shadow();
+}
+
+void Vexo_RegisterMap::updatePending(qint64 address)
+{
+    for (auto it = widgetsByAddress.cbegin(); it != widgetsByAddress.cend(); ++it) {
+        if (address >= 0 && it.key() != EbWord(address))
+            continue;
+        Vexo_RegisterWidget *field = it.value();
+        if (!isPending(it.key(), field)) {
+            field->setPendingMark(false);
+            continue;
+        }
+        const int chip = field->shadow();
+        QString chipText;
+        if (chip != Vexo_RegisterWidget::UnknownShadow) {
+            chipText = field->textForValue(chip);
+            if (chipText.isEmpty())
+                chipText = QString::number(chip);
+        }
+        field->setPendingMark(true, chipText.isEmpty()
+                                        ? tr("Not written to the chip yet; what the chip holds is not known. Write All "
+                                             "or Run writes it.")
+                                        : tr("Not written to the chip yet: the chip has %1. Write All or Run writes it.")
+                                              .arg(chipText));
+    }
+    int count = 0;
+    for (auto it = widgetsByAddress.cbegin(); it != widgetsByAddress.cend(); ++it)
+        count += it.value()->hasPendingMark() ? 1 : 0;
+    if (count != pendingCount) {
+        pendingCount = count;
+        emit pendingWritesChanged(count);
+    }
 }
 
 // A register's Read button is for registers that can be read, its Write
@@ -548,6 +590,7 @@ bool Vexo_RegisterMap::readRegister(EbWord address)
                          .arg(field->shadow())
                          .arg(field->value()));
     }
+    updatePending(address);
     return true;
 }
 
@@ -584,6 +627,7 @@ bool Vexo_RegisterMap::writeRegister(EbWord address, bool changedOnly)
     }
     for (Vexo_RegisterWidget *field : fields)
         field->updateShadow();
+    updatePending(address);
     return true;
 }
 

@@ -88,6 +88,12 @@ public:
     // takes them, and sets the lock last.
     void setLockField(Vexo_RegisterWidget *field, const QList<EbWord> &protectedAddresses);
 
+    // Fields whose value differs from what the chip was last given (or whose
+    // chip value is not known) and that a write would take there: each is
+    // marked in the panel, and pendingWritesChanged() tells their number.
+    int pendingWrites() const { return pendingCount; }
+    bool isPending(EbWord address, const Vexo_RegisterWidget *field) const;
+
     // True while whole register values, from a file or read from the chip,
     // are being put into the fields: what a field does on a change of its
     // own must then not overwrite the others' values.
@@ -103,6 +109,8 @@ public:
 signals:
     // The register export was written completely.
     void fileSaved(const QString &fileName);
+    // The number of fields not yet written to the chip changed.
+    void pendingWritesChanged(int count);
 
 public slots:
     void readAll();
@@ -133,6 +141,9 @@ private:
     // The protected registers, with the lock lifted for them; false on a failed transfer.
     bool writeUnderLock(bool changedOnly);
     void updateValueLabel(EbWord address);
+    // Marks the fields of a register (all registers: -1) as pending or not
+    // and tells a changed count.
+    void updatePending(qint64 address = -1);
 
     int registerWidth = 8;
     int interfaceType;
@@ -150,6 +161,7 @@ private:
     QMap<EbWord, QLabel *> valueLabels;
     QStringList buildProblems;
     bool missingFieldWarnings = true;
+    int pendingCount = 0;
 };
 
 #endif

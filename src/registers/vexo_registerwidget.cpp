@@ -175,6 +175,24 @@ QString Vexo_RegisterWidget::textForValue(int v) const
     return QString();
 }
 
+void Vexo_RegisterWidget::setPendingMark(bool pending, const QString &toolTip)
+{
+    const QString text = pending ? toolTip : QString();
+    if (pending == m_pendingMark && (!m_editor || m_editor->toolTip() == text))
+        return;
+    m_pendingMark = pending;
+    if (!m_editor)
+        return;
+    QFont font = m_editor->font();
+    font.setBold(pending);
+    font.setItalic(pending);
+    m_editor->setFont(font);
+    if (m_spinBox)
+        m_spinBox->setFieldToolTip(text);
+    else
+        m_editor->setToolTip(text);
+}
+
 void Vexo_RegisterWidget::setDiagramItems(const QList<Vexo_GraphicsRegisterItem *> &items)
 {
     m_diagramItems = items;

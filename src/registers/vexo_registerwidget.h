@@ -80,6 +80,12 @@ public:
     Vexo_RegisterSpinBox *spinBox() const { return m_spinBox; }
     Vexo_RegisterComboBox *comboBox() const { return m_comboBox; }
 
+    // Marks the editor (a bold, slanted value) with the tool tip saying why,
+    // or takes the mark off: the value differs from what the chip was last
+    // given and has not been written yet.
+    void setPendingMark(bool pending, const QString &toolTip = QString());
+    bool hasPendingMark() const { return m_pendingMark; }
+
     QList<Vexo_GraphicsRegisterItem *> diagramItems() const { return m_diagramItems; }
     void setDiagramItems(const QList<Vexo_GraphicsRegisterItem *> &items);
     void updateDiagramItems();
@@ -116,6 +122,7 @@ private:
     QPointer<QWidget> m_editor;
     int m_editorKind = SpinBoxEditor;
     QList<Vexo_GraphicsRegisterItem *> m_diagramItems;
+    bool m_pendingMark = false;
 };
 
 #endif

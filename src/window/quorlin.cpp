@@ -72,6 +72,9 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
     connect(ui.action_loadConfig, &QAction::triggered, this, &Quorlin::loadConfigXml);
     connect(ui.action_quit, &QAction::triggered, this, &QWidget::close);
     connect(ui.action_runs, &QAction::triggered, this, &Quorlin::showRuns);
+    // Read All acts on the map in use, asking before it replaces what was
+    // not written yet.
+    connect(ui.action_readAllRegisters, &QAction::triggered, this, &Quorlin::readAllRegisters);
     // The register actions are connected by setupRegisterMap(), to the map in use.
     connect(ui.action_zoomIn, &QAction::triggered, ui.graphicsView, &Vexo_GraphicsView::zoomIn);
     connect(ui.action_zoomOut, &QAction::triggered, ui.graphicsView, &Vexo_GraphicsView::zoomOut);
@@ -204,8 +207,9 @@ void Quorlin::setupRegisterMap(int interfaceType)
     // switch builds one) is connected here, and a replaced map takes its
     // connections with it.
     connect(ui.action_saveRegister, &QAction::triggered, registerMap, &Vexo_RegisterMap::saveRegister);
-    connect(ui.action_readAllRegisters, &QAction::triggered, registerMap, &Vexo_RegisterMap::readAll);
     connect(ui.action_writeAllRegisters, &QAction::triggered, registerMap, QOverload<>::of(&Vexo_RegisterMap::writeAll));
+    connect(registerMap, &Vexo_RegisterMap::pendingWritesChanged, this, &Quorlin::showPendingWrites);
+    showPendingWrites();
     ui.dockWidget_register->hide();
     ui.dockWidget_register->setFloating(true);
     sizeRegisterDock();
@@ -237,6 +241,23 @@ void Quorlin::sizeRegisterDock()
     if (const QScreen *screen = dock->screen() ? dock->screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 0.9);
     dock->resize(size.expandedTo(dock->size()));
+}
+
+void Quorlin::readAllRegisters()
+{
+    if (!registerMap)
+        return;
+    const int pending = registerMap->pendingWrites();
+    if (pending > 0) {
+        const QString text = pending == 1 ? tr("1 register change is not written to the chip yet.")
+                                          : tr("%1 register changes are not written to the chip yet.").arg(pending);
+        if (Vexo_Ui::question(this, tr("Read All"),
+                              text + QLatin1Char(' ') + tr("Reading replaces them by the chip's values. Read anyway?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes)
+            return;
+    }
+    registerMap->readAll();
 }
 
 void Quorlin::setHardwareState(bool present)

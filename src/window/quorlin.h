@@ -37,6 +37,7 @@
 
 class QGraphicsSvgItem;
 class QLabel;
+class QToolButton;
 class QSqlTableModel;
 class Vexo_GraphicsProxyWidget;
 class Vexo_GraphicsRegisterItem;
@@ -129,6 +130,8 @@ public:
     // Files, recent configurations and the status bar (src/window/quorlin_files.cpp).
     // Shows a message in the status bar (timeout in milliseconds, 0: until replaced).
     void showStatusMessage(const QString &text, int timeout = 10000);
+    // The status bar's count of register fields not yet written to the chip.
+    void showPendingWrites();
     // The status bar's board name: the board and DUT the last bring-up found,
     // plainly marked when the board library is the simulated board.
     QString boardStatusText(bool present) const;
@@ -208,6 +211,10 @@ public slots:
 
     // src/measurement/quorlin_run.cpp
     void afterCaptureError();
+
+    // Register map ▸ Read All: reads every register, after asking when
+    // changes have not been written to the chip yet.
+    void readAllRegisters();
 
     // src/persistence/quorlin_settings.cpp
     void checkUpdate();
@@ -374,6 +381,7 @@ protected:
     Vexo_FileFolders fileFolders;
     QStringList recentFiles;
     QLabel *boardStatusLabel = nullptr;
+    QToolButton *pendingWritesButton = nullptr;
     QDateTime runStartTime;
     bool registerDockPlaced = false;
 

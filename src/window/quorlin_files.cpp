@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QToolButton>
 #include <functional>
 
 #include "board/vexo_hardware.h"
@@ -91,6 +92,16 @@ void Quorlin::setupFiles()
     metadata.device = deviceName;
     ui.frame_plot->setExportMetadata(metadata);
 
+    // What Write All would take to the chip; a click on it writes.
+    pendingWritesButton = new QToolButton(statusBar());
+    pendingWritesButton->setObjectName(QStringLiteral("toolButton_pendingWrites"));
+    pendingWritesButton->setAutoRaise(true);
+    pendingWritesButton->setToolTip(tr("Register fields whose value the chip has not been given yet (marked in the "
+                                       "register map); click to write them all"));
+    connect(pendingWritesButton, &QToolButton::clicked, ui.action_writeAllRegisters, &QAction::trigger);
+    statusBar()->addPermanentWidget(pendingWritesButton);
+    showPendingWrites();
+
     boardStatusLabel = new QLabel(statusBar());
     boardStatusLabel->setObjectName(QStringLiteral("label_boardStatus"));
     statusBar()->addPermanentWidget(boardStatusLabel);
@@ -114,6 +125,16 @@ void Quorlin::setupFiles()
         if (ui.dockWidget_register->isFloating() && registerDockPlaced)
             preferencesChanged();
     }));
+}
+
+void Quorlin::showPendingWrites()
+{
+    if (!pendingWritesButton)
+        return;
+    const int count = registerMap ? registerMap->pendingWrites() : 0;
+    pendingWritesButton->setText(count == 1 ? tr("1 register change not yet written \u2014 Write All")
+                                            : tr("%1 register changes not yet written \u2014 Write All").arg(count));
+    pendingWritesButton->setVisible(count > 0);
 }
 
 void Quorlin::showStatusMessage(const QString &text, int timeout)

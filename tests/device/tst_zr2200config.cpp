@@ -3,6 +3,7 @@
 // panel, in the register map and on the chip.
 
 #include <QtTest>
+#include <QToolButton>
 #include <memory>
 
 #include "../board/boardtest.h"
@@ -112,6 +113,7 @@ private slots:
     void sameStateGivesTheSameBytes();
     void registerValuesUpToTheirMaximum();
     void otherDevicesFileNamesItsDevice();
+    void pendingWritesAreShown();
 };
 
 void tst_ZR2200Config::savedStateComesBack_data()
@@ -412,6 +414,70 @@ void tst_ZR2200Config::otherDevicesFileNamesItsDevice()
     QCOMPARE(scripted->shown(), QStringList(QStringLiteral("Invalid file|File %1 is not a valid configuration file for "
                                                            "device ZR2200: it was saved for device ZR2202")
                                                 .arg(file)));
+}
+
+// What the chip has not been given yet is marked in the register map and
+// counted in the status bar; writing clears the marks, and Read All asks
+// before it replaces them.
+void tst_ZR2200Config::pendingWritesAreShown()
+{
+    QToolButton *status = window->findChild<QToolButton *>(QStringLiteral("toolButton_pendingWrites"));
+    QVERIFY(status);
+    QVERIFY(status->isHidden());
+    Vexo_RegisterWidget *gain = window->field("TIA_GAIN");
+    QVERIFY(!gain->hasPendingMark());
+    QVERIFY(!gain->editor()->font().bold());
+
+    // A carbon monoxide configuration with 120K and a bias of 4 %.
+    const int gain120K = 6;
+    const int bias4 = 3;
+    loadConfiguration(QDir::current().absoluteFilePath(QStringLiteral("co.xml")),
+                      QStringLiteral("<sensors_list><sensor type=\"CO\" part_number=\"BGW-C500\"/></sensors_list>"
+                                     "<registers_list><register address=\"0x10\" value=\"0x%1\"/>"
+                                     "<register address=\"0x11\" value=\"0x%2\"/></registers_list>")
+                          .arg((gain120K << 2) | 1, 2, 16, QLatin1Char('0'))
+                          .arg(0x80 | bias4, 2, 16, QLatin1Char('0')));
+    QCOMPARE(window->fieldValue("TIA_GAIN"), gain120K);
+    QVERIFY(gain->hasPendingMark());
+    QVERIFY(gain->editor()->font().bold());
+    QCOMPARE(gain->editor()->toolTip(), QStringLiteral("Not written to the chip yet: the chip has External resistance "
+                                                       "(R_EXT). Write All or Run writes it."));
+    const int pending = window->getRegisterMap()->pendingWrites();
+    QVERIFY(pending >= 4); // TIA_GAIN, RLOAD, REF_SOURCE, BIAS, OP_MODE's rule fields
+    QVERIFY(!status->isHidden());
+    QCOMPARE(status->text(), QStringLiteral("%1 register changes not yet written \u2014 Write All").arg(pending));
+    QVERIFY(!window->field("STATUS")->hasPendingMark()); // read-only
+
+    // Read All asks; declined, nothing is read.
+    scripted->clear();
+    scripted->answers.enqueue(QMessageBox::No);
+    window->ui.action_readAllRegisters->trigger();
+    QCOMPARE(scripted->messages.size(), 1);
+    QCOMPARE(scripted->messages.first().title, QStringLiteral("Read All"));
+    QVERIFY2(scripted->messages.first().text.startsWith(QStringLiteral("%1 register changes are not written to the chip yet.").arg(pending)),
+             qPrintable(scripted->messages.first().text));
+    QCOMPARE(window->fieldValue("TIA_GAIN"), gain120K);
+    QCOMPARE(window->fieldValue("BIAS"), bias4);
+
+    // The status bar's button writes them all.
+    status->click();
+    QCOMPARE(sim.chipRegister(0x10) >> 2 & 7, gain120K);
+    QCOMPARE(sim.chipRegister(0x11) & 0xf, bias4);
+    QCOMPARE(window->getRegisterMap()->pendingWrites(), 0);
+    QVERIFY(!gain->hasPendingMark());
+    QVERIFY(!gain->editor()->font().bold());
+    QVERIFY(gain->editor()->toolTip().isEmpty());
+    QVERIFY(status->isHidden());
+
+    // One change, read over when the user says so.
+    window->field("BIAS")->setValue(5);
+    QCOMPARE(status->text(), QStringLiteral("1 register change not yet written \u2014 Write All"));
+    scripted->clear();
+    scripted->answers.enqueue(QMessageBox::Yes);
+    window->ui.action_readAllRegisters->trigger();
+    QCOMPARE(scripted->messages.size(), 1);
+    QCOMPARE(window->fieldValue("BIAS"), bias4);
+    QVERIFY(status->isHidden());
 }
 
 QTEST_MAIN(tst_ZR2200Config)

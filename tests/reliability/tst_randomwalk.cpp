@@ -667,6 +667,9 @@ bool Walk::readAll()
     QAction *action = window.ui.action_readAllRegisters;
     if (!action->isEnabled())
         return false;
+    // Changes not written yet are given up for what the chip holds.
+    if (window.getRegisterMap()->pendingWrites() > 0)
+        user.answers.enqueue(QMessageBox::Yes);
     action->trigger();
     chipMatches = window.getRegisterMap()->registerAddresses();
     chipWasRead = true;
