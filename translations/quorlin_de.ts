@@ -451,6 +451,34 @@
         <source>open, compare, export or delete the recorded runs</source>
         <translation>aufgezeichnete Messläufe öffnen, vergleichen, exportieren oder löschen</translation>
     </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>take back the last change of the registers, the panel or the sensor</source>
+        <translation>die letzte Änderung an Registern, Bedienfeld oder Sensor zurücknehmen</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z</source>
+        <translation>Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>make the change taken back again</source>
+        <translation>die zurückgenommene Änderung wieder vornehmen</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+Z</source>
+        <translation>Ctrl+Shift+Z</translation>
+    </message>
 </context>
 <context>
     <name>Quorlin</name>
@@ -826,6 +854,98 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
     <message>
         <source>%1 register changes not yet written — Write All</source>
         <translation>%1 Registeränderungen noch nicht geschrieben — Alle schreiben</translation>
+    </message>
+    <message>
+        <source>Load Configuration</source>
+        <translation>Konfiguration laden</translation>
+    </message>
+    <message>
+        <source>Save them before another configuration is loaded?</source>
+        <translation>Sollen sie gespeichert werden, bevor eine andere Konfiguration geladen wird?</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Save them before quitting?</source>
+        <translation>Sollen sie vor dem Beenden gespeichert werden?</translation>
+    </message>
+    <message>
+        <source>No Sensor</source>
+        <translation>Kein Sensor</translation>
+    </message>
+    <message>
+        <source>Select Sensor %1</source>
+        <translation>Sensor %1 auswählen</translation>
+    </message>
+    <message>
+        <source>Supply</source>
+        <translation>Versorgung</translation>
+    </message>
+    <message>
+        <source>IC Temp</source>
+        <translation>IC-Temp.</translation>
+    </message>
+    <message>
+        <source>Sensitivity</source>
+        <translation>Empfindlichkeit</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>Change %1</source>
+        <translation>%1 ändern</translation>
+    </message>
+    <message>
+        <source>Change %1 Settings</source>
+        <translation>%1 Einstellungen ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Rückgängig: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Wiederholen: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>The configuration has changes that are not saved in a file.</source>
+        <translation>Die Konfiguration hat Änderungen, die in keiner Datei gespeichert sind.</translation>
+    </message>
+    <message>
+        <source>The configuration %1 has changes that are not saved.</source>
+        <translation>Die Konfiguration %1 hat Änderungen, die nicht gespeichert sind.</translation>
+    </message>
+    <message>
+        <source>No configuration file (unsaved changes)</source>
+        <translation>Keine Konfigurationsdatei (ungespeicherte Änderungen)</translation>
+    </message>
+    <message>
+        <source>No configuration file</source>
+        <translation>Keine Konfigurationsdatei</translation>
+    </message>
+    <message>
+        <source>The configuration has not been saved to a file or loaded from one</source>
+        <translation>Die Konfiguration wurde weder in einer Datei gespeichert noch aus einer geladen</translation>
+    </message>
+    <message>
+        <source>Configuration: %1 (unsaved changes)</source>
+        <translation>Konfiguration: %1 (ungespeicherte Änderungen)</translation>
+    </message>
+    <message>
+        <source>Configuration: %1</source>
+        <translation>Konfiguration: %1</translation>
     </message>
 </context>
 <context>
@@ -1484,6 +1604,14 @@ Die Einstellungen, die eigenen Sensoren und das Protokoll dieser Sitzung werden 
     <message>
         <source>The sensor %1 %2 is not in the sensor database of the %3; no sensor is selected now.</source>
         <translation>Den Sensor %1 %2 gibt es in der Sensordatenbank des %3 nicht; jetzt ist kein Sensor ausgewählt.</translation>
+    </message>
+    <message>
+        <source>Switch Device</source>
+        <translation>Baustein wechseln</translation>
+    </message>
+    <message>
+        <source>Save them before switching to the %1?</source>
+        <translation>Sollen sie vor dem Wechsel zum %1 gespeichert werden?</translation>
     </message>
 </context>
 <context>

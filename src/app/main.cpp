@@ -127,6 +127,9 @@ int main(int argc, char *argv[])
         if (automation)
             automation->setWindow(&window);
         quitSignals.setWindow(&window);
+        // A close for a signal asks nothing (unsaved changes included).
+        QObject::connect(&quitSignals, &Vexo_QuitSignals::closeRequested, &window,
+                         [&window]() { window.setUnattendedClose(true); });
         window.showMaximized();
         // Said once, at start, when nothing of this session can be kept.
         Vexo_UserFolder::ensure(&window);

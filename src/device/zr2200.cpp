@@ -132,6 +132,13 @@ ZR2200::ZR2200(QWidget *parent)
                                   static_cast<QDoubleSpinBox *>(ui.doubleSpinBox_offset)})
         connect(input, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &ZR2200::updateFullScaleOutput);
     connect(externalUi.radioButton_2202, &QRadioButton::toggled, this, &ZR2200::changeVirtualDevice);
+    // The panel's inputs are part of the configuration in use.
+    for (QComboBox *choice : {externalUi.comboBox_supply, externalUi.comboBox_temp})
+        connect(choice, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &Quorlin::noteChange);
+    for (QDoubleSpinBox *input : {static_cast<QDoubleSpinBox *>(externalUi.doubleSpinBox_vref),
+                                  static_cast<QDoubleSpinBox *>(externalUi.doubleSpinBox_cext),
+                                  static_cast<QDoubleSpinBox *>(externalUi.doubleSpinBox_rext)})
+        connect(input, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &Quorlin::noteChange);
     checkDeviceFields();
     connectRegisterFields(true);
     connect(ui.comboBox_display, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZR2200::updateSensorGroupBox);
@@ -303,6 +310,17 @@ void ZR2200::applyModeRule(int v)
         if (field && ok)
             field->setValue(value);
     }
+}
+
+void ZR2200::clearActiveSensor()
+{
+    Quorlin::clearActiveSensor();
+    // The sensor's quantities and estimates go; the mode stays as it is.
+    Vexo_RegisterWidget *mode = registerField("OP_MODE", false);
+    if (mode && mode->value() == 3)
+        setDisplayQuantities({});
+    updateSensorGroupBox(ui.comboBox_display->currentIndex());
+    updatePerformanceEstimates();
 }
 
 void ZR2200::updateTIAGain(int v)
@@ -913,7 +931,26 @@ void ZR2200::changeVirtualDevice(bool checked)
     const QString name = checked ? QStringLiteral("ZR2202") : QStringLiteral("ZR2200");
     if (deviceName.contains(name))
         return;
+    // The other variant's map starts from its own values: what was not
+    // saved is asked about first, and the choice goes back when the user
+    // stays.
+    if (!confirmDiscardChanges(tr("Switch Device"), tr("Save them before switching to the %1?").arg(name))) {
+        const QSignalBlocker block2200(externalUi.radioButton_2200);
+        const QSignalBlocker block2202(externalUi.radioButton_2202);
+        (deviceName.contains(QLatin1String("2202")) ? externalUi.radioButton_2202 : externalUi.radioButton_2200)
+            ->setChecked(true);
+        return;
+    }
+    {
+        const ProgramChange program(*this);
+        switchDevice(name);
+    }
+    // A new start: no file in use, nothing to undo on the other map.
+    configurationInUse(QString(), true);
+}
 
+void ZR2200::switchDevice(const QString &name)
+{
     // The custom sensors live in the models that are about to be dropped;
     // they go to the file of the device they were made for first.
     saveCustomSensors();

@@ -38,6 +38,7 @@ public:
     void openSensorDialog(int mode) override;
     void updateDisplayModes() override;
     ZR2200Calc::Conversion runConversion() override;
+    void clearActiveSensor() override;
 
     // The picture of the external feedback resistor on the block diagram
     // (replaced along with the diagram on a device switch).
@@ -65,6 +66,8 @@ public slots:
     void showDeviceUserGuide() override;
 
 private:
+    // The device switch itself (changeVirtualDevice() asks first).
+    void switchDevice(const QString &name);
     // Builds the estimated-performance table from the database.
     void setupEstimatedPerformanceTable();
     // The diagram pictures of the device: the sensor icon's place and the

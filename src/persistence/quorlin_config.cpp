@@ -152,6 +152,7 @@ void Quorlin::saveConfigXml()
         return;
     }
     addRecentConfiguration(fileName);
+    configurationInUse(fileName, false);
     showStatusMessage(tr("Configuration saved to %1").arg(QDir::toNativeSeparators(fileName)));
 }
 
@@ -196,6 +197,8 @@ QDomElement Quorlin::registersListElement(QDomDocument &doc)
 
 void Quorlin::loadConfigXml()
 {
+    if (!confirmDiscardChanges(tr("Load Configuration"), tr("Save them before another configuration is loaded?")))
+        return;
     const QString fileName = Vexo_Ui::getOpenFileName(this, tr("Open Configuration File:"),
                                                       fileFolders.startFolder(Vexo_FileFolders::Configuration, false),
                                                       tr("XML Files(*.xml)"));
@@ -250,6 +253,9 @@ bool Quorlin::loadConfigFile(const QString &fileName)
     refusedConfigurationValues.clear();
     refusedConfigurationCount = 0;
     {
+        // What the file brings is no step to undo: the file is the
+        // configuration in use from now on.
+        const ProgramChange program(*this);
         FlagGuard loading(configurationLoading);
         loadExternalSettings(root.firstChildElement(QStringLiteral("external_settings")));
         // The sensor before the registers: its rule's fields were applied before
@@ -258,6 +264,7 @@ bool Quorlin::loadConfigFile(const QString &fileName)
         loadRegistersList(root.firstChildElement(QStringLiteral("registers_list")));
     }
     addRecentConfiguration(fileName);
+    configurationInUse(fileName, true);
     showStatusMessage(tr("Configuration loaded from %1").arg(QDir::toNativeSeparators(fileName)));
     if (refusedConfigurationCount > 0) {
         QStringList lines = refusedConfigurationValues;

@@ -140,6 +140,7 @@ Vexo_RegisterMap::~Vexo_RegisterMap()
     const QList<Vexo_RegisterWidget *> fields = widgetsByAddress.values();
     widgetsByAddress.clear();
     widgetsByName.clear();
+    fieldAddresses.clear();
     qDeleteAll(fields);
 }
 
@@ -247,8 +248,11 @@ void Vexo_RegisterMap::addRegister(const QString &category, const QSqlRecord &re
                      qUtf8Printable(name), qUtf8Printable(addressText), qUtf8Printable(line.simplified()), field->width());
         field->setResetValue(resetValue);
         widgetsByAddress.insert(address, field);
-        connect(field, QOverload<int>::of(&Vexo_RegisterWidget::valueChanged), this,
-                [this, address]() { updatePending(address); });
+        fieldAddresses.insert(field, address);
+        connect(field, QOverload<int>::of(&Vexo_RegisterWidget::valueChanged), this, [this, address]() {
+            updatePending(address);
+            emit fieldValueChanged();
+        });
         if (isChannel) {
             addChannelField(field, channel, record, frameLayout, channelTable);
         } else {
@@ -413,6 +417,26 @@ void Vexo_RegisterMap::setRegisterValues(const QMap<EbWord, int> &values)
         const QList<Vexo_RegisterWidget *> fields = registerWidgets(it.key());
         for (Vexo_RegisterWidget *field : fields)
             field->setRegisterValue(it.value());
+    }
+}
+
+QMap<QString, int> Vexo_RegisterMap::fieldValues() const
+{
+    QMap<QString, int> values;
+    for (auto it = widgetsByName.cbegin(); it != widgetsByName.cend(); ++it) {
+        if (databaseWritable(fieldAddresses.value(it.value())))
+            values.insert(it.key(), it.value()->value());
+    }
+    return values;
+}
+
+void Vexo_RegisterMap::setFieldValues(const QMap<QString, int> &values)
+{
+    const QScopedValueRollback<bool> applying(applyingRegisters, true);
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        Vexo_RegisterWidget *field = widgetsByName.value(it.key(), nullptr);
+        if (field && databaseWritable(fieldAddresses.value(field)))
+            field->setValue(it.value());
     }
 }
 

@@ -8,6 +8,7 @@
 // connection; moves whole registers between the fields and the chip through
 // the hardware access layer.
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMultiMap>
@@ -69,6 +70,11 @@ public:
 
     // Sets values[address] to the register's value composed from the editors.
     void getRegisterValues(QMap<EbWord, int> &values) const;
+    // The value of every field that the database lets be written, by the
+    // name it is looked up by; and back (only such fields, nothing
+    // transferred, like setRegisterValues()).
+    QMap<QString, int> fieldValues() const;
+    void setFieldValues(const QMap<QString, int> &values);
     // Puts the values into the fields of registers that the database lets be
     // written (a register only locked by another's value takes them too);
     // transfers nothing.
@@ -111,6 +117,8 @@ signals:
     void fileSaved(const QString &fileName);
     // The number of fields not yet written to the chip changed.
     void pendingWritesChanged(int count);
+    // A field's value changed (in its editor, by a read or by the program).
+    void fieldValueChanged();
 
 public slots:
     void readAll();
@@ -162,6 +170,7 @@ private:
     QStringList buildProblems;
     bool missingFieldWarnings = true;
     int pendingCount = 0;
+    QHash<const Vexo_RegisterWidget *, EbWord> fieldAddresses;
 };
 
 #endif

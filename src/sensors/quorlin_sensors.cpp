@@ -283,7 +283,10 @@ bool Quorlin::activateSensor(const QString &type, const QString &partNumber)
     updatePerformanceEstimates();
     if (boardSettingProxy)
         boardSettingProxy->setVisible(true);
-    showBoardConfiguration(type);
+    // An undo goes back to a sensor whose board the user has set up already.
+    if (!restoringConfiguration)
+        showBoardConfiguration(type);
+    noteChange();
     return true;
 }
 
@@ -297,6 +300,13 @@ void Quorlin::clearActiveSensor()
     if (boardSettingProxy)
         boardSettingProxy->setVisible(false);
     ui.tab_measurement->setEnabled(false);
+    // The characteristics inputs as they are before any sensor.
+    for (Vexo_CustomInputSpinBox *input : {ui.doubleSpinBox_sensitivity, ui.doubleSpinBox_offset}) {
+        input->setRange(-1e9, 1e9);
+        input->setSuffix(QString());
+        input->setValue(0.0);
+    }
+    noteChange();
 }
 
 bool Quorlin::readCharacteristic(const QSqlRecord &record, const QString &prefix, double &value, QString &unit) const

@@ -68,6 +68,7 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
 
     // Before the wiring, so that the run's data are taken before the run.
     setupFiles();
+    setupChanges();
     connect(ui.action_saveConfig, &QAction::triggered, this, &Quorlin::saveConfigXml);
     connect(ui.action_loadConfig, &QAction::triggered, this, &Quorlin::loadConfigXml);
     connect(ui.action_quit, &QAction::triggered, this, &QWidget::close);
@@ -209,6 +210,7 @@ void Quorlin::setupRegisterMap(int interfaceType)
     connect(ui.action_saveRegister, &QAction::triggered, registerMap, &Vexo_RegisterMap::saveRegister);
     connect(ui.action_writeAllRegisters, &QAction::triggered, registerMap, QOverload<>::of(&Vexo_RegisterMap::writeAll));
     connect(registerMap, &Vexo_RegisterMap::pendingWritesChanged, this, &Quorlin::showPendingWrites);
+    connect(registerMap, &Vexo_RegisterMap::fieldValueChanged, this, &Quorlin::noteChange);
     showPendingWrites();
     ui.dockWidget_register->hide();
     ui.dockWidget_register->setFloating(true);
@@ -262,6 +264,9 @@ void Quorlin::readAllRegisters()
 
 void Quorlin::setHardwareState(bool present)
 {
+    // The bring-up's results and the board's defaults are no change of the
+    // user's.
+    const ProgramChange program(*this);
     hardwarePresent = present;
     updateControls();
     updateWindowTitle();
@@ -290,6 +295,13 @@ void Quorlin::updateWindowTitle()
 
 void Quorlin::closeEvent(QCloseEvent *event)
 {
+    // The user may keep the window for the changes not saved; a close that
+    // is not the user's (a signal) asks nothing.
+    if (!closing && !unattendedClose
+        && !confirmDiscardChanges(tr("Quit"), tr("Save them before quitting?"))) {
+        event->ignore();
+        return;
+    }
     // From here on board events are not answered: a bring-up after the
     // board was shut down would leave it open.
     closing = true;

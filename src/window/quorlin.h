@@ -19,6 +19,7 @@
 #include <QSqlRecord>
 #include <QString>
 #include <QTimer>
+#include <QUndoStack>
 #include <QUrl>
 #include <QVector>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "measurement/vexo_series.h"
 #include "persistence/vexo_runstore.h"
 #include "ui_quorlin.h"
+#include "window/vexo_configurationchange.h"
 #include "window/vexo_filefolders.h"
 
 class QGraphicsSvgItem;
@@ -99,9 +101,10 @@ public:
     void setupSensorModels();
     QSqlRecord findSensorRecord(const QString &type, const QString &partNumber) const;
     bool activateSensor(const QString &type, const QString &partNumber);
-    // No sensor is active any more (its record is gone): the diagram's
-    // caption, the schematic and the measurement tab go with it.
-    void clearActiveSensor();
+    // No sensor is active any more (its record is gone, an undo): the
+    // diagram's caption, the schematic and the measurement tab go with it;
+    // a device window also drops what it showed of the sensor.
+    virtual void clearActiveSensor();
     bool readCharacteristic(const QSqlRecord &record, const QString &prefix, double &value, QString &unit) const;
 
     // The custom sensor store (src/sensors/quorlin_customsensors.cpp).
@@ -117,6 +120,25 @@ public:
     void loadRegistersList(QDomElement element);
     // Applies a configuration file (what loadConfigXml does after its dialog).
     bool loadConfigFile(const QString &fileName);
+
+    // The configuration in use and its changes (src/window/quorlin_changes.cpp).
+    // What a configuration file of the window would hold now.
+    Vexo_ConfigurationState configurationState();
+    // The configuration file last saved or loaded (empty: none), and whether
+    // the window now holds something else than it (or, without a file, than
+    // at start).
+    QString configurationFile() const { return currentConfigurationFile; }
+    bool hasUnsavedChanges();
+    // Asks, when there are unsaved changes, whether to save them before
+    // what the question names throws them away: true when the caller may go
+    // on (saved, or given up).
+    bool confirmDiscardChanges(const QString &title, const QString &question);
+    // The next close is not the user's (a signal, a logout): nothing is asked.
+    void setUnattendedClose(bool unattended) { unattendedClose = unattended; }
+    QUndoStack *undoStack() { return &changes; }
+    // Takes every change made until now into the record: the user's as an
+    // undoable step, the program's own as the new starting point.
+    void settleChanges();
 
     // Measured statistics and display (src/measurement/quorlin_display.cpp).
     void updateYScaleInputs();
@@ -222,6 +244,13 @@ public slots:
     // src/persistence/quorlin_runs.cpp
     // File > Runs...: the stored runs.
     void showRuns();
+
+    // src/window/quorlin_changes.cpp
+    // Something the configuration file holds may have changed.
+    void noteChange();
+    // Edit > Undo and Redo.
+    void undoChange();
+    void redoChange();
     // Tells the user, once per run, that recording stopped.
     void runRecordingFailed();
 
@@ -296,6 +325,34 @@ protected:
     // Puts the converter's whole span, in the quantity the fixed-range
     // inputs are given in, into the range map (for updateYScaleInputs).
     void showYScaleSpan();
+
+    // The configuration's changes (src/window/quorlin_changes.cpp).
+    // While one exists, the changes made are the program's own (a load, a
+    // switch, a bring-up): they are no step to undo. Changes made before it
+    // are settled first.
+    class ProgramChange
+    {
+    public:
+        explicit ProgramChange(Quorlin &window);
+        ~ProgramChange();
+        ProgramChange(const ProgramChange &) = delete;
+        ProgramChange &operator=(const ProgramChange &) = delete;
+
+    private:
+        Quorlin &window;
+    };
+    void setupChanges();
+    // Starts recording changes from the state the window is in now.
+    void startTrackingChanges();
+    // The configuration file in use is fileName (empty: none), holding the
+    // window's state as it is now; loaded: the changes made before are no
+    // longer steps to undo.
+    void configurationInUse(const QString &fileName, bool loaded);
+    // Goes to the state to, from the state from that the window is in: the
+    // values that differ (every field when the sensor does) are put back.
+    void restoreConfiguration(const Vexo_ConfigurationState &to, const Vexo_ConfigurationState &from);
+    void updateUndoActions();
+    void showConfigurationStatus();
 
     // Status bar, file folders, recent list, extra shortcuts (src/window/quorlin_files.cpp).
     void setupFiles();
@@ -401,6 +458,24 @@ protected:
     // not become custom rows (see loadCustomSensors), written back with them.
     QDomDocument keptCustomSensors;
     QString keptCustomSensorsFile;
+
+    // The changes (see quorlin_changes.cpp): the steps to undo, the state of
+    // the last step (or start), the state of the configuration file in use,
+    // and what happened since the last step.
+    QUndoStack changes;
+    Vexo_ConfigurationState recordedState;
+    Vexo_ConfigurationState savedState;
+    QString currentConfigurationFile;
+    QTimer settleTimer;
+    bool trackingChanges = false;
+    bool userChanged = false;
+    int programChanges = 0;
+    bool restoringConfiguration = false;
+    // No file in use and no change of the user's yet: the program's own steps
+    // (bring-up, board defaults) are the state to compare with.
+    bool configurationPristine = true;
+    bool unattendedClose = false;
+    QLabel *configurationLabel = nullptr;
 
     // The run store and its dialog, made on first use.
     std::unique_ptr<Vexo_RunStore> store;

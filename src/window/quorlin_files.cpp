@@ -102,6 +102,11 @@ void Quorlin::setupFiles()
     statusBar()->addPermanentWidget(pendingWritesButton);
     showPendingWrites();
 
+    // The configuration file in use, and whether the window holds more.
+    configurationLabel = new QLabel(statusBar());
+    configurationLabel->setObjectName(QStringLiteral("label_configuration"));
+    statusBar()->addPermanentWidget(configurationLabel);
+
     boardStatusLabel = new QLabel(statusBar());
     boardStatusLabel->setObjectName(QStringLiteral("label_boardStatus"));
     statusBar()->addPermanentWidget(boardStatusLabel);
@@ -200,6 +205,8 @@ void Quorlin::updateRecentMenu()
         action->setToolTip(QDir::toNativeSeparators(path));
         action->setStatusTip(QDir::toNativeSeparators(path));
         connect(action, &QAction::triggered, this, [this, path]() {
+            if (!confirmDiscardChanges(tr("Load Configuration"), tr("Save them before another configuration is loaded?")))
+                return;
             if (!loadConfigFile(path) && !QFileInfo::exists(path)) {
                 recentFiles.removeAll(path);
                 updateRecentMenu();

@@ -80,7 +80,23 @@ private:
                       .toUtf8());
         out.close();
         scripted->fileNames.enqueue(file);
+        triggerLoad();
+    }
+    // File > Load Configuration; what was changed since the last save is
+    // given up when the window asks (that question is not one of the boxes
+    // the tests look at).
+    void triggerLoad()
+    {
+        const bool asked = window->hasUnsavedChanges();
+        const int before = scripted->messages.size();
+        if (asked)
+            scripted->answers.enqueue(QMessageBox::Discard);
         window->ui.action_loadConfig->trigger();
+        if (asked) {
+            QVERIFY(scripted->messages.size() > before);
+            QCOMPARE(scripted->messages.at(before).title, QStringLiteral("Load Configuration"));
+            scripted->messages.removeAt(before);
+        }
     }
     void select(const char *type, const char *part)
     {
@@ -172,7 +188,7 @@ void tst_ZR2200Config::savedStateComesBack()
     scripted->clear();
 
     scripted->fileNames.enqueue(file);
-    window->ui.action_loadConfig->trigger();
+    triggerLoad();
     QCOMPARE(panelTexts(), texts(saved));
     QCOMPARE(window->activeSensorType(), QStringLiteral("CO"));
     QCOMPARE(window->activePartNumber(), QStringLiteral("BGW-C500"));
@@ -342,7 +358,7 @@ void tst_ZR2200Config::calibrationComesBack()
     QCOMPARE(window->ui.doubleSpinBox_sensitivity->value(), 65.0);
     scripted->clear();
     scripted->fileNames.enqueue(file);
-    window->ui.action_loadConfig->trigger();
+    triggerLoad();
     QCOMPARE(window->ui.doubleSpinBox_sensitivity->value(), 71.5);
     QCOMPARE(window->ui.doubleSpinBox_offset->value(), 4.0);
     for (int i = 0; i < codes.size(); ++i)
@@ -410,7 +426,7 @@ void tst_ZR2200Config::otherDevicesFileNamesItsDevice()
     out.close();
     scripted->clear();
     scripted->fileNames.enqueue(file);
-    window->ui.action_loadConfig->trigger();
+    triggerLoad();
     QCOMPARE(scripted->shown(), QStringList(QStringLiteral("Invalid file|File %1 is not a valid configuration file for "
                                                            "device ZR2200: it was saved for device ZR2202")
                                                 .arg(file)));

@@ -530,6 +530,9 @@ bool Walk::switchVariant()
     if (!usable(other))
         return false;
     note(other->text());
+    // What was not saved is given up when the window asks.
+    if (window.hasUnsavedChanges())
+        user.answers.enqueue(QMessageBox::Discard);
     other->click();
     return true;
 }
@@ -879,6 +882,8 @@ bool Walk::load(const QString &fileName, QAction *action)
         // The registers as saved, whatever the sensor in the file sets.
         mapMatches = configuration.registers;
     }
+    if (window.hasUnsavedChanges())
+        user.answers.enqueue(QMessageBox::Discard);
     action->trigger();
     return true;
 }
@@ -1157,6 +1162,7 @@ void tst_RandomWalk::runAfterVariantSwitch()
     QCOMPARE(window->fieldValue(field), value);
     QVERIFY(sim.chipRegister(field == QLatin1String("LOCK") ? 0x01 : 0x12) != 0);
 
+    scripted->answers.enqueue(QMessageBox::Discard); // the changes not saved
     window->findChild<QRadioButton *>(QStringLiteral("radioButton_2202"))->click();
     QCOMPARE(window->getDeviceName(), QStringLiteral("ZR2202"));
     QCOMPARE(window->activePartNumber(), QStringLiteral("BGW-C500"));
@@ -1262,6 +1268,8 @@ void tst_RandomWalk::protectedRegisterAfterUnlockInTheMap()
 
 void tst_RandomWalk::cleanup()
 {
+    if (window && scripted && window->hasUnsavedChanges())
+        scripted->answers.enqueue(QMessageBox::Discard);
     if (window)
         window->close();
     window.reset();

@@ -481,6 +481,8 @@ private slots:
         QVERIFY(target);
         QCOMPARE(target->shortcut(), QKeySequence(keys));
         QSignalSpy triggered(target, &QAction::triggered);
+        if (name == QLatin1String("action_quit"))
+            user.answers.enqueue(QMessageBox::Discard); // the sensor's configuration is not kept
         const QKeySequence sequence(keys);
         QTest::keyClick(&window, Qt::Key(sequence[0] & ~Qt::KeyboardModifierMask),
                         Qt::KeyboardModifiers(sequence[0] & Qt::KeyboardModifierMask));
@@ -582,6 +584,7 @@ private slots:
             map->getRegisterValues(values);
             QCOMPARE(value->text(), QStringLiteral("0x%1").arg(values.value(0x10), 2, 16, QLatin1Char('0')));
             QVERIFY(values.value(0x10) >= 0x1c);
+            user.answers.enqueue(QMessageBox::Discard); // the gain set is not kept
             window.close();
         }
         Probe restarted;

@@ -74,7 +74,9 @@ private slots:
 
         // Menus and tool bar.
         QMenuBar *bar = window.menuBar();
-        QCOMPARE(actionNames(bar->actions()).size(), 4);
+        QCOMPARE(actionNames(bar->actions()), QStringList({"menu_File", "menu_Edit", "menu_RegisterMap", "menu_Diagram",
+                                                           "menu_Help"}));
+        QCOMPARE(actionNames(child<QMenu>(&window, "menu_Edit")->actions()), QStringList({"action_undo", "action_redo"}));
         QCOMPARE(actionNames(child<QMenu>(&window, "menu_File")->actions()),
                  QStringList({"action_loadConfig", "action_saveConfig", "|", "action_quit", "|", "action_saveConfigAs",
                               "menu_recentConfigurations", "|", "action_runs"}));
