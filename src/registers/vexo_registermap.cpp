@@ -514,6 +514,19 @@ void Vexo_RegisterMap::updatePending(qint64 address)
                                         : tr("Not written to the chip yet: the chip has %1. Write All or Run writes it.")
                                               .arg(chipText));
     }
+    // The register's value is marked along with its fields.
+    for (auto it = valueLabels.cbegin(); it != valueLabels.cend(); ++it) {
+        if (address >= 0 && it.key() != EbWord(address))
+            continue;
+        bool pending = false;
+        const QList<Vexo_RegisterWidget *> fields = registerWidgets(it.key());
+        for (const Vexo_RegisterWidget *field : fields)
+            pending = pending || field->hasPendingMark();
+        QFont font = it.value()->font();
+        font.setBold(pending);
+        font.setItalic(pending);
+        it.value()->setFont(font);
+    }
     int count = 0;
     for (auto it = widgetsByAddress.cbegin(); it != widgetsByAddress.cend(); ++it)
         count += it.value()->hasPendingMark() ? 1 : 0;

@@ -297,6 +297,16 @@ void Quorlin::clearActiveSensor()
     schematicFile.clear();
     if (sensorCaptionItem)
         sensorCaptionItem->setText(QString());
+    // No picture, as before any sensor.
+    if (sensorIconItem && sensorIconItem->renderer() && sensorIconItem->renderer()->isValid()) {
+        QSvgRenderer *previous = sensorIconItem->renderer();
+        const bool ownPrevious = previous->property(IconRendererProperty).toBool();
+        auto *empty = new QSvgRenderer(sensorIconItem);
+        empty->setProperty(IconRendererProperty, true);
+        sensorIconItem->setSharedRenderer(empty);
+        if (ownPrevious)
+            delete previous;
+    }
     if (boardSettingProxy)
         boardSettingProxy->setVisible(false);
     ui.tab_measurement->setEnabled(false);

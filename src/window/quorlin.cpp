@@ -106,6 +106,11 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
 
 Quorlin::~Quorlin()
 {
+    // The steps go first, without telling the window that is going away.
+    changes.disconnect(this);
+    changes.clear();
+    settleTimer.stop();
+    trackingChanges = false;
     closeDatabase();
 }
 

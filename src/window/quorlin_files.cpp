@@ -105,6 +105,7 @@ void Quorlin::setupFiles()
     // The configuration file in use, and whether the window holds more.
     configurationLabel = new QLabel(statusBar());
     configurationLabel->setObjectName(QStringLiteral("label_configuration"));
+    configurationLabel->setContentsMargins(8, 0, 8, 0);
     statusBar()->addPermanentWidget(configurationLabel);
 
     boardStatusLabel = new QLabel(statusBar());
