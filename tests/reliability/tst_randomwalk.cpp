@@ -196,6 +196,7 @@ private:
     bool boardEvent();
     bool plotTool();
     bool exportMeasurement();
+    bool undoOrRedo();
 
     // Helpers of the actions.
     bool run(bool continuous);
@@ -257,6 +258,7 @@ private:
     int bringUps = 0;                 // initialisation runs played
     bool bringUpMissing = false;      // a board event the window did not answer
     QString enabledDuringRun;         // an action that should have waited for the run's end
+    QString undoneWrong;              // what an undo or redo did not put back
 };
 
 const QList<Walk::Action> &Walk::actions()
@@ -287,6 +289,7 @@ const QList<Walk::Action> &Walk::actions()
         {"board event", 2, &Walk::boardEvent},
         {"plot tool", 3, &Walk::plotTool},
         {"export measurement", 2, &Walk::exportMeasurement},
+        {"undo or redo", 4, &Walk::undoOrRedo},
     };
     return list;
 }
@@ -304,6 +307,7 @@ QString Walk::step(int number)
     enabledDuringRun.clear();
     blockValues.clear();
     stepNotes.clear();
+    undoneWrong.clear();
     user.fileNames.clear();
     const int boxesBefore = user.messages.size();
     // While the plot shows a histogram, every change of the quantity shown
@@ -387,6 +391,8 @@ QString Walk::report(int number, const QString &problem) const
 
 QString Walk::checkAfterStep(const QList<Vexo_Ui::Message> &boxes, bool galvanic)
 {
+    if (!undoneWrong.isEmpty())
+        return undoneWrong;
     // The window answers at once.
     if (probe.longestWaitMs > AnswerBoundMs)
         return QStringLiteral("an event waited %1 ms for the window during the step").arg(probe.longestWaitMs);
@@ -885,6 +891,48 @@ bool Walk::load(const QString &fileName, QAction *action)
     if (window.hasUnsavedChanges())
         user.answers.enqueue(QMessageBox::Discard);
     action->trigger();
+    return true;
+}
+
+// Edit > Undo or Redo: every value the step changed is back as it was
+// before it (undo) or after it (redo).
+bool Walk::undoOrRedo()
+{
+    QUndoStack *steps = window.undoStack();
+    window.settleChanges();
+    const bool undo = chance(60);
+    QAction *action = undo ? window.ui.action_undo : window.ui.action_redo;
+    if (!action->isEnabled())
+        return false;
+    const auto *change = dynamic_cast<const Vexo_ConfigurationChange *>(
+        steps->command(undo ? steps->index() - 1 : steps->index()));
+    if (!change)
+        return false;
+    note(action->text());
+    const Vexo_ConfigurationState wanted = undo ? change->stateBefore() : change->stateAfter();
+    const Vexo_ConfigurationState other = undo ? change->stateAfter() : change->stateBefore();
+    action->trigger();
+    const Vexo_ConfigurationState now = window.configurationState();
+    QStringList wrong;
+    if (!now.sameSensor(wanted))
+        wrong << QStringLiteral("the sensor %1 instead of %2").arg(now.partNumber, wanted.partNumber);
+    for (const QString &name : wanted.differences(other)) {
+        const bool field = wanted.fields.contains(name);
+        const QString is = field ? QString::number(now.fields.value(name)) : name == QLatin1String("sensitivity")
+                                                                                  ? QString::number(now.sensitivity)
+                                                                              : name == QLatin1String("offset")
+                                                                                  ? QString::number(now.offset)
+                                                                                  : now.external.value(name);
+        const QString was = field ? QString::number(wanted.fields.value(name)) : name == QLatin1String("sensitivity")
+                                                                                   ? QString::number(wanted.sensitivity)
+                                                                               : name == QLatin1String("offset")
+                                                                                   ? QString::number(wanted.offset)
+                                                                                   : wanted.external.value(name);
+        if (is != was)
+            wrong << QStringLiteral("%1 is %2, not %3").arg(name, is, was);
+    }
+    if (!wrong.isEmpty())
+        undoneWrong = QStringLiteral("after %1: %2").arg(action->text(), wrong.join(QStringLiteral("; ")));
     return true;
 }
 
