@@ -523,10 +523,6 @@ Das Fenster arbeitet ohne sie; Messen, die Registerübertragungen und die Konfig
         <translation>Fehler beim Öffnen</translation>
     </message>
     <message>
-        <source>URL %1 can not be opened</source>
-        <translation>URL %1 kann nicht geöffnet werden</translation>
-    </message>
-    <message>
         <source>URL %1 is refused</source>
         <translation>URL %1 wird abgelehnt</translation>
     </message>
@@ -808,6 +804,40 @@ The measurement goes on and keeps its samples in memory until the next run; expo
 Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf im Speicher; exportieren Sie sie, um sie zu behalten.</translation>
     </message>
     <message>
+        <source>The document %1 is missing.</source>
+        <translation>Das Dokument %1 fehlt.</translation>
+    </message>
+    <message>
+        <source>No program to open %1 was found.
+The file is %2</source>
+        <translation>Es wurde kein Programm gefunden, das %1 öffnet.
+Die Datei ist %2</translation>
+    </message>
+    <message>
+        <source>No program to open %1 was found.</source>
+        <translation>Es wurde kein Programm gefunden, das %1 öffnet.</translation>
+    </message>
+    <message>
+        <source>Choose a sensor first: on the Sensor Database tab, click a sensor and Select</source>
+        <translation>Zuerst einen Sensor wählen: im Reiter Sensordatenbank einen Sensor anklicken und Auswählen</translation>
+    </message>
+    <message>
+        <source>Choose a sensor first</source>
+        <translation>Zuerst einen Sensor wählen</translation>
+    </message>
+    <message>
+        <source>The device database cannot be used for the registers</source>
+        <translation>Die Gerätedatenbank ist für die Register nicht verwendbar</translation>
+    </message>
+    <message>
+        <source>Load Configuration</source>
+        <translation>Konfiguration laden</translation>
+    </message>
+    <message>
+        <source>Save them before another configuration is loaded?</source>
+        <translation>Sollen sie gespeichert werden, bevor eine andere Konfiguration geladen wird?</translation>
+    </message>
+    <message>
         <source>File %1 is not a valid configuration file for device %2: it was saved for device %3</source>
         <translation>Datei %1 (gespeichert für den Baustein %3) ist keine gültige Konfigurationsdatei für den Baustein %2</translation>
     </message>
@@ -842,26 +872,6 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
     <message>
         <source>Reading replaces them by the chip&apos;s values. Read anyway?</source>
         <translation>Das Lesen ersetzt sie durch die Werte des Chips. Trotzdem lesen?</translation>
-    </message>
-    <message>
-        <source>Register fields whose value the chip has not been given yet (marked in the register map); click to write them all</source>
-        <translation>Registerfelder, deren Wert der Chip noch nicht erhalten hat (in der Registertabelle markiert); ein Klick schreibt sie alle</translation>
-    </message>
-    <message>
-        <source>1 register change not yet written — Write All</source>
-        <translation>Eine Registeränderung noch nicht geschrieben — Alle schreiben</translation>
-    </message>
-    <message>
-        <source>%1 register changes not yet written — Write All</source>
-        <translation>%1 Registeränderungen noch nicht geschrieben — Alle schreiben</translation>
-    </message>
-    <message>
-        <source>Load Configuration</source>
-        <translation>Konfiguration laden</translation>
-    </message>
-    <message>
-        <source>Save them before another configuration is loaded?</source>
-        <translation>Sollen sie gespeichert werden, bevor eine andere Konfiguration geladen wird?</translation>
     </message>
     <message>
         <source>Quit</source>
@@ -947,6 +957,18 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
         <source>Configuration: %1</source>
         <translation>Konfiguration: %1</translation>
     </message>
+    <message>
+        <source>Register fields whose value the chip has not been given yet (marked in the register map); click to write them all</source>
+        <translation>Registerfelder, deren Wert der Chip noch nicht erhalten hat (in der Registertabelle markiert); ein Klick schreibt sie alle</translation>
+    </message>
+    <message>
+        <source>1 register change not yet written — Write All</source>
+        <translation>Eine Registeränderung noch nicht geschrieben — Alle schreiben</translation>
+    </message>
+    <message>
+        <source>%1 register changes not yet written — Write All</source>
+        <translation>%1 Registeränderungen noch nicht geschrieben — Alle schreiben</translation>
+    </message>
 </context>
 <context>
     <name>Vexo_AddressPolicy</name>
@@ -992,6 +1014,36 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
     <message>
         <source>Field %1 can not be empty</source>
         <translation>Das Feld %1 darf nicht leer sein</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_DocumentViewer</name>
+    <message>
+        <source>Quorlin documents</source>
+        <translation>Quorlin-Dokumente</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vor</translation>
+    </message>
+    <message>
+        <source>%1 - Quorlin</source>
+        <translation>%1 - Quorlin</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_Export</name>
+    <message>
+        <source>run of %1</source>
+        <translation>Messlauf vom %1</translation>
+    </message>
+    <message>
+        <source>%1 runs</source>
+        <translation>%1 Messläufe</translation>
     </message>
 </context>
 <context>
@@ -1210,12 +1262,20 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
         <translation>Die Daten (Text oder CSV mit Einstellungen) oder das Diagramm (PNG) speichern</translation>
     </message>
     <message>
-        <source>Data files (*.txt);;Images (*.png);;CSV with settings (*.csv)</source>
-        <translation>Datendateien (*.txt);;Bilder (*.png);;CSV mit Einstellungen (*.csv)</translation>
-    </message>
-    <message>
         <source>the picture could not be encoded</source>
         <translation>das Bild konnte nicht kodiert werden</translation>
+    </message>
+    <message>
+        <source>Images (*.png)</source>
+        <translation>Bilder (*.png)</translation>
+    </message>
+    <message>
+        <source>CSV with settings (*.csv)</source>
+        <translation>CSV mit Einstellungen (*.csv)</translation>
+    </message>
+    <message>
+        <source>These are the values of the run of %1 (%2), the first of the %3 runs shown; the CSV export holds all of them.</source>
+        <translation>Dies sind die Werte des Messlaufs vom %1 (%2), des ersten der %3 gezeigten Messläufe; der CSV-Export enthält sie alle.</translation>
     </message>
 </context>
 <context>
@@ -1602,16 +1662,16 @@ Die Einstellungen, die eigenen Sensoren und das Protokoll dieser Sitzung werden 
         <translation>Ausgang bei Vollausschlag (%1 %2): %3 V, außerhalb des Wandlerbereichs von %4 bis %5 V: Messwerte über %6 %2 gehen in die Sättigung</translation>
     </message>
     <message>
-        <source>The sensor %1 %2 is not in the sensor database of the %3; no sensor is selected now.</source>
-        <translation>Den Sensor %1 %2 gibt es in der Sensordatenbank des %3 nicht; jetzt ist kein Sensor ausgewählt.</translation>
-    </message>
-    <message>
         <source>Switch Device</source>
         <translation>Baustein wechseln</translation>
     </message>
     <message>
         <source>Save them before switching to the %1?</source>
         <translation>Sollen sie vor dem Wechsel zum %1 gespeichert werden?</translation>
+    </message>
+    <message>
+        <source>The sensor %1 %2 is not in the sensor database of the %3; no sensor is selected now.</source>
+        <translation>Den Sensor %1 %2 gibt es in der Sensordatenbank des %3 nicht; jetzt ist kein Sensor ausgewählt.</translation>
     </message>
 </context>
 <context>

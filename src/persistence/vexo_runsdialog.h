@@ -6,7 +6,10 @@
 // of a run: its plot, every display mode converted from its stored set-up,
 // and its statistics; the plot's own exports work on it. Several runs opened
 // together are overlaid, each with its own legend entry and its own column
-// of figures. Runs can be deleted, and the store's size limit is set here.
+// of figures. The plot's exports carry each run's own settings from the
+// store, exactly as the export of the run did while it was measured; the
+// CSV export holds every run shown. Runs can be deleted, and the store's
+// size limit is set here.
 //
 // The dialog is not modal: it stays open beside the window, also while a
 // measurement runs (which it must not hold up).
@@ -47,6 +50,8 @@ public:
     QList<qint64> listedRuns() const;
     QList<qint64> shownRuns() const;
     Vexo_QwtPlotForm *plotForm() const;
+    // Hexadecimal digits of a register value in the exports (the window's).
+    void setRegisterDigits(int digits) { registerDigits = digits; }
 
 signals:
     // The user chose another size limit (bytes).
@@ -71,12 +76,15 @@ private:
     void clearShown();
     void showFigures(int displayMode);
     void scalePlot();
+    // Hands the shown runs, in the display mode shown, to the plot's exports.
+    void describeExports(int displayMode);
     static QString runLabel(const Vexo_RunRecord &record);
 
     Ui::Dialog_Runs *ui;
     Vexo_RunStore *store;
     QList<Vexo_RunRecord> listed;
     std::vector<std::unique_ptr<Shown>> shown;
+    int registerDigits = 2;
 };
 
 #endif

@@ -30,7 +30,7 @@
 namespace {
 
 // Version of the schema below, kept in the database's user_version.
-const int SchemaVersion = 1;
+const int SchemaVersion = 2;
 
 // A worker that fell behind writes the blocks it has waiting in one
 // transaction, but never more than this many.
@@ -52,6 +52,7 @@ const char *const Schema[] = {
     " reference_v REAL, zero_reference_v REAL, zero_level_v REAL, gain_ohm REAL,"
     " sensitivity REAL, offset REAL, current_factor REAL, op_mode INTEGER, oxygen INTEGER, digital_filter INTEGER,"
     " samples INTEGER NOT NULL DEFAULT 0,"
+    " simulated_board INTEGER,"
     " bytes INTEGER NOT NULL DEFAULT 0)",
     "CREATE TABLE IF NOT EXISTS block ("
     " run_id INTEGER NOT NULL REFERENCES run(id) ON DELETE CASCADE,"
@@ -60,11 +61,17 @@ const char *const Schema[] = {
     " PRIMARY KEY (run_id, first_sample)) WITHOUT ROWID",
 };
 
+// Columns added to the table run after its first version: a store made
+// before gets them, empty for its runs, when it is opened.
+const char *const AddedRunColumns[][2] = {
+    {"simulated_board", "INTEGER"},
+};
+
 const QString RunColumns = QStringLiteral(
     "id, started_utc, ended_utc, last_block_utc, ended_how, device, board, dut, sensor_type, part_number,"
     " sampling_frequency, external_settings, registers, display_modes, display_mode,"
     " reference_v, zero_reference_v, zero_level_v, gain_ohm, sensitivity, offset, current_factor, op_mode,"
-    " oxygen, digital_filter, samples, bytes");
+    " oxygen, digital_filter, samples, bytes, simulated_board");
 
 QString timeText(const QDateTime &time)
 {
@@ -169,6 +176,7 @@ Vexo_RunRecord recordFrom(const QSqlQuery &query)
     c.filter = query.value(i++).toInt() != 0;
     r.samples = query.value(i++).toLongLong();
     r.bytes = query.value(i++).toLongLong();
+    r.simulatedBoard = query.value(i++).toInt() != 0;
     return r;
 }
 
@@ -338,8 +346,8 @@ public:
             "INSERT INTO run (started_utc, recorder_pid, device, board, dut, sensor_type, part_number,"
             " sampling_frequency, external_settings, registers, display_modes, display_mode,"
             " reference_v, zero_reference_v, zero_level_v, gain_ohm, sensitivity, offset, current_factor,"
-            " op_mode, oxygen, digital_filter)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            " op_mode, oxygen, digital_filter, simulated_board)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         const ZR2200Calc::Conversion &c = r.conversion;
         for (const QVariant &value :
              {QVariant(timeText(r.started)), QVariant(QCoreApplication::applicationPid()), QVariant(r.device),
@@ -347,7 +355,7 @@ public:
               QVariant(settingsText(r.externalSettings)), QVariant(registersText(r.registers)),
               QVariant(listText(r.displayModes)), QVariant(r.displayMode), QVariant(c.va), QVariant(c.vs),
               QVariant(c.vz), QVariant(c.g), QVariant(c.s), QVariant(c.o), QVariant(c.k), QVariant(c.mode),
-              QVariant(c.oxygen ? 1 : 0), QVariant(c.filter ? 1 : 0)})
+              QVariant(c.oxygen ? 1 : 0), QVariant(c.filter ? 1 : 0), QVariant(r.simulatedBoard ? 1 : 0)})
             query.addBindValue(value);
         if (!query.exec()) {
             fail(errorText(query.lastError()));
@@ -587,6 +595,22 @@ private:
         }
         for (const char *statement : Schema) {
             if (!query.exec(QLatin1String(statement))) {
+                reason = errorText(query.lastError());
+                return false;
+            }
+        }
+        if (!query.exec(QStringLiteral("PRAGMA table_info(run)"))) {
+            reason = errorText(query.lastError());
+            return false;
+        }
+        QStringList columns;
+        while (query.next())
+            columns << query.value(1).toString();
+        for (const auto &added : AddedRunColumns) {
+            if (columns.contains(QLatin1String(added[0])))
+                continue;
+            if (!query.exec(QStringLiteral("ALTER TABLE run ADD COLUMN %1 %2")
+                                .arg(QLatin1String(added[0]), QLatin1String(added[1])))) {
                 reason = errorText(query.lastError());
                 return false;
             }

@@ -49,6 +49,7 @@ struct Vexo_RunRecord {
     ZR2200Calc::Conversion conversion;       // also gives the sampling frequency
     qint64 samples = 0;                      // samples stored
     qint64 bytes = 0;                        // bytes of their codes
+    bool simulatedBoard = false;             // recorded on the simulated board library
 
     // Seconds from the start to the end (to the last block while recording).
     double durationSeconds() const;
