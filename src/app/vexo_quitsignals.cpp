@@ -119,6 +119,7 @@ void Vexo_QuitSignals::readSignal()
     // Nobody may be there to answer (a logout, a shut-down): the close must
     // not wait for a person.
     Vexo_Ui::setUnattended(true);
+    emit closeRequested(received);
     closeWindow();
 }
 

@@ -70,6 +70,7 @@ void Quorlin::updateControls()
         // conversion: they wait for the end of the run too.
         registerMap->setEditingEnabled(idle);
     }
+    updateUndoActions();
 }
 
 void Quorlin::toggleRun(bool checked)

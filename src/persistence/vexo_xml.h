@@ -10,6 +10,7 @@
 
 #include <QDomDocument>
 #include <QString>
+#include <QStringList>
 
 class QIODevice;
 
@@ -49,6 +50,14 @@ void addDeclaration(QDomDocument &doc);
 // false when the file could not be opened, written or committed (with the
 // system's reason in error when given); the old content is then untouched.
 bool save(const QString &fileName, const QDomDocument &doc, QString *error = nullptr);
+
+// doc as save() writes it, but with every element's attributes in one fixed
+// order: first those named in attributeOrder, in its order, then the others
+// by name. The same document always gives the same bytes.
+QByteArray orderedBytes(const QDomDocument &doc, const QStringList &attributeOrder);
+// Writes orderedBytes() like save().
+bool saveOrdered(const QString &fileName, const QDomDocument &doc, const QStringList &attributeOrder,
+                 QString *error = nullptr);
 
 } // namespace Vexo_Xml
 

@@ -158,6 +158,8 @@ private slots:
 
         QElapsedTimer quitting;
         quitting.start();
+        // The sensor's configuration is not kept.
+        QCOMPARE(program.command(QStringLiteral("answer Discard")), QStringLiteral("ok"));
         QCOMPARE(program.command(QStringLiteral("click action_quit")), QStringLiteral("ok"));
         QVERIFY2(program.process.waitForFinished(15000), "the program did not end after Quit");
         qInfo("the program ended %lld ms after Quit", quitting.elapsed());
@@ -214,7 +216,11 @@ private slots:
 
         QFile log(folder + QStringLiteral("Quorlin.log"));
         QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Text));
-        QVERIFY(log.readAll().contains(QStringLiteral("Signal %1: the program closes as on Quit").arg(signal).toUtf8()));
+        const QByteArray logged = log.readAll();
+        QVERIFY(logged.contains(QStringLiteral("Signal %1: the program closes as on Quit").arg(signal).toUtf8()));
+        // The sensor chosen is not saved, yet nobody is asked about it: no
+        // person may be waited for.
+        QVERIFY(!logged.contains("Automation: box \"Quit\""));
 
         verifyClosedInOrder(folder + QStringLiteral("diag_ZR2200.txt"));
     }
@@ -315,6 +321,10 @@ private slots:
             break;
         }
 
+        // A Quit or close by the user asks before it throws unsaved changes
+        // away (picking the cell made some): they are thrown away.
+        if (ending == Ending::Quit || ending == Ending::Close)
+            QCOMPARE(program.command(QStringLiteral("answer Discard")), QStringLiteral("ok"));
         QElapsedTimer ending_;
         ending_.start();
         const pid_t pid = pid_t(program.process.processId());
