@@ -114,6 +114,7 @@ void Quorlin::toggleRun(bool checked)
 
     sampleTimes.clear();
     displayValues.clear();
+    runSamples.reset();
     ui.frame_plot->setCurveSeries(&sampleTimes, &displayValues, ui.comboBox_display->currentIndex());
     ui.frame_plot->resetAxisExtents();
     ui.frame_plot->startLiveView();

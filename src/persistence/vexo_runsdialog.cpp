@@ -40,16 +40,22 @@ QString durationText(double seconds)
         .arg(total % 60, 2, 10, QLatin1Char('0'));
 }
 
-// The run's codes converted into every display mode of the run, exactly as
-// the window converts them while the run goes on.
+// The run's codes made into every display mode of the run, exactly as the
+// window converts them while the run goes on.
 void convertRun(const Vexo_RunRecord &record, const QVector<int> &rawWords, Vexo_Series &times,
                 QMap<int, Vexo_Series> &values)
 {
-    QVector<Vexo_Series *> series;
-    for (int n = 0; n < record.displayModes.size(); ++n)
-        series.append(&values[n]);
-    if (ZR2200Calc::convertible(record.conversion))
-        ZR2200Calc::convertSamples(record.conversion, rawWords, 0, 0, rawWords.size(), times, series);
+    const int modes = record.displayModes.size();
+    for (int n = 0; n < modes; ++n)
+        values[n];
+    if (!ZR2200Calc::convertible(record.conversion))
+        return;
+    auto samples = std::make_shared<Vexo_RunSamples>(Vexo_CodeBuffer(rawWords),
+                                                     ZR2200Calc::runSamplesConversion(record.conversion, modes));
+    samples->extendTo(rawWords.size());
+    times = Vexo_Series::runTimes(samples, samples->count());
+    for (int n = 0; n < modes; ++n)
+        values[n] = Vexo_Series::runValues(samples, n, samples->count());
 }
 
 } // namespace

@@ -439,6 +439,9 @@ protected:
     QMap<QString, QSqlTableModel *> sensorModels;
     Vexo_Series sampleTimes;
     QMap<int, Vexo_Series> displayValues;
+    // The run the series are made from (its codes, their summary and sums);
+    // none when they hold values of their own.
+    std::shared_ptr<Vexo_RunSamples> runSamples;
     QMultiMap<int, double> yScaleRangeMap;
     // See yScaleInputMode(); NoYScaleQuantity until the display list has an
     // item, LostYScaleQuantity once the item the inputs were given in changed.
