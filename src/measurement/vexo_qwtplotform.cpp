@@ -488,11 +488,15 @@ void Vexo_QwtPlotForm::toggleHist(bool enabled)
     }
 
     QVector<double> counts(histogramBins, 0.0);
-    for (int i = 0; i < n; ++i) {
-        const double k = std::floor((curvePoint(i).y() - yMin) / binWidth);
-        if (!(k >= 0.0)) // below the lowest value, or not a number
-            continue;
-        counts[k > histogramBins - 1 ? histogramBins - 1 : int(k)] += 1.0;
+    if (const Vexo_SeriesView *view = curveView()) {
+        counts = view->histogram(yMin, binWidth, histogramBins);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const double k = std::floor((curvePoint(i).y() - yMin) / binWidth);
+            if (!(k >= 0.0)) // below the lowest value, or not a number
+                continue;
+            counts[k > histogramBins - 1 ? histogramBins - 1 : int(k)] += 1.0;
+        }
     }
     QVector<QwtIntervalSample> bins;
     bins.reserve(histogramBins);
