@@ -682,7 +682,13 @@ ZR2200Calc::Conversion ZR2200::runConversion()
 
 void ZR2200::convertSamples(qint64 first, qint64 count)
 {
-    const Conversion c = readConversion();
+    // A run's first block, or codes that are not the run's any more: the
+    // samples are those of a new run. Its conversion is read then: while a
+    // run goes on, everything the conversion depends on is locked.
+    const bool newRun = first == 0 || !runSamples || !runSamples->codes().sharesWith(captureThread.samples);
+    if (newRun)
+        runConversionInUse = readConversion();
+    const Conversion &c = runConversionInUse;
     if (!convertible(c)) {
         // Said at every block, without holding the run up (the same box
         // already on screen is not shown twice).
@@ -692,9 +698,7 @@ void ZR2200::convertSamples(qint64 first, qint64 count)
     }
 
     const int items = ui.comboBox_display->count();
-    // A run's first block, or codes that are not the run's any more: the
-    // samples are those of a new run, converted from their codes.
-    if (first == 0 || !runSamples || !runSamples->codes().sharesWith(captureThread.samples)) {
+    if (newRun) {
         runSamples = std::make_shared<Vexo_RunSamples>(captureThread.samples, ZR2200Calc::runSamplesConversion(c, items));
         sampleTimes.clear();
         displayValues.clear();
@@ -717,8 +721,11 @@ void ZR2200::showCurrentSeries()
 {
     const int index = ui.comboBox_display->currentIndex();
     ui.frame_plot->setCurveSeries(&sampleTimes, &displayValues, index);
-    QFont font(QStringLiteral("Curier"), 12);
-    font.setBold(true);
+    static const QFont font = []() {
+        QFont titleFont(QStringLiteral("Curier"), 12);
+        titleFont.setBold(true);
+        return titleFont;
+    }();
     ui.frame_plot->setLeftAxisTitle(ui.comboBox_display->currentText(), font);
 }
 

@@ -267,13 +267,15 @@ void Quorlin::showRunProgress()
         runStatusLabel = new QLabel(ui.statusbar);
         runStatusLabel->setObjectName(QStringLiteral("label_runStatus"));
         runStatusLabel->setContentsMargins(0, 0, 12, 0);
+        // Its own background: a new text repaints the label alone.
+        runStatusLabel->setAutoFillBackground(true);
         ui.statusbar->addPermanentWidget(runStatusLabel);
     }
     QProgressBar *bar = ui.progressBar_run;
     if (runState() == RunState::Idle) {
         bar->hide();
         // What the last run came to stays until the next run starts.
-        runStatusLabel->setText(lastRunText);
+        showRunStatus(lastRunText);
         return;
     }
     const Vexo_RunParameters &run = measurement.parameters();
@@ -281,7 +283,7 @@ void Quorlin::showRunProgress()
     const int elapsed = int(measurement.elapsedMs() / 1000);
     if (run.continuous || !(rate > 0.0)) {
         bar->hide();
-        runStatusLabel->setText(tr("Measuring: %1 s").arg(elapsed));
+        showRunStatus(tr("Measuring: %1 s").arg(elapsed));
         return;
     }
     const int total = int(run.totalSamples / rate);
@@ -289,5 +291,41 @@ void Quorlin::showRunProgress()
     bar->setMaximum(qMax(total, 1));
     bar->setValue(qMin(done, qMax(total, 1)));
     bar->show();
-    runStatusLabel->setText(tr("Measuring: %1 s of %2 s").arg(done).arg(total));
+    showRunStatus(tr("Measuring: %1 s of %2 s").arg(done).arg(total));
+}
+
+void Quorlin::showRunStatus(const QString &text)
+{
+    QLabel *label = runStatusLabel;
+    const bool running = runState() != RunState::Idle;
+    const bool fixed = label->minimumSize() == label->maximumSize();
+    if (label->text() == text && running == fixed)
+        return;
+    if (!running) {
+        // Between runs the label takes the room its text needs.
+        if (fixed) {
+            label->setMinimumSize(0, 0);
+            label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+        label->setText(text);
+        return;
+    }
+    // During a run the label keeps the widest room its texts needed: a new
+    // count of seconds repaints the label without a new layout of the
+    // status bar. The room is measured again only when the text's shape
+    // changes (more digits, other words), with a digit's width to spare for
+    // digits that are wider than others.
+    label->setText(text);
+    QString shape = text;
+    for (QChar &c : shape) {
+        if (c.isDigit())
+            c = QLatin1Char('0');
+    }
+    if (fixed && shape == runStatusShape)
+        return;
+    runStatusShape = shape;
+    const int width = qMax(fixed ? label->width() : 0,
+                           label->sizeHint().width() + label->fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    if (!fixed || width > label->width())
+        label->setFixedSize(width, label->height());
 }

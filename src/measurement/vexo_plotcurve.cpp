@@ -42,6 +42,15 @@ Vexo_PlotCurve::Vexo_PlotCurve(const QString &title)
 {
 }
 
+bool Vexo_PlotCurve::lastDrawingWas(const QwtScaleMap &xMap, const QwtScaleMap &yMap, const QRectF &canvasRect,
+                                    const QwtSeriesData<QPointF> *points) const
+{
+    return drawnLast >= 0 && drawing.points == points && drawing.canvas == canvasRect && drawing.xs1 == xMap.s1()
+           && drawing.xs2 == xMap.s2() && drawing.xp1 == xMap.p1() && drawing.xp2 == xMap.p2()
+           && drawing.ys1 == yMap.s1() && drawing.ys2 == yMap.s2() && drawing.yp1 == yMap.p1()
+           && drawing.yp2 == yMap.p2();
+}
+
 void Vexo_PlotCurve::drawSeries(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
                                 const QRectF &canvasRect, int from, int to) const
 {
@@ -61,6 +70,8 @@ void Vexo_PlotCurve::drawSeries(QPainter *painter, const QwtScaleMap &xMap, cons
         from = qMax(from, first);
         to = qMin(to, last);
     }
+    drawing = Drawing{xMap.s1(), xMap.s2(), xMap.p1(), xMap.p2(), yMap.s1(), yMap.s2(), yMap.p1(), yMap.p2(),
+                      canvasRect, data()};
     drawnFirst = from;
     drawnLast = to;
     drawnVertices = 0;

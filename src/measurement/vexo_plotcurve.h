@@ -24,6 +24,10 @@ public:
     int lastDrawnLast() const { return drawnLast; }
     // Points of the polyline of the last drawing by columns.
     int lastDrawnVertices() const { return drawnVertices; }
+    // Whether the last drawing was made with these maps into this canvas
+    // rectangle, from this data.
+    bool lastDrawingWas(const QwtScaleMap &xMap, const QwtScaleMap &yMap, const QRectF &canvasRect,
+                        const QwtSeriesData<QPointF> *points) const;
 
 protected:
     void drawSeries(QPainter *painter, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
@@ -38,6 +42,12 @@ private:
     void columnsOfPoints(QPolygonF &line, const QwtScaleMap &xMap, const QwtScaleMap &yMap, int from, int to) const;
     bool columnsOfRun(QPolygonF &line, const QwtScaleMap &xMap, const QwtScaleMap &yMap, int from, int to) const;
 
+    struct Drawing {
+        double xs1 = 0, xs2 = 0, xp1 = 0, xp2 = 0, ys1 = 0, ys2 = 0, yp1 = 0, yp2 = 0;
+        QRectF canvas;
+        const void *points = nullptr;
+    };
+    mutable Drawing drawing;
     mutable int drawnFirst = -1;
     mutable int drawnLast = -1;
     mutable int drawnVertices = 0;

@@ -541,9 +541,12 @@ private:
     void abandonRunStart(const QString &reason);
     // Progress bar and status bar text of the run.
     void showRunProgress();
+    void showRunStatus(const QString &text);
 
     RunEnd runEnd = RunEnd::Completed;
     QLabel *runStatusLabel = nullptr;
+    // The run status text last measured, its digits as 0.
+    QString runStatusShape;
     bool boardClosed = false;
     // From the Run click until the run has started (its registers are
     // written meanwhile), and from the run's end until the window has done
