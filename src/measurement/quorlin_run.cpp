@@ -290,9 +290,11 @@ void Quorlin::showRunProgress()
         runStatusLabel->setContentsMargins(0, 0, 12, 0);
         ui.statusbar->addPermanentWidget(runStatusLabel);
     }
+    // The bar's text stands below it, whole, rather than over the bar.
     QProgressBar *bar = ui.progressBar_run;
     if (currentRunState == RunState::Idle) {
         bar->hide();
+        ui.label_runProgress->hide();
         runStatusLabel->clear();
         return;
     }
@@ -300,6 +302,7 @@ void Quorlin::showRunProgress()
     const int elapsed = int(runClock.elapsed() / 1000);
     if (currentRun.continuous || !(rate > 0.0)) {
         bar->hide();
+        ui.label_runProgress->hide();
         runStatusLabel->setText(tr("Measuring: %1 s").arg(elapsed));
         return;
     }
@@ -308,5 +311,7 @@ void Quorlin::showRunProgress()
     bar->setMaximum(qMax(total, 1));
     bar->setValue(qMin(done, qMax(total, 1)));
     bar->show();
+    ui.label_runProgress->setText(bar->text());
+    ui.label_runProgress->show();
     runStatusLabel->setText(tr("Measuring: %1 s of %2 s").arg(done).arg(total));
 }

@@ -56,11 +56,13 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
     ui.tab_measurement->setEnabled(false);
     samplingFrequency = 0.0;
     plotWindowSeconds = 1.0;
-    // The progress bar shows during limited runs; its room stays, so the
-    // Run button does not move when it comes and goes.
-    QSizePolicy progressPolicy = ui.progressBar_run->sizePolicy();
-    progressPolicy.setRetainSizeWhenHidden(true);
-    ui.progressBar_run->setSizePolicy(progressPolicy);
+    // The progress bar and its text show during limited runs; their room
+    // stays, so the Run button does not move when they come and go.
+    for (QWidget *progress : {static_cast<QWidget *>(ui.progressBar_run), static_cast<QWidget *>(ui.label_runProgress)}) {
+        QSizePolicy progressPolicy = progress->sizePolicy();
+        progressPolicy.setRetainSizeWhenHidden(true);
+        progress->setSizePolicy(progressPolicy);
+    }
     showRunProgress();
 
     setupSensorModels();

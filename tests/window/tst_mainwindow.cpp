@@ -76,8 +76,8 @@ private slots:
         QMenuBar *bar = window.menuBar();
         QCOMPARE(actionNames(bar->actions()).size(), 4);
         QCOMPARE(actionNames(child<QMenu>(&window, "menu_File")->actions()),
-                 QStringList({"action_loadConfig", "action_saveConfig", "|", "action_quit", "|", "action_saveConfigAs",
-                              "menu_recentConfigurations", "|", "action_runs"}));
+                 QStringList({"action_loadConfig", "action_saveConfig", "action_saveConfigAs", "menu_recentConfigurations",
+                              "|", "action_runs", "|", "action_quit"}));
         QCOMPARE(actionNames(child<QMenu>(&window, "menu_RegisterMap")->actions()),
                  QStringList({"action_saveRegister", "action_readAllRegisters", "action_writeAllRegisters", "|",
                               "action_showRegisterMap"}));
