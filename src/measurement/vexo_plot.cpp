@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "app/vexo_displaytext.h"
+
 double Vexo_ScaleDraw::extent(const QFont &font) const
 {
     double d = 0.0;
@@ -28,6 +30,11 @@ double Vexo_ScaleDraw::extent(const QFont &font) const
         d += std::max(1, penWidth());
     reserved = std::max({reserved, d, minimumExtent()});
     return reserved;
+}
+
+QwtText Vexo_ScaleDraw::label(double value) const
+{
+    return QwtText(Vexo_DisplayText::number(value));
 }
 
 QSizeF Vexo_ScaleDraw::labelTextSize(const QFont &font, double value) const

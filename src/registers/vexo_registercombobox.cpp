@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/vexo_displaytext.h"
+
 Vexo_RegisterComboBox::Vexo_RegisterComboBox(QWidget *parent)
     : QComboBox(parent)
 {
@@ -29,12 +31,23 @@ QString Vexo_RegisterComboBox::labelOfLine(const QString &line)
     return line.section(QLatin1Char(':'), 1, 1).simplified();
 }
 
+void Vexo_RegisterComboBox::addOption(const QString &line)
+{
+    addItem(Vexo_DisplayText::optionLine(line), line);
+}
+
+QString Vexo_RegisterComboBox::optionLine(int index) const
+{
+    const QVariant line = itemData(index);
+    return line.isValid() ? line.toString() : itemText(index);
+}
+
 int Vexo_RegisterComboBox::value(int index) const
 {
     const int i = index < 0 ? currentIndex() : index;
     if (i < 0 || i >= count())
         return 0;
-    return codeOfLine(itemText(i));
+    return codeOfLine(optionLine(i));
 }
 
 QString Vexo_RegisterComboBox::label(int index) const
@@ -42,13 +55,13 @@ QString Vexo_RegisterComboBox::label(int index) const
     const int i = index < 0 ? currentIndex() : index;
     if (i < 0 || i >= count())
         return QString();
-    return labelOfLine(itemText(i));
+    return labelOfLine(optionLine(i));
 }
 
 int Vexo_RegisterComboBox::indexOf(int code) const
 {
     for (int i = 0; i < count(); ++i) {
-        if (codeOfLine(itemText(i)) == code)
+        if (codeOfLine(optionLine(i)) == code)
             return i;
     }
     return -1;

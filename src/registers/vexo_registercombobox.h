@@ -2,7 +2,8 @@
 #define VEXO_REGISTERCOMBOBOX_H
 
 // The editor of a register bit field with options. Every item is an option
-// line "code : label" shown as written; the code is a binary number.
+// line "code : label", shown with its label in the user's language; the code
+// is a binary number. Codes and labels are read from the line as written.
 
 #include <QComboBox>
 
@@ -15,6 +16,12 @@ public:
     // Code and label of an option line (code 0 when it is not binary).
     static int codeOfLine(const QString &line);
     static QString labelOfLine(const QString &line);
+
+    // Adds an item for the option line, shown translated.
+    void addOption(const QString &line);
+    // The option line of the item at index as written (its text for an item
+    // added otherwise).
+    QString optionLine(int index) const;
 
     // The code / label of the item at index (-1: the current item).
     int value(int index = -1) const;
