@@ -2211,5 +2211,31 @@ Umgebung:
 Dateien: Protokoll, Einstellungen und eigene Sensoren liegen in ~/.Quorlin.
 </translation>
     </message>
+    <message>
+        <source>DISPLAY is not set</source>
+        <translation>DISPLAY ist nicht gesetzt</translation>
+    </message>
+    <message>
+        <source>cannot connect to display %1</source>
+        <translation>keine Verbindung zum Display %1</translation>
+    </message>
+    <message>
+        <source>quorlin: no display found (%1); to run without one: QT_QPA_PLATFORM=offscreen quorlin
+</source>
+        <translation>quorlin: kein Display gefunden (%1); ohne Display starten mit: QT_QPA_PLATFORM=offscreen quorlin
+</translation>
+    </message>
+    <message>
+        <source>quorlin: unknown option %1
+</source>
+        <translation>quorlin: unbekannte Option %1
+</translation>
+    </message>
+    <message>
+        <source>quorlin: unexpected argument %1
+</source>
+        <translation>quorlin: unerwartetes Argument %1
+</translation>
+    </message>
 </context>
 </TS>

@@ -19,7 +19,7 @@ QProcessEnvironment environmentWith(const QMap<QString, QString> &changes)
     return env;
 }
 
-bool Program::start(const QString &home, const QMap<QString, QString> &environment)
+bool Program::start(const QString &home, const QMap<QString, QString> &environment, const QStringList &arguments)
 {
     socketPath = home + QStringLiteral("/automation.sock");
     QMap<QString, QString> changes{{QStringLiteral("HOME"), home},
@@ -30,7 +30,7 @@ bool Program::start(const QString &home, const QMap<QString, QString> &environme
     process.setWorkingDirectory(dataDir());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(QString::fromLocal8Bit(qgetenv("QUORLIN_EXECUTABLE")), QStringList());
+    process.start(QString::fromLocal8Bit(qgetenv("QUORLIN_EXECUTABLE")), arguments);
     if (!process.waitForStarted(10000))
         return false;
     QElapsedTimer timer;

@@ -24,9 +24,10 @@ public:
     ~Program() { stop(); }
 
     // Starts the program with home as its HOME, offscreen, with the
-    // environment changes (see environmentWith), and connects to its socket.
-    // Its error output goes to the test's; its standard output is dropped.
-    bool start(const QString &home, const QMap<QString, QString> &environment = {});
+    // environment changes (see environmentWith) and the arguments, and
+    // connects to its socket. Its error output goes to the test's; its
+    // standard output is dropped.
+    bool start(const QString &home, const QMap<QString, QString> &environment = {}, const QStringList &arguments = {});
 
     // Sends one command and returns the answer line (empty when none came).
     QString command(const QString &line);
