@@ -134,7 +134,7 @@
     <message>
         <source>Sensor Noise (p-p)</source>
         <extracomment>estimated performance: a row title</extracomment>
-        <translation>Sensorrauschen (Spitze-Spitze)</translation>
+        <translation>Sensorrauschen (SS)</translation>
     </message>
     <message>
         <source>Peak-to-peak value of the sensor noise (6.6 times the RMS value)</source>
@@ -164,7 +164,7 @@
     <message>
         <source>Output Noise (p-p)</source>
         <extracomment>estimated performance: a row title</extracomment>
-        <translation>Ausgangsrauschen (Spitze-Spitze)</translation>
+        <translation>Ausgangsrauschen (SS)</translation>
     </message>
     <message>
         <source>Peak-to-peak value of the output noise (6.6 times the RMS value)</source>

@@ -1,5 +1,6 @@
 #include "registers/vexo_registercombobox.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 
 #include "app/vexo_displaytext.h"
@@ -71,6 +72,32 @@ QString Vexo_RegisterComboBox::labelOf(int code) const
 {
     const int i = indexOf(code);
     return i < 0 ? QString() : label(i);
+}
+
+namespace {
+
+// How much wider than their ink the widest of the items are drawn.
+int drawingSurplus(const QComboBox *box)
+{
+    const QFontMetrics metrics = box->fontMetrics();
+    int surplus = 0;
+    for (int i = 0; i < box->count(); ++i) {
+        const QString text = box->itemText(i);
+        surplus = std::max(surplus, metrics.horizontalAdvance(text) - metrics.boundingRect(text).width());
+    }
+    return surplus;
+}
+
+} // namespace
+
+QSize Vexo_RegisterComboBox::sizeHint() const
+{
+    return QComboBox::sizeHint() + QSize(drawingSurplus(this), 0);
+}
+
+QSize Vexo_RegisterComboBox::minimumSizeHint() const
+{
+    return QComboBox::minimumSizeHint() + QSize(drawingSurplus(this), 0);
 }
 
 void Vexo_RegisterComboBox::setValue(int val)

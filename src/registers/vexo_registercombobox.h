@@ -31,6 +31,12 @@ public:
     // Index of the first item carrying the code; -1 if none.
     int indexOf(int code) const;
 
+    // Room for the whole of the widest item: the toolkit measures items by
+    // their ink, which for some texts is narrower than the room drawing
+    // them takes (the last letter of a label would be cut off).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 public slots:
     // Makes the first item carrying the code current; no change if none does.
     void setValue(int val);

@@ -4,15 +4,18 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabBar>
 #include <QSqlError>
 #include <QSqlTableModel>
+#include <QTimer>
 #include <QToolBar>
 
 #include "app/messagehandler.h"
+#include "app/vexo_displaytext.h"
 #include "board/vexo_ebdllcallbackevent.h"
 #include "board/vexo_hardware.h"
 #include "persistence/vexo_userfolder.h"
@@ -85,6 +88,7 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
     connect(ui.action_about, &QAction::triggered, this, &Quorlin::showAbout);
     connect(ui.tableWidget_helpBar, &QTableWidget::currentCellChanged, this, &Quorlin::updateHelpBar);
     connect(ui.tabWidget_left, &QTabWidget::currentChanged, this, &Quorlin::performanceTabIndexChanged);
+    connect(ui.tabWidget_left, &QTabWidget::currentChanged, this, [this]() { QTimer::singleShot(0, this, &Quorlin::fitLeftPanel); });
     connect(ui.tabWidget_centralWidget, &QTabWidget::currentChanged, this, &Quorlin::centralWidgetTabIndexChanged);
     // The board-setting button of the diagram is connected by setupDiagram().
     connect(ui.pushButton_run, &QPushButton::toggled, this, &Quorlin::toggleRun);
@@ -296,6 +300,24 @@ void Quorlin::closeEvent(QCloseEvent *event)
 void Quorlin::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    QTimer::singleShot(0, this, &Quorlin::fitLeftPanel);
+}
+
+void Quorlin::fitLeftPanel()
+{
+    // The panel scrolls only up and down: where the estimates' row titles
+    // (in the user's language) leave too little room for a figure with its
+    // unit, the panel widens by what is missing. Measured once the table is
+    // laid out, that is shown.
+    QTableWidget *table = ui.tableWidget_estimatedDevicePerformance;
+    if (!table->isVisible())
+        return;
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    const int figure = table->fontMetrics().horizontalAdvance(Vexo_DisplayText::number(0.0243759) + QStringLiteral(" mVrms"))
+                       + 2 * margin;
+    const int missing = table->verticalHeader()->width() + figure - table->viewport()->width();
+    if (missing > 0)
+        ui.frame_left->setMinimumWidth(ui.frame_left->width() + missing);
 }
 
 void Quorlin::centralWidgetTabIndexChanged(int index)

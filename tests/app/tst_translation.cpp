@@ -624,6 +624,18 @@ private slots:
         QVERIFY2(estimates.join(QString()).contains(QLatin1Char(',')) && !estimates.join(QString()).contains(QLatin1Char('.')),
                  qPrintable(estimates.join(QStringLiteral(" | "))));
         QCOMPARE(estimates.constLast(), QStringLiteral("9,73 uA"));
+        // Beside the German row titles, shown whole: the panel makes room.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ui.tabWidget_left->setCurrentWidget(ui.tab_performance);
+        QTest::qWait(50);
+        QTableWidget *table = ui.tableWidget_estimatedDevicePerformance;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QString text = table->item(row, 0)->text();
+            QVERIFY2(table->visualItemRect(table->item(row, 0)).width() > table->fontMetrics().horizontalAdvance(text)
+                         && table->visualItemRect(table->item(row, 0)).right() < table->viewport()->width(),
+                     qPrintable(text));
+        }
 
         w.sampleTimes = {0.0, 0.5, 1.0};
         w.displayValues.clear();
