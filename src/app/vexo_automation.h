@@ -9,7 +9,8 @@
 //
 //   title                         window title of the main window
 //   exists NAME / visible NAME / enabled NAME     "1" or "0"
-//   text NAME                     text, value or current item of a widget
+//   text NAME                     text, value or current item of a widget (of
+//                                 a status bar: its message)
 //   click NAME                    clicks a button or triggers an action
 //   show NAME / hide NAME         shows (and raises) or hides a widget, for
 //                                 example a dock widget or a window
@@ -32,9 +33,11 @@
 //   close                         closes the main window
 //
 // Without the variable nothing is listened to and nothing changes. Only a
-// socket left at the path is replaced; when anything else stands there the
-// program does not listen. A line longer than MaxLineLength bytes drops the
-// connection.
+// socket left at the path by a program that is gone is replaced; when
+// anything else stands there, or another program listens there, the program
+// does not listen. At most MaxClients connections are served at once (a
+// further one is closed at once), and a line longer than MaxLineLength bytes
+// drops the connection.
 
 #include <QObject>
 #include <QPointer>
@@ -54,6 +57,7 @@ class Vexo_Automation : public QObject, public Vexo_Ui::Responder
     Q_OBJECT
 public:
     static constexpr int MaxLineLength = 64 * 1024;
+    static constexpr int MaxClients = 8;
 
     // Starts listening when QUORLIN_AUTOMATION is set; returns null otherwise
     // and when it cannot listen there.
@@ -86,6 +90,7 @@ private:
     QQueue<QMessageBox::StandardButton> answers;
     QQueue<QStringList> files;
     QStringList shown;
+    int clients = 0;
 };
 
 #endif

@@ -37,6 +37,7 @@ public:
     void openSensorDialog(int mode) override;
     void updateDisplayModes() override;
     ZR2200Calc::Conversion runConversion() override;
+    double runBiasVoltage() override;
 
     // The picture of the external feedback resistor on the block diagram
     // (replaced along with the diagram on a device switch).

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "persistence/vexo_savefile.h"
 #include "persistence/vexo_userfolder.h"
 #include "persistence/vexo_xml.h"
 #include "window/vexo_ui.h"
@@ -29,6 +30,10 @@ bool flagSetting(const QMap<QString, QString> &settings, const QString &key, boo
     return ok && value != 0;
 }
 
+// Path of a settings file that could not be read whole and could not be
+// kept aside either; it is then never replaced by this window.
+const char *const KeptFileProperty = "vexoKeptSettingsFile";
+
 QString settingsFilePath(const QString &deviceName)
 {
     return Vexo_UserFolder::filePath(QStringLiteral(".Settings_%1.xml").arg(deviceName));
@@ -38,21 +43,70 @@ QString settingsFilePath(const QString &deviceName)
 
 void Quorlin::loadSettings()
 {
-    // A missing settings file is the first start: nothing to say.
-    QDomDocument doc;
-    if (!readXmlFile(settingsFilePath(deviceName), doc, QString(),
-                     tr("Load settings file %1 failed at row %2 column %3 : %4")))
+    const QString path = settingsFilePath(deviceName);
+    setProperty(KeptFileProperty, QVariant());
+    // A missing settings file is the first start: nothing to say. One that
+    // cannot be read now may still hold the user's settings: it is not
+    // replaced.
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (QFileInfo(path).isFile())
+            setProperty(KeptFileProperty, path);
         return;
+    }
+    QDomDocument doc;
+    Vexo_Xml::ParseError error;
+    const bool parsed = Vexo_Xml::parse(&file, doc, &error);
+    file.close();
 
+    // A file that is not taken over as a whole is kept beside itself before
+    // the settings are written again; what the message adds about that.
+    const auto keepAside = [this, &path]() {
+        bool kept = false;
+        const QString note = Vexo_SaveFile::keepCopyNote(path, kept);
+        if (!kept)
+            setProperty(KeptFileProperty, path);
+        return note;
+    };
+    const QString defaults = tr("The settings start from their defaults.");
+    if (!parsed) {
+        const QString note = keepAside();
+        Vexo_Ui::critical(this, tr("Error"),
+                          error.describe(tr("Load settings file %1 failed at row %2 column %3 : %4"), path)
+                              + QLatin1Char('\n') + note + QLatin1Char(' ') + defaults);
+        return;
+    }
+    const QDomElement config = doc.documentElement();
+    if (config.tagName() != QLatin1String("config")) {
+        const QString note = keepAside();
+        Vexo_Ui::critical(this, tr("Error"),
+                          tr("The settings file %1 holds no settings: its root element is <%2>, not <config>.")
+                                  .arg(path, Vexo_Xml::writableText(config.tagName()).left(40))
+                              + QLatin1Char('\n') + note + QLatin1Char(' ') + defaults);
+        return;
+    }
+
+    // Only what can be written back as it was read is kept.
     QMap<QString, QString> values;
-    const QDomElement config = doc.firstChildElement(QStringLiteral("config"));
+    QStringList unwritable;
     const QDomNamedNodeMap attributes = config.attributes();
     for (int i = 0; i < attributes.count(); ++i) {
         const QDomAttr attribute = attributes.item(i).toAttr();
-        values.insert(attribute.name(), attribute.value());
+        if (Vexo_Xml::isName(attribute.name()) && Vexo_Xml::writableText(attribute.value()) == attribute.value())
+            values.insert(attribute.name(), attribute.value());
+        else if (unwritable.size() < 12)
+            unwritable.append(Vexo_Xml::writableText(attribute.name()).left(40));
+    }
+    if (!unwritable.isEmpty()) {
+        const QString note = keepAside();
+        Vexo_Ui::warning(this, tr("Warning"),
+                         tr("These settings in %1 cannot be written to an XML file again and are left out: %2")
+                                 .arg(path, unwritable.join(QStringLiteral(", ")))
+                             + QLatin1Char('\n') + note);
     }
     settings = values;
     restoreFileSettings();
+    applyRunStoreLimit();
 
     const bool helpBarOnTop = flagSetting(settings, HelpBarKey, true);
     ui.checkBox_helpBar->setChecked(helpBarOnTop);
@@ -81,6 +135,11 @@ void Quorlin::saveSettings()
 {
     if (!Vexo_UserFolder::ensure(this))
         return;
+    if (property(KeptFileProperty).toString() == settingsFilePath(deviceName)) {
+        qDebug("Settings file %s could not be read whole and could not be kept aside; it is not replaced",
+               qUtf8Printable(settingsFilePath(deviceName)));
+        return;
+    }
 
     storeFileSettings();
     QDomDocument doc;
@@ -91,8 +150,8 @@ void Quorlin::saveSettings()
     // Other attributes read from the file (document addresses the user set)
     // are kept as they were.
     for (auto it = settings.constBegin(); it != settings.constEnd(); ++it) {
-        if (it.key() != ShowTourKey && it.key() != HelpBarKey && it.key() != DateKey)
-            config.setAttribute(it.key(), it.value());
+        if (it.key() != ShowTourKey && it.key() != HelpBarKey && it.key() != DateKey && Vexo_Xml::isName(it.key()))
+            config.setAttribute(it.key(), Vexo_Xml::writableText(it.value()));
     }
     doc.appendChild(config);
     Vexo_Xml::addDeclaration(doc);

@@ -2,11 +2,14 @@
 #define VEXO_RUNSDIALOG_H
 
 // File > Runs...: the runs in the run store, newest first (start, duration,
-// sensor, samples, how it ended, size). An opened run is shown as at the end
-// of a run: its plot, every display mode converted from its stored set-up,
-// and its statistics; the plot's own exports work on it. Several runs opened
-// together are overlaid, each with its own legend entry and its own column
-// of figures. Runs can be deleted, and the store's size limit is set here.
+// sensor, samples, how it ended, size, device variant, gain, bias, the
+// quantity shown, and a name or note the user gives it, which the store
+// keeps). Selecting runs shows them as at the end of a run: the plot, every
+// display mode converted from the stored set-up, the statistics, and the
+// settings each was recorded with (external settings and registers); the
+// plot's own exports work on them. Several runs selected together are
+// overlaid, each with its own legend entry, column of figures and column of
+// settings. Runs can be deleted, and the store's size limit is set here.
 //
 // The dialog is not modal: it stays open beside the window, also while a
 // measurement runs (which it must not hold up).
@@ -21,6 +24,7 @@
 #include "measurement/vexo_series.h"
 #include "persistence/vexo_runstore.h"
 
+class QTableWidgetItem;
 class QwtPlotCurve;
 class Vexo_QwtPlotForm;
 
@@ -54,10 +58,13 @@ signals:
 
 private slots:
     void openSelected();
+    // Shows the selected runs, once the selection has settled.
+    void previewSelected();
     void deleteSelected();
     void showDisplayMode(int displayMode);
     void updateButtons();
     void applySizeLimit();
+    void noteEdited(QTableWidgetItem *item);
 
 private:
     struct Shown {
@@ -70,6 +77,9 @@ private:
     QList<qint64> selectedRuns() const;
     void clearShown();
     void showFigures(int displayMode);
+    // Widens the figures to what their columns hold.
+    void fitFigures();
+    void showSettings();
     void scalePlot();
     static QString runLabel(const Vexo_RunRecord &record);
 
@@ -77,6 +87,8 @@ private:
     Vexo_RunStore *store;
     QList<Vexo_RunRecord> listed;
     std::vector<std::unique_ptr<Shown>> shown;
+    bool filling = false;        // the list is being filled: its items change without the user
+    bool previewPending = false; // a selection change is still to be shown
 };
 
 #endif

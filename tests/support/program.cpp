@@ -19,9 +19,10 @@ QProcessEnvironment environmentWith(const QMap<QString, QString> &changes)
     return env;
 }
 
-bool Program::start(const QString &home, const QMap<QString, QString> &environment)
+bool Program::start(const QString &home, const QMap<QString, QString> &environment, const QStringList &wrapper)
 {
-    socketPath = home + QStringLiteral("/automation.sock");
+    if (socketPath.isEmpty())
+        socketPath = home + QStringLiteral("/automation.sock");
     QMap<QString, QString> changes{{QStringLiteral("HOME"), home},
                                    {QStringLiteral("QUORLIN_AUTOMATION"), socketPath},
                                    {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
@@ -30,7 +31,11 @@ bool Program::start(const QString &home, const QMap<QString, QString> &environme
     process.setWorkingDirectory(dataDir());
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(QString::fromLocal8Bit(qgetenv("QUORLIN_EXECUTABLE")), QStringList());
+    const QString executable = QString::fromLocal8Bit(qgetenv("QUORLIN_EXECUTABLE"));
+    if (wrapper.isEmpty())
+        process.start(executable, QStringList());
+    else
+        process.start(wrapper.first(), wrapper.mid(1) + QStringList{executable});
     if (!process.waitForStarted(10000))
         return false;
     QElapsedTimer timer;

@@ -26,7 +26,9 @@ public:
     // Starts the program with home as its HOME, offscreen, with the
     // environment changes (see environmentWith), and connects to its socket.
     // Its error output goes to the test's; its standard output is dropped.
-    bool start(const QString &home, const QMap<QString, QString> &environment = {});
+    // With a wrapper the program is started by it (its command and
+    // arguments, the program's path last: unshare, prlimit, a shell).
+    bool start(const QString &home, const QMap<QString, QString> &environment = {}, const QStringList &wrapper = {});
 
     // Sends one command and returns the answer line (empty when none came).
     QString command(const QString &line);
@@ -52,6 +54,8 @@ public:
 
     QProcess process;
     QLocalSocket socket;
+    // The automation socket; "automation.sock" in the home unless set before
+    // start() (two programs on one home each need one of their own).
     QString socketPath;
     QString last;
 };
