@@ -1608,6 +1608,10 @@ Die Einstellungen, die eigenen Sensoren und das Protokoll dieser Sitzung werden 
         <source>the program made a file it could not read again (line %1, column %2: %3); nothing was written</source>
         <translation>das Programm hat eine Datei erzeugt, die es nicht wieder lesen konnte (Zeile %1, Spalte %2: %3); nichts wurde geschrieben</translation>
     </message>
+    <message>
+        <source>the program made a file with a name that XML cannot carry (%1); nothing was written</source>
+        <translation>das Programm hat eine Datei mit einem Namen erzeugt, den XML nicht tragen kann (%1); nichts wurde geschrieben</translation>
+    </message>
 </context>
 <context>
     <name>ZR2200</name>

@@ -98,6 +98,7 @@ void Quorlin::loadSettings()
             unwritable.append(Vexo_Xml::writableText(attribute.name()).left(40));
     }
     if (!unwritable.isEmpty()) {
+        unwritable.sort();
         const QString note = keepAside();
         Vexo_Ui::warning(this, tr("Warning"),
                          tr("These settings in %1 cannot be written to an XML file again and are left out: %2")

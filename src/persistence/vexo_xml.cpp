@@ -230,6 +230,33 @@ bool save(const QString &fileName, const QDomDocument &doc, QString *error)
     return save(fileName, doc.toByteArray(4), error);
 }
 
+namespace {
+
+// The first name of an element or attribute under node that is not an XML
+// name (the reader lets some through), or empty.
+QString badName(const QDomNode &node)
+{
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement())
+            continue;
+        const QDomElement element = child.toElement();
+        if (!isName(element.tagName()))
+            return element.tagName();
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QString name = attributes.item(i).toAttr().name();
+            if (!isName(name))
+                return name;
+        }
+        const QString below = badName(element);
+        if (!below.isEmpty())
+            return below;
+    }
+    return QString();
+}
+
+} // namespace
+
 bool save(const QString &fileName, const QByteArray &data, QString *error)
 {
     QDomDocument check;
@@ -240,6 +267,13 @@ bool save(const QString &fileName, const QByteArray &data, QString *error)
                          .arg(problem.line)
                          .arg(problem.column)
                          .arg(problem.message);
+        return false;
+    }
+    const QString name = badName(check);
+    if (!name.isEmpty()) {
+        if (error)
+            *error = tr("the program made a file with a name that XML cannot carry (%1); nothing was written")
+                         .arg(writableText(name).left(40));
         return false;
     }
     return Vexo_SaveFile::save(fileName, data, error, QIODevice::Text);

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "persistence/vexo_xml.h"
+
 #include <QRegularExpression>
 #include <unistd.h>
 
@@ -460,6 +462,34 @@ private slots:
         QCOMPARE(user.shown(), QStringList());
         QCOMPARE(next.findSensorRecord(QStringLiteral("Gas"), QStringLiteral("MINE")).value(QStringLiteral("Number_of_Wire")).toString(),
                  QStringLiteral("a\uFFFDb\nc\td"));
+    }
+
+    // Entries kept as they were read whose names XML cannot carry (the
+    // reader lets U+0001 of a UTF-7 file into a name): the file is kept
+    // beside itself, said once, and what is written reads again.
+    void namesThatXmlCannotCarry()
+    {
+        const QByteArray file = "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<sensors_list>"
+                                "<sensor type=\"Gas\" a+AAE-b=\"1\" keep=\"yes\"/>" + sensorXml(QStringLiteral("Gas"), custom(QStringLiteral("MINE"))) + "</sensors_list>";
+        QVERIFY(SensorFixture::writeCustomSensorFile(file));
+        {
+            Vexo_Test::ScriptedUi user;
+            Window window;
+            QCOMPARE(user.shown(), QStringList{QStringLiteral("Warning|Some of its entries have names that cannot be "
+                                                              "written to an XML file again; they are left out when the "
+                                                              "file is written.")
+                                               + keptAs()});
+            window.saveCustomSensors();
+        }
+        QCOMPARE(SensorFixture::readBytes(SensorFixture::customSensorFile() + QStringLiteral(".bak")), file);
+        const QByteArray written = SensorFixture::readBytes(SensorFixture::customSensorFile());
+        QDomDocument doc;
+        QVERIFY2(Vexo_Xml::parse(written, doc), written.constData());
+        QVERIFY(written.contains("keep=\"yes\""));
+        Vexo_Test::ScriptedUi user;
+        Window next;
+        QCOMPARE(user.shown(), QStringList());
+        QCOMPARE(customRows(next), QStringList{QStringLiteral("Gas:MINE:2")});
     }
 
     void unreadableFileIsNotReplaced()
