@@ -1448,10 +1448,6 @@ Die Grenze trotzdem setzen?</translation>
         <translation>Während des Messlaufs gezeigt</translation>
     </message>
     <message>
-        <source>Operation mode (OP_MODE)</source>
-        <translation>Betriebsart (OP_MODE)</translation>
-    </message>
-    <message>
         <source>Gain</source>
         <translation>Verstärkung</translation>
     </message>
@@ -1500,10 +1496,6 @@ Die Grenze trotzdem setzen?</translation>
         <translation>nA</translation>
     </message>
     <message>
-        <source>Moving average over 10 codes</source>
-        <translation>Gleitender Mittelwert über 10 Codes</translation>
-    </message>
-    <message>
         <source>on</source>
         <translation>an</translation>
     </message>
@@ -1540,6 +1532,14 @@ Their samples cannot be brought back.</source>
         <translation>Diese %1 Messläufe aus dem Messlaufspeicher löschen?
 %2
 Ihre Messwerte lassen sich nicht wiederherstellen.</translation>
+    </message>
+    <message>
+        <source>Operation mode</source>
+        <translation>Betriebsart</translation>
+    </message>
+    <message>
+        <source>Moving average</source>
+        <translation>Gleitender Mittelwert</translation>
     </message>
 </context>
 <context>

@@ -157,7 +157,12 @@ Vexo_RunsDialog::Vexo_RunsDialog(Vexo_RunStore *runStore, QWidget *parent)
     figures->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     figures->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    ui->treeWidget_runSettings->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Each run's column as wide as its values; more runs than there is room
+    // for scroll sideways instead of being cut.
+    QTreeWidget *settingsView = ui->treeWidget_runSettings;
+    settingsView->header()->setStretchLastSection(false);
+    settingsView->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    settingsView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     // Only the runs' curves belong in the legend.
     ui->frame_runPlot->histogram()->setItemAttribute(QwtPlotItem::Legend, false);
@@ -549,7 +554,7 @@ void Vexo_RunsDialog::showSettings()
     addRow(nullptr, tr("Sampling frequency"), [&](const Vexo_RunRecord &r) { return number(r.conversion.fs, tr("Hz")); });
     addRow(nullptr, tr("Shown during the run"),
            [](const Vexo_RunRecord &r) { return r.displayModes.value(r.displayMode).trimmed(); });
-    addRow(nullptr, tr("Operation mode (OP_MODE)"), [](const Vexo_RunRecord &r) { return QString::number(r.conversion.mode); });
+    addRow(nullptr, tr("Operation mode"), [](const Vexo_RunRecord &r) { return QString::number(r.conversion.mode); });
     addRow(nullptr, tr("Gain"), [](const Vexo_RunRecord &r) { return gainText(r.conversion.g); });
     addRow(nullptr, tr("Bias"), [](const Vexo_RunRecord &r) { return biasText(r.biasVolts); });
     addRow(nullptr, tr("Converter reference"), [&](const Vexo_RunRecord &r) { return number(r.conversion.va, tr("V")); });
@@ -561,7 +566,7 @@ void Vexo_RunsDialog::showSettings()
     addRow(nullptr, tr("Offset"), [&](const Vexo_RunRecord &r) {
         return number(r.conversion.o, r.conversion.oxygen ? tr("uA") : tr("nA"));
     });
-    addRow(nullptr, tr("Moving average over 10 codes"),
+    addRow(nullptr, tr("Moving average"),
            [](const Vexo_RunRecord &r) { return r.conversion.filter ? tr("on") : tr("off"); });
 
     // Every name any of them has, in order.
