@@ -75,15 +75,18 @@ private slots:
         const QString home = QDir::homePath() + QStringLiteral("/two");
         const QString store = home + QStringLiteral("/.Quorlin/runs.sqlite");
         QVERIFY(QDir().mkpath(home + QStringLiteral("/.Quorlin")));
-        // A limit of 1 MB, and a finished run of 2 MB that sorts after the
-        // live runs (its start is in the future): the limit is reached at
-        // the next run's start, and the oldest run is then a live one.
-        {
+        // The second program has a limit of 1 MB (the first the default),
+        // and a finished run of 2 MB sorts after the live runs (its start is
+        // in the future): the limit is reached as the second program's run
+        // starts, and the oldest run is then the first program's live one.
+        const auto writeSettings = [&home](const QByteArray &limit) {
             QFile settings(home + QStringLiteral("/.Quorlin/.Settings_ZR2200.xml"));
-            QVERIFY(settings.open(QIODevice::WriteOnly));
-            settings.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config showTourOnStartup=\"0\""
-                           " runStoreLimitMB=\"1\"/>\n");
-        }
+            return settings.open(QIODevice::WriteOnly)
+                   && settings.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config showTourOnStartup=\"0\" "
+                                     + limit + "/>\n")
+                          > 0;
+        };
+        QVERIFY(writeSettings(QByteArray()));
         {
             Vexo_RunStore made(store);
             QList<Vexo_RunRecord> none;
@@ -107,6 +110,8 @@ private slots:
             [&]() { return plain.value(QStringLiteral("SELECT samples FROM run WHERE ended_how IS NULL")).toInt() >= 64; },
             30000));
 
+        QCOMPARE(plain.value(QStringLiteral("SELECT count(*) FROM run")).toInt(), 2);
+        QVERIFY(writeSettings("runStoreLimitMB=\"1\""));
         Program second;
         second.socketPath = home + QStringLiteral("/second.sock");
         QVERIFY2(ready(second, home), qPrintable(second.last));
