@@ -24,6 +24,7 @@
 #include "app/vexo_automation.h"
 #include "registers/vexo_registerspinbox.h"
 #include "logcapture.h"
+#include "program.h"
 
 namespace {
 
@@ -327,6 +328,33 @@ private slots:
         QCOMPARE(log.linesContaining(QStringLiteral("Automation: already 8 connections; another one is closed")).size(), 3);
         clients.front()->disconnectFromServer();
         QTRY_VERIFY_WITH_TIMEOUT(ask(socketPath(), "title\n") == QLatin1String("Automated"), 10000);
+    }
+
+    // The real program with few descriptors and many more clients than it
+    // has: it serves its own few, and a run afterwards still works.
+    void manyClientsLeaveTheProgramItsDescriptors()
+    {
+        const QString home = QDir::homePath() + QStringLiteral("/descriptors");
+        QVERIFY(QDir().mkpath(home));
+        Vexo_Test::Program program;
+        QVERIFY(program.start(home, {{QStringLiteral("QUORLIN_SIM_SAMPLE_RATE"), QStringLiteral("320")}},
+                              {QStringLiteral("prlimit"), QStringLiteral("--nofile=200:200")}));
+        QVERIFY2(program.waitForAnswer(QStringLiteral("title"), QStringLiteral("ZR2200 v2.0.3.0")), qPrintable(program.last));
+        QVERIFY2(!program.selectFirstSensor(QStringLiteral("CO")).isEmpty(), qPrintable(program.last));
+        std::vector<std::unique_ptr<QLocalSocket>> others;
+        for (int i = 0; i < 300; ++i) {
+            others.push_back(std::make_unique<QLocalSocket>());
+            others.back()->connectToServer(program.socketPath);
+            others.back()->waitForConnected(1000);
+        }
+        QTest::qWait(500);
+        QCOMPARE(program.command(QStringLiteral("title")), QStringLiteral("ZR2200 v2.0.3.0"));
+        QCOMPARE(program.command(QStringLiteral("set radioButton_runLimit 1")), QStringLiteral("ok"));
+        QCOMPARE(program.command(QStringLiteral("set doubleSpinBox_sampleLimit 1")), QStringLiteral("ok"));
+        QCOMPARE(program.command(QStringLiteral("click pushButton_run")), QStringLiteral("ok"));
+        QVERIFY2(program.waitForAnswer(QStringLiteral("text pushButton_run"), QStringLiteral("Run|0")), qPrintable(program.last));
+        QCOMPARE(program.process.state(), QProcess::Running);
+        QVERIFY(program.finish());
     }
 
     // A line may be as long as the limit; past it without a line end the
