@@ -1310,6 +1310,10 @@ Seine Messläufe lassen sich unter Datei ▸ Messläufe… ansehen, neue Messlä
         <source>its blocks changed while they were read</source>
         <translation>seine Blöcke haben sich beim Lesen geändert</translation>
     </message>
+    <message>
+        <source>it holds %1 samples, more than can be shown; the first %2 are</source>
+        <translation>er enthält %1 Messwerte, mehr als sich zeigen lassen; die ersten %2 werden gezeigt</translation>
+    </message>
 </context>
 <context>
     <name>Vexo_RunsDialog</name>

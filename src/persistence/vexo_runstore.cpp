@@ -42,6 +42,9 @@ namespace {
 const int MaxBlocksPerCommit = 256;
 // The size limit is checked after this many blocks.
 const int BlocksPerLimitCheck = 64;
+// The most samples a run is read with (a gigabyte of words; 97 days at 32
+// samples per second).
+constexpr qint64 MaxLoadedSamples = qint64(1) << 28;
 
 // The run table of the current schema, under the given name (the upgrade
 // builds it beside the old one).
@@ -1236,8 +1239,10 @@ bool Vexo_RunStore::load(qint64 id, Vexo_RunRecord &record, QVector<int> &rawWor
         layout.finish();
         if (problem.isEmpty() && sound < record.samples)
             problem = tr("its blocks hold %1 samples, not the %2 it names").arg(sound).arg(record.samples);
-        if (!problem.isEmpty() && sound > std::numeric_limits<int>::max() / 2)
-            sound = std::numeric_limits<int>::max() / 2;
+        if (sound > MaxLoadedSamples) {
+            problem = tr("it holds %1 samples, more than can be shown; the first %2 are").arg(sound).arg(MaxLoadedSamples);
+            sound = MaxLoadedSamples;
+        }
 
         QSqlQuery blocks = prepared(
             db, QStringLiteral("SELECT codes FROM block WHERE run_id = ? AND first_sample < ? ORDER BY first_sample"),
