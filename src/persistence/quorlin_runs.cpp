@@ -188,7 +188,8 @@ void Quorlin::showRuns()
     if (!runsDialog) {
         runsDialog = new Vexo_RunsDialog(runStore(), this);
         connect(runsDialog, &Vexo_RunsDialog::sizeLimitChanged, this, [this](qint64 bytes) {
-            settings.insert(SizeLimitKey, QString::number((bytes + MiB - 1) / MiB));
+            // The nearest whole MB, so that the dialog shows the same again.
+            settings.insert(SizeLimitKey, QString::number(qMax<qint64>(1, (bytes + MiB / 2) / MiB)));
         });
     }
     runsDialog->refresh();

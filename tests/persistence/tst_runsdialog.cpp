@@ -350,6 +350,22 @@ private slots:
         QCOMPARE(child<QDoubleSpinBox>(runsDialog(), "doubleSpinBox_sizeLimit")->value(), 2.5);
     }
 
+    // The smallest limit the dialog shows comes back as it was.
+    void smallestSizeLimitSurvivesARestart()
+    {
+        auto *limit = child<QDoubleSpinBox>(runsDialog(), "doubleSpinBox_sizeLimit");
+        limit->setValue(limit->minimum());
+        emit limit->editingFinished();
+        scripted->clear(); // the question about deleting old runs, answered Yes
+        window->close();
+        QVERIFY(Vexo_Test::readFile(Reliability::settingsFile()).contains(QLatin1String("runStoreLimitMB=\"1\"")));
+        window.reset();
+        startWindow();
+        window->loadSettings();
+        QCOMPARE(window->runStore()->sizeLimit(), qint64(1024 * 1024));
+        QCOMPARE(child<QDoubleSpinBox>(runsDialog(), "doubleSpinBox_sizeLimit")->value(), 0.001);
+    }
+
     // A limit in the settings that the dialog cannot show (beyond its
     // range, or not a number) is refused with a message; the default is kept
     // and no run is deleted for it.
