@@ -527,10 +527,6 @@ Das Fenster arbeitet ohne sie; Messen, die Registerübertragungen und die Konfig
         <translation>Fehler beim Öffnen</translation>
     </message>
     <message>
-        <source>URL %1 can not be opened</source>
-        <translation>URL %1 kann nicht geöffnet werden</translation>
-    </message>
-    <message>
         <source>URL %1 is refused</source>
         <translation>URL %1 wird abgelehnt</translation>
     </message>
@@ -793,6 +789,32 @@ The measurement goes on and keeps its samples in memory until the next run; expo
 Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf im Speicher; exportieren Sie sie, um sie zu behalten.</translation>
     </message>
     <message>
+        <source>The document %1 is missing.</source>
+        <translation>Das Dokument %1 fehlt.</translation>
+    </message>
+    <message>
+        <source>No program to open %1 was found.
+The file is %2</source>
+        <translation>Es wurde kein Programm gefunden, das %1 öffnet.
+Die Datei ist %2</translation>
+    </message>
+    <message>
+        <source>No program to open %1 was found.</source>
+        <translation>Es wurde kein Programm gefunden, das %1 öffnet.</translation>
+    </message>
+    <message>
+        <source>Choose a sensor first: on the Sensor Database tab, click a sensor and Select</source>
+        <translation>Zuerst einen Sensor wählen: im Reiter Sensordatenbank einen Sensor anklicken und Auswählen</translation>
+    </message>
+    <message>
+        <source>Choose a sensor first</source>
+        <translation>Zuerst einen Sensor wählen</translation>
+    </message>
+    <message>
+        <source>The device database cannot be used for the registers</source>
+        <translation>Die Gerätedatenbank ist für die Register nicht verwendbar</translation>
+    </message>
+    <message>
         <source>No sensor is active.</source>
         <translation>Kein Sensor ist aktiv.</translation>
     </message>
@@ -831,6 +853,10 @@ Seine Messläufe lassen sich unter Datei ▸ Messläufe… ansehen, neue Messlä
     <message>
         <source>%1 runs were interrupted, the last of %2; their %3 samples are kept (File ▸ Runs…)</source>
         <translation>%1 Messläufe wurden unterbrochen, der letzte vom %2; ihre %3 Messwerte sind erhalten (Datei ▸ Messläufe…)</translation>
+    </message>
+    <message>
+        <source>The settings start from their defaults.</source>
+        <translation>Die Einstellungen beginnen mit ihren Vorgaben.</translation>
     </message>
     <message>
         <source>The settings file %1 holds no settings: its root element is &lt;%2&gt;, not &lt;config&gt;.</source>
@@ -890,10 +916,6 @@ Seine Messläufe lassen sich unter Datei ▸ Messläufe… ansehen, neue Messlä
         <source>Some of its entries have names that cannot be written to an XML file again; they are left out when the file is written.</source>
         <translation>Einige ihrer Einträge haben Namen, die sich nicht wieder in eine XML-Datei schreiben lassen; sie werden beim Schreiben der Datei weggelassen.</translation>
     </message>
-    <message>
-        <source>The settings start from their defaults.</source>
-        <translation>Die Einstellungen beginnen mit ihren Vorgaben.</translation>
-    </message>
 </context>
 <context>
     <name>Vexo_AddressPolicy</name>
@@ -939,6 +961,36 @@ Seine Messläufe lassen sich unter Datei ▸ Messläufe… ansehen, neue Messlä
     <message>
         <source>Field %1 can not be empty</source>
         <translation>Das Feld %1 darf nicht leer sein</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_DocumentViewer</name>
+    <message>
+        <source>Quorlin documents</source>
+        <translation>Quorlin-Dokumente</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vor</translation>
+    </message>
+    <message>
+        <source>%1 - Quorlin</source>
+        <translation>%1 - Quorlin</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_Export</name>
+    <message>
+        <source>run of %1</source>
+        <translation>Messlauf vom %1</translation>
+    </message>
+    <message>
+        <source>%1 runs</source>
+        <translation>%1 Messläufe</translation>
     </message>
 </context>
 <context>
@@ -1157,12 +1209,20 @@ Seine Messläufe lassen sich unter Datei ▸ Messläufe… ansehen, neue Messlä
         <translation>Die Daten (Text oder CSV mit Einstellungen) oder das Diagramm (PNG) speichern</translation>
     </message>
     <message>
-        <source>Data files (*.txt);;Images (*.png);;CSV with settings (*.csv)</source>
-        <translation>Datendateien (*.txt);;Bilder (*.png);;CSV mit Einstellungen (*.csv)</translation>
-    </message>
-    <message>
         <source>the picture could not be encoded</source>
         <translation>das Bild konnte nicht kodiert werden</translation>
+    </message>
+    <message>
+        <source>Images (*.png)</source>
+        <translation>Bilder (*.png)</translation>
+    </message>
+    <message>
+        <source>CSV with settings (*.csv)</source>
+        <translation>CSV mit Einstellungen (*.csv)</translation>
+    </message>
+    <message>
+        <source>These are the values of the run of %1 (%2), the first of the %3 runs shown; the CSV export holds all of them.</source>
+        <translation>Dies sind die Werte des Messlaufs vom %1 (%2), des ersten der %3 gezeigten Messläufe; der CSV-Export enthält sie alle.</translation>
     </message>
 </context>
 <context>
@@ -1307,12 +1367,12 @@ Seine Messläufe lassen sich unter Datei ▸ Messläufe… ansehen, neue Messlä
         <translation>seine Blöcke enthalten %1 Messwerte, nicht die %2 genannten</translation>
     </message>
     <message>
-        <source>its blocks changed while they were read</source>
-        <translation>seine Blöcke haben sich beim Lesen geändert</translation>
-    </message>
-    <message>
         <source>it holds %1 samples, more than can be shown; the first %2 are</source>
         <translation>er enthält %1 Messwerte, mehr als sich zeigen lassen; die ersten %2 werden gezeigt</translation>
+    </message>
+    <message>
+        <source>its blocks changed while they were read</source>
+        <translation>seine Blöcke haben sich beim Lesen geändert</translation>
     </message>
 </context>
 <context>
@@ -1452,6 +1512,10 @@ Die Grenze trotzdem setzen?</translation>
         <translation>Während des Messlaufs gezeigt</translation>
     </message>
     <message>
+        <source>Operation mode</source>
+        <translation>Betriebsart</translation>
+    </message>
+    <message>
         <source>Gain</source>
         <translation>Verstärkung</translation>
     </message>
@@ -1500,6 +1564,10 @@ Die Grenze trotzdem setzen?</translation>
         <translation>nA</translation>
     </message>
     <message>
+        <source>Moving average</source>
+        <translation>Gleitender Mittelwert</translation>
+    </message>
+    <message>
         <source>on</source>
         <translation>an</translation>
     </message>
@@ -1536,14 +1604,6 @@ Their samples cannot be brought back.</source>
         <translation>Diese %1 Messläufe aus dem Messlaufspeicher löschen?
 %2
 Ihre Messwerte lassen sich nicht wiederherstellen.</translation>
-    </message>
-    <message>
-        <source>Operation mode</source>
-        <translation>Betriebsart</translation>
-    </message>
-    <message>
-        <source>Moving average</source>
-        <translation>Gleitender Mittelwert</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QVector>
 
@@ -83,6 +84,14 @@ void convertSamples(const Conversion &c, const QVector<int> &rawWords, qint64 of
 bool boundToVoltage(const Conversion &c, int d, double b, double &voltage);
 // The voltage expressed in every display quantity that is available.
 QMap<int, double> quantitiesFromVoltage(const Conversion &c, double voltage);
+
+// The external settings as a configuration file gives them ("r_ext" "1k",
+// "c_ext" "220p", "supply" "3.3") as plain numbers in base units, their unit
+// in the name: ("r_ext (ohm)", "1000"), ("c_ext (F)", "2.2e-10"),
+// ("supply (V)", "3.3"). The numbers are exact: "4.7k" gives 4700, not the
+// product of two rounded doubles. A setting of another name, or a text that
+// is no number, keeps its name and text. In the map's order.
+QList<QPair<QString, QString>> externalSettingNumbers(const QMap<QString, QString> &settings);
 
 // First blank-separated word of a text (empty when there is none).
 QString firstWord(const QString &text);

@@ -4,7 +4,8 @@
 // The measurement plot: a Qwt plot with one curve (converted samples over
 // time), a horizontal histogram of the same values, a grid, a zoomer with its
 // zoom history and a tool bar (zoom base, previous/next zoom, zoom in/out,
-// curve/histogram switch, save as text, PNG or CSV with the run's settings).
+// curve/histogram switch, save as text, PNG or CSV with the run's settings;
+// the files themselves are written by measurement/vexo_export.h).
 // The mouse wheel zooms and a drag with the middle button (or with Ctrl and
 // the left button) pans; both views go into the zoom history.
 //
@@ -27,6 +28,7 @@
 #include <QString>
 #include <QVector>
 
+#include "measurement/vexo_export.h"
 #include "measurement/vexo_plot.h"
 #include "measurement/vexo_series.h"
 
@@ -44,22 +46,6 @@ class QwtPlotZoomer;
 class Vexo_FileFolders;
 class Vexo_PlotCurve;
 class Vexo_SeriesView;
-
-// What the CSV export writes about the run in its comment lines. The window
-// hands it over at the start of each run; the quantity and its unit come
-// from the plot's own axis title.
-struct Vexo_ExportMetadata {
-    QString program;
-    QDateTime runStart;
-    QString device;
-    QString board;
-    QString sensorType;
-    QString partNumber;
-    double samplingFrequency = 0.0;
-    QList<QPair<QString, QString>> externalSettings; // name, value
-    QList<QPair<quint32, quint32>> registers;        // address, value
-    int registerDigits = 2;                          // hexadecimal digits of a value
-};
 
 class Vexo_QwtPlotForm : public QFrame
 {
@@ -108,14 +94,25 @@ public:
     QString leftAxisTitle() const;
     QString bottomAxisTitle() const;
 
-    // Where the save dialog starts and the name it suggests (none: the home
-    // folder and no name).
+    // Where the save dialog starts, the name it suggests and the format it
+    // opens with (none: the home folder, no name, the text format).
     void setFileFolders(Vexo_FileFolders *folders) { fileFolders = folders; }
+    // The run of the plot's own curve, as the exports describe it. The
+    // window hands it over at the start of each run, the runs dialog when it
+    // shows a stored run.
     void setExportMetadata(const Vexo_ExportMetadata &data) { metadata = data; }
     const Vexo_ExportMetadata &exportMetadata() const { return metadata; }
-    // The CSV column name of a display quantity: "Output Voltage (mV)" gives
-    // "output_voltage_mV".
-    static QString columnName(const QString &axisTitle);
+    // Runs overlaid on the plot's own curve, which the CSV export writes
+    // after it (their points stay valid while they are set; an empty list
+    // when none).
+    void setExportOverlays(const QList<Vexo_ExportRun> &runs) { overlays = runs; }
+    const QList<Vexo_ExportRun> &exportOverlays() const { return overlays; }
+    // What the exports write: the plot's own curve with its metadata and
+    // quantity, then the overlays.
+    QList<Vexo_ExportRun> exportRuns() const;
+    // The picture export's drawing of the plot as it is shown, with the
+    // title line of its runs.
+    Vexo_Picture picture() const;
     // The cursor read-out: both coordinates with the units of the axes.
     QString trackerText(const QPointF &position) const;
     QwtPlotMagnifier *magnifier() const { return plotMagnifier; }
@@ -174,6 +171,9 @@ private:
     QwtPlotPanner *ctrlPanner = nullptr;
     Vexo_FileFolders *fileFolders = nullptr;
     Vexo_ExportMetadata metadata;
+    QList<Vexo_ExportRun> overlays;
+    // The format of the last save when the form has no folders to keep it.
+    QString lastFormat;
 };
 
 #endif

@@ -7,7 +7,9 @@
 #include <QMutexLocker>
 #include <algorithm>
 
+#include "board/vexo_hardware.h"
 #include "persistence/vexo_runsdialog.h"
+#include "measurement/vexo_qwtplotform.h"
 #include "registers/vexo_registermap.h"
 #include "window/vexo_ui.h"
 
@@ -83,10 +85,10 @@ double Quorlin::runBiasVoltage()
     return qQNaN();
 }
 
-void Quorlin::beginRecording()
+Vexo_RunRecord Quorlin::runRecord()
 {
     Vexo_RunRecord run;
-    run.started = QDateTime::currentDateTimeUtc();
+    run.started = runStartTime.isValid() ? runStartTime.toUTC() : QDateTime::currentDateTimeUtc();
     run.device = deviceName;
     run.board = initDialog.boardNameList().value(0);
     run.dut = initDialog.dutNameText();
@@ -101,7 +103,18 @@ void Quorlin::beginRecording()
     run.displayMode = ui.comboBox_display->currentIndex();
     run.conversion = runConversion();
     run.biasVolts = runBiasVoltage();
-    runStore()->beginRun(run);
+    run.simulatedBoard = isSimulatedBoardLibrary();
+    return run;
+}
+
+int Quorlin::exportRegisterDigits() const
+{
+    return registerMap ? qMax(2, registerMap->getRegisterWidth() / 4) : 2;
+}
+
+void Quorlin::beginRecording()
+{
+    runStore()->beginRun(runRecord());
 }
 
 void Quorlin::recordBlock(qint64 first, qint64 count)
@@ -187,6 +200,12 @@ void Quorlin::showRuns()
 {
     if (!runsDialog) {
         runsDialog = new Vexo_RunsDialog(runStore(), this);
+        // Its exports start where the window's do and are confirmed alike.
+        runsDialog->setRegisterDigits(exportRegisterDigits());
+        runsDialog->plotForm()->setFileFolders(&fileFolders);
+        connect(runsDialog->plotForm(), &Vexo_QwtPlotForm::fileSaved, this, [this](const QString &fileName) {
+            showStatusMessage(tr("Measurement data saved to %1").arg(QDir::toNativeSeparators(fileName)));
+        });
         connect(runsDialog, &Vexo_RunsDialog::sizeLimitChanged, this, [this](qint64 bytes) {
             // The nearest whole MB, so that the dialog shows the same again.
             settings.insert(SizeLimitKey, QString::number(qMax<qint64>(1, (bytes + MiB / 2) / MiB)));

@@ -23,6 +23,7 @@
 #include "measurement/vexo_qwtplotform.h"
 #include "measurement/vexo_seriesview.h"
 #include "measurement/vexo_statistics.h"
+#include "persistence/vexo_runexport.h"
 #include "ui_vexo_runsdialog.h"
 #include "window/vexo_ui.h"
 
@@ -369,6 +370,8 @@ void Vexo_RunsDialog::clearShown()
     // The plot's curve refers to the shown series: let it go first.
     ui->frame_runPlot->clearCurve();
     ui->frame_runPlot->curve()->setTitle(QString());
+    ui->frame_runPlot->setExportOverlays({});
+    ui->frame_runPlot->setExportMetadata(Vexo_ExportMetadata());
     for (auto &run : shown)
         delete run->curve;
     shown.clear();
@@ -443,6 +446,20 @@ void Vexo_RunsDialog::showDisplayMode(int displayMode)
     if (form->histAction()->isChecked())
         form->toggleHist(true);
     showFigures(displayMode);
+    describeExports(displayMode);
+}
+
+void Vexo_RunsDialog::describeExports(int displayMode)
+{
+    Vexo_QwtPlotForm *form = ui->frame_runPlot;
+    form->setExportMetadata(Vexo_RunExport::metadata(shown.front()->record, registerDigits));
+    QList<Vexo_ExportRun> overlays;
+    for (size_t i = 1; i < shown.size(); ++i) {
+        const Shown &run = *shown.at(i);
+        run.curve->dataSize(); // the view looks its series up
+        overlays << Vexo_RunExport::run(run.record, displayMode, run.curve->data(), registerDigits);
+    }
+    form->setExportOverlays(overlays);
 }
 
 // As at the end of a run: the whole time span, and the automatic value

@@ -9,7 +9,10 @@
 // settings each was recorded with (external settings and registers); the
 // plot's own exports work on them. Several runs selected together are
 // overlaid, each with its own legend entry, column of figures and column of
-// settings. Runs can be deleted, and the store's size limit is set here.
+// settings. The plot's exports carry each run's own settings from the
+// store, exactly as the export of the run did while it was measured; the
+// CSV export holds every run shown. Runs can be deleted, and the store's
+// size limit is set here.
 //
 // The dialog is not modal: it stays open beside the window, also while a
 // measurement runs (which it must not hold up).
@@ -51,6 +54,8 @@ public:
     QList<qint64> listedRuns() const;
     QList<qint64> shownRuns() const;
     Vexo_QwtPlotForm *plotForm() const;
+    // Hexadecimal digits of a register value in the exports (the window's).
+    void setRegisterDigits(int digits) { registerDigits = digits; }
 
 signals:
     // The user chose another size limit (bytes).
@@ -81,6 +86,8 @@ private:
     void fitFigures();
     void showSettings();
     void scalePlot();
+    // Hands the shown runs, in the display mode shown, to the plot's exports.
+    void describeExports(int displayMode);
     static QString runLabel(const Vexo_RunRecord &record);
 
     Ui::Dialog_Runs *ui;
@@ -89,6 +96,7 @@ private:
     std::vector<std::unique_ptr<Shown>> shown;
     bool filling = false;        // the list is being filled: its items change without the user
     bool previewPending = false; // a selection change is still to be shown
+    int registerDigits = 2;
 };
 
 #endif

@@ -65,6 +65,7 @@ QString runTableSql(const QString &name)
                " sensitivity REAL, offset REAL, current_factor REAL, op_mode INTEGER, oxygen INTEGER, digital_filter INTEGER,"
                " samples INTEGER NOT NULL DEFAULT 0,"
                " bytes INTEGER NOT NULL DEFAULT 0,"
+               " simulated_board INTEGER,"
                " bias_v REAL,"
                " note TEXT,"
                " recorder TEXT)")
@@ -78,13 +79,13 @@ const char *const BlockTableSql = "CREATE TABLE IF NOT EXISTS block ("
                                   " PRIMARY KEY (run_id, first_sample)) WITHOUT ROWID";
 
 // The columns the first schema did not have, as ALTER TABLE adds them.
-const char *const AddedColumns[] = {"bias_v REAL", "note TEXT", "recorder TEXT"};
+const char *const AddedColumns[] = {"simulated_board INTEGER", "bias_v REAL", "note TEXT", "recorder TEXT"};
 
 const QString RunColumns = QStringLiteral(
     "id, started_utc, ended_utc, last_block_utc, ended_how, device, board, dut, sensor_type, part_number,"
     " sampling_frequency, external_settings, registers, display_modes, display_mode,"
     " reference_v, zero_reference_v, zero_level_v, gain_ohm, sensitivity, offset, current_factor, op_mode,"
-    " oxygen, digital_filter, samples, bytes, bias_v, note");
+    " oxygen, digital_filter, samples, bytes, simulated_board, bias_v, note");
 
 // SQLite's primary result codes that the store tells apart.
 enum SqliteCode { Busy = 5, Locked = 6, Corrupt = 11, NotADatabase = 26 };
@@ -198,6 +199,7 @@ Vexo_RunRecord recordFrom(const QSqlQuery &query)
     c.filter = query.value(i++).toInt() != 0;
     r.samples = qMax<qint64>(0, query.value(i++).toLongLong());
     r.bytes = qMax<qint64>(0, query.value(i++).toLongLong());
+    r.simulatedBoard = query.value(i++).toInt() != 0;
     r.biasVolts = numberOrNaN(query.value(i++));
     r.note = query.value(i++).toString();
     return r;
@@ -524,8 +526,8 @@ public:
             "INSERT INTO run (started_utc, recorder_pid, recorder, device, board, dut, sensor_type, part_number,"
             " sampling_frequency, external_settings, registers, display_modes, display_mode,"
             " reference_v, zero_reference_v, zero_level_v, gain_ohm, sensitivity, offset, current_factor,"
-            " op_mode, oxygen, digital_filter, bias_v, note)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            " op_mode, oxygen, digital_filter, simulated_board, bias_v, note)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         const ZR2200Calc::Conversion &c = r.conversion;
         for (const QVariant &value :
              {QVariant(timeText(r.started)), QVariant(QCoreApplication::applicationPid()), recorderValue(),
@@ -533,7 +535,7 @@ public:
               QVariant(c.fs), QVariant(settingsText(r.externalSettings)), QVariant(registersText(r.registers)),
               QVariant(listText(r.displayModes)), QVariant(r.displayMode), QVariant(c.va), QVariant(c.vs),
               QVariant(c.vz), QVariant(c.g), QVariant(c.s), QVariant(c.o), QVariant(c.k), QVariant(c.mode),
-              QVariant(c.oxygen ? 1 : 0), QVariant(c.filter ? 1 : 0),
+              QVariant(c.oxygen ? 1 : 0), QVariant(c.filter ? 1 : 0), QVariant(r.simulatedBoard ? 1 : 0),
               std::isfinite(r.biasVolts) ? QVariant(r.biasVolts) : QVariant(QVariant::Double),
               r.note.isEmpty() ? QVariant(QVariant::String) : QVariant(r.note)})
             query.addBindValue(value);
@@ -948,7 +950,7 @@ private:
     }
 
     // Brings the tables to the current schema in one transaction: creates
-    // them in a new store; in a store of the first schema rebuilds the run
+    // them in a new store; in a store of an earlier schema rebuilds the run
     // table with ids that are never used again, and adds the columns it
     // lacks. The block table stays as it is. Each step looks at what the
     // tables hold, so that a store whose version an older program wrote back

@@ -62,6 +62,7 @@ struct Vexo_RunRecord {
     ZR2200Calc::Conversion conversion;       // also gives the sampling frequency
     qint64 samples = 0;                      // samples stored
     qint64 bytes = 0;                        // bytes of their codes
+    bool simulatedBoard = false;             // recorded on the simulated board library
     double biasVolts = qQNaN();              // the bias, WE - RE, in V; NaN when not known
     QString note;                            // the user's name or note for the run
 
@@ -86,7 +87,7 @@ public:
     static constexpr qint64 MaximumSizeLimit = qint64(100000) * 1024 * 1024 * 1024;
     // The version of the schema this program writes (the database's
     // user_version); older stores are upgraded when opened.
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     // The database is opened (and created, with its folder) on first use, or
     // by open(). Opening marks the runs that were being recorded by a

@@ -18,11 +18,14 @@
 #include "persistence/vexo_userfolder.h"
 #include "registers/vexo_registermap.h"
 #include "window/vexo_ui.h"
+#include "window/vexo_windowfit.h"
 
 Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
     : QMainWindow(parent)
 {
     ui.setupUi(this);
+    // Every dialog of the window opens within the screen.
+    new Vexo_WindowFit(this);
 
     deviceName = name;
     channel = 0;
@@ -31,6 +34,10 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
 
     const bool databaseOpened = openDatabase();
     setupRegisterMap(interfaceType);
+    // The register dock starts docked at the right of the window; the user
+    // may float it, or dock it at the left or the bottom.
+    ui.dockWidget_register->setFloating(false);
+    addDockWidget(Qt::RightDockWidgetArea, ui.dockWidget_register);
     checkRegisterData(databaseOpened);
     // The register dock starts hidden and the window has no context menu, so
     // the RegisterMap menu offers the way to show it.
@@ -189,9 +196,8 @@ void Quorlin::setupRegisterMap(int interfaceType)
     connect(ui.action_saveRegister, &QAction::triggered, registerMap, &Vexo_RegisterMap::saveRegister);
     connect(ui.action_readAllRegisters, &QAction::triggered, registerMap, &Vexo_RegisterMap::readAll);
     connect(ui.action_writeAllRegisters, &QAction::triggered, registerMap, QOverload<>::of(&Vexo_RegisterMap::writeAll));
+    // A new map starts hidden; the dock keeps its place.
     ui.dockWidget_register->hide();
-    ui.dockWidget_register->setFloating(true);
-    sizeRegisterDock();
     initDialog.setRegisterMap(registerMap);
     registerMap->setFileFolders(&fileFolders);
     connect(registerMap, &Vexo_RegisterMap::fileSaved, this, [this](const QString &fileName) {
@@ -199,10 +205,9 @@ void Quorlin::setupRegisterMap(int interfaceType)
     });
 }
 
-// The floating register dock opens wide and tall enough for the largest
-// register tab, so the Read and Write buttons at the end of each register's
-// row are in view; it never grows beyond the screen.
-void Quorlin::sizeRegisterDock()
+// The register dock's content: its largest register tab, with room for the
+// scroll area's frame, the tab bar and the dock's title.
+QSize Quorlin::registerDockContentSize() const
 {
     QSize content;
     for (int i = 0; i < registerMap->count(); ++i) {
@@ -211,15 +216,25 @@ void Quorlin::sizeRegisterDock()
             content = content.expandedTo(area->widget()->sizeHint());
     }
     if (content.isEmpty())
-        return;
-    // Room for the scroll area's frame, the tab bar and the dock's title.
+        return QSize();
     const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8;
-    QSize size(content.width() + frame, content.height() + frame + registerMap->tabBar()->sizeHint().height()
-                                             + fontMetrics().height() + 8);
+    return QSize(content.width() + frame + style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                 content.height() + frame + registerMap->tabBar()->sizeHint().height() + fontMetrics().height() + 8);
+}
+
+// The floating register dock opens wide and tall enough for the largest
+// register tab, so the Read and Write buttons at the end of each register's
+// row are in view; it never grows beyond the screen.
+void Quorlin::sizeRegisterDock()
+{
+    QSize size = registerDockContentSize();
+    if (size.isEmpty())
+        return;
+    // Its own size, not the one it had docked.
     QDockWidget *dock = ui.dockWidget_register;
     if (const QScreen *screen = dock->screen() ? dock->screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 0.9);
-    dock->resize(size.expandedTo(dock->size()));
+    dock->resize(size);
 }
 
 void Quorlin::setHardwareState(bool present)

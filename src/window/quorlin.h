@@ -40,6 +40,7 @@ class QSqlTableModel;
 class Vexo_GraphicsProxyWidget;
 class Vexo_GraphicsRegisterItem;
 class Vexo_RegisterMap;
+class Vexo_DocumentViewer;
 class Vexo_RunsDialog;
 
 class Quorlin : public QMainWindow
@@ -127,8 +128,12 @@ public:
     QString boardStatusText(bool present) const;
     Vexo_FileFolders &folders() { return fileFolders; }
     QStringList recentConfigurations() const { return recentFiles; }
+    // Why Run cannot start a measurement now ("Choose a sensor first"); empty
+    // when it can. Run's and the Measurement tab's tool tips say it.
+    QString runUnavailableReason() const;
+    void updateRunHints();
     // Data the measurement export writes into its header, as of the start of
-    // the last run.
+    // the last run: the run's record (runRecord()) as the exports describe it.
     void noteRunStart();
 
     // The run store (src/persistence/quorlin_runs.cpp): every run recorded
@@ -142,6 +147,11 @@ public:
     // not a size the Runs dialog can show is refused with a message, and
     // the default is kept.
     void applyRunStoreLimit();
+    // The record of a run started now with the window's set-up; its start
+    // is the one noteRunStart() took.
+    Vexo_RunRecord runRecord();
+    // Hexadecimal digits of a register value in the exports.
+    int exportRegisterDigits() const;
     // Starts recording a run with the window's set-up (after the changed
     // registers are written), hands over the raw words of samples first ..
     // first + count - 1 after they were converted, and ends the recording.
@@ -256,6 +266,7 @@ protected:
     void setupRegisterMap(int interfaceType);
     // Gives the floating register dock the size of its largest tab (within the screen).
     void sizeRegisterDock();
+    QSize registerDockContentSize() const;
     // Names the board library's diagnostic file after the device in use
     // (~/.Quorlin/diag_<device>.txt); it only configures the library.
     void nameBoardDiagnosticFile();
@@ -269,9 +280,13 @@ protected:
     // Address of a document; the defaults point at pages in docs/ (src/help/quorlin_help.cpp).
     QString documentAddress(const QString &key) const;
     // Hands the address to the desktop if it is a web page or a file in docs/;
-    // a refused address and one the desktop cannot open are reported in a
-    // warning box titled failureTitle. True when the desktop opened it.
+    // when the desktop has no program for it, a page or picture of docs/ is
+    // shown in the program's own viewer. A refused address and one that
+    // cannot be shown are reported in a warning box titled failureTitle (for
+    // a file, with where it is). True when the document was opened.
     bool openAddress(const QUrl &url, const QString &failureTitle);
+    // The program's own document viewer, made on first use.
+    Vexo_DocumentViewer *documentViewer();
 
     // Parses the XML file into doc (src/persistence/quorlin_config.cpp). A
     // file that cannot be opened is reported with openFailure (none: not at
@@ -299,8 +314,10 @@ protected:
     void updateRecentMenu();
     void restoreFileSettings();
     void storeFileSettings();
-    // Places the floating register dock beside the central area the first
-    // time it is shown (unless the user's placement was restored).
+    // Places the floating register dock beside the central area, with the
+    // size of its largest tab, the first time it floats (unless the user's
+    // placement was restored); docked at a side, gives it the width of its
+    // rows, within a part of the window, the first time it is shown.
     void placeRegisterDock();
 
     // The run (src/measurement/quorlin_run.cpp).
@@ -369,8 +386,10 @@ protected:
     Vexo_FileFolders fileFolders;
     QStringList recentFiles;
     QLabel *boardStatusLabel = nullptr;
+    // When the last run started (noteRunStart()), in local time.
     QDateTime runStartTime;
     bool registerDockPlaced = false;
+    bool registerDockSized = false;
 
     // A board event that arrives while a measurement runs is held until the
     // run has ended (the board library is not safe for two threads).
@@ -392,6 +411,7 @@ protected:
     // The run store and its dialog, made on first use.
     std::unique_ptr<Vexo_RunStore> store;
     Vexo_RunsDialog *runsDialog = nullptr;
+    Vexo_DocumentViewer *viewer = nullptr;
 
 private:
     // The run (src/measurement/quorlin_run.cpp).

@@ -18,6 +18,7 @@
 
 #include "board/vexo_hardware.h"
 #include "measurement/vexo_qwtplotform.h"
+#include "persistence/vexo_runexport.h"
 #include "registers/vexo_registermap.h"
 
 namespace {
@@ -27,23 +28,28 @@ const QString RecentKey = QStringLiteral("recentConfiguration%1");
 const QString DockKey = QStringLiteral("registerDockGeometry");
 const QString DockedValue = QStringLiteral("docked");
 
-// Runs a function when the watched widget is about to be shown (before it
-// is mapped, so a placement made there does not flicker).
+// Runs a function when the watched widget gets an event of the type: by
+// default when it is about to be shown (before it is mapped, so a placement
+// made there does not flicker).
 class ShowWatcher : public QObject
 {
 public:
-    ShowWatcher(QObject *parent, std::function<void()> onShow) : QObject(parent), onShow(std::move(onShow)) {}
+    ShowWatcher(QObject *parent, std::function<void()> onShow, QEvent::Type type = QEvent::Show)
+        : QObject(parent), onShow(std::move(onShow)), type(type)
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
+        if (event->type() == type)
             onShow();
         return QObject::eventFilter(watched, event);
     }
 
 private:
     std::function<void()> onShow;
+    QEvent::Type type;
 };
 
 } // namespace
@@ -61,7 +67,7 @@ void Quorlin::setupFiles()
         showStatusMessage(tr("Measurement data saved to %1").arg(QDir::toNativeSeparators(fileName)));
     });
     Vexo_ExportMetadata metadata;
-    metadata.program = QStringLiteral("Quorlin " QUORLIN_VERSION);
+    metadata.program = Vexo_RunExport::program();
     metadata.device = deviceName;
     ui.frame_plot->setExportMetadata(metadata);
 
@@ -73,17 +79,48 @@ void Quorlin::setupFiles()
     // from any tab.
     addAction(ui.action_run);
     connect(ui.action_run, &QAction::triggered, this, [this]() {
-        if (!ui.tab_measurement->isEnabled() || !ui.pushButton_run->isEnabled())
+        if (!ui.tab_measurement->isEnabled() || !ui.pushButton_run->isEnabled()) {
+            showStatusMessage(ui.tab_measurement->isEnabled()
+                                  ? runUnavailableReason()
+                                  : tr("Choose a sensor first: on the Sensor Database tab, click a sensor and Select"));
             return;
+        }
         if (!ui.pushButton_run->isChecked())
             ui.tabWidget_centralWidget->setCurrentWidget(ui.tab_measurement);
         ui.pushButton_run->click();
     });
-    ui.pushButton_run->setToolTip(tr("Start or stop the measurement (F5)"));
+    // Run and the Measurement tab say why they are off; the button hears of
+    // every change of its own state and of the tab's.
+    ui.pushButton_run->installEventFilter(new ShowWatcher(this, [this]() { updateRunHints(); }, QEvent::EnabledChange));
+    updateRunHints();
     connect(ui.action_saveConfigAs, &QAction::triggered, this, &Quorlin::saveConfigXml);
     updateRecentMenu();
 
     ui.dockWidget_register->installEventFilter(new ShowWatcher(this, [this]() { placeRegisterDock(); }));
+    // Floated by the user for the first time: sized and placed then.
+    connect(ui.dockWidget_register, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+        if (floating && ui.dockWidget_register->isVisible())
+            placeRegisterDock();
+    });
+}
+
+QString Quorlin::runUnavailableReason() const
+{
+    if (!ui.tab_measurement->isEnabled())
+        return tr("Choose a sensor first");
+    if (!registerDataUsable)
+        return tr("The device database cannot be used for the registers");
+    if (!hardwarePresent && currentRunState == RunState::Idle)
+        return tr("No board connected");
+    return QString();
+}
+
+void Quorlin::updateRunHints()
+{
+    const QString reason = runUnavailableReason();
+    ui.pushButton_run->setToolTip(reason.isEmpty() ? tr("Start or stop the measurement (F5)") : reason);
+    ui.tabWidget_centralWidget->setTabToolTip(ui.tabWidget_centralWidget->indexOf(ui.tab_measurement),
+                                              ui.tab_measurement->isEnabled() ? QString() : reason);
 }
 
 void Quorlin::showStatusMessage(const QString &text, int timeout)
@@ -102,29 +139,10 @@ QString Quorlin::boardStatusText(bool present) const
 
 void Quorlin::noteRunStart()
 {
-    Vexo_ExportMetadata metadata = ui.frame_plot->exportMetadata();
-    const QDateTime now = QDateTime::currentDateTime();
-    metadata.runStart = now.toOffsetFromUtc(now.offsetFromUtc());
-    metadata.device = deviceName;
-    const QString board = initDialog.boardNameList().value(0);
-    metadata.board = initDialog.isInitialised() ? QStringLiteral("%1 / %2").arg(board, initDialog.dutNameText()) : QString();
-    if (isSimulatedBoardLibrary())
-        metadata.board += QStringLiteral(" (simulated board)");
-    metadata.sensorType = currentSensorType;
-    metadata.partNumber = currentPartNumber;
-
-    const QMap<QString, QString> external = externalSettingValues();
-    metadata.externalSettings.clear();
-    for (auto it = external.constBegin(); it != external.constEnd(); ++it)
-        metadata.externalSettings.append(qMakePair(it.key(), it.value()));
-
-    const QMap<EbWord, int> registers = registerValues();
-    metadata.registers.clear();
-    for (auto it = registers.constBegin(); it != registers.constEnd(); ++it)
-        metadata.registers.append(qMakePair(quint32(it.key()), quint32(it.value())));
-    if (registerMap)
-        metadata.registerDigits = qMax(2, registerMap->getRegisterWidth() / 4);
-    ui.frame_plot->setExportMetadata(metadata);
+    // The run's record as the run store will keep it, so that the live
+    // export and the export of the stored run are the same.
+    runStartTime = QDateTime::currentDateTime();
+    ui.frame_plot->setExportMetadata(Vexo_RunExport::metadata(runRecord(), exportRegisterDigits()));
 }
 
 void Quorlin::addRecentConfiguration(const QString &fileName)
@@ -170,11 +188,20 @@ void Quorlin::restoreFileSettings()
 
     QDockWidget *dock = ui.dockWidget_register;
     const QString place = settings.value(DockKey).trimmed();
-    if (place == DockedValue) {
+    const QMap<QString, Qt::DockWidgetArea> areas = {{DockedValue, Qt::BottomDockWidgetArea}, // the one place it once had
+                                                     {DockedValue + QStringLiteral(":left"), Qt::LeftDockWidgetArea},
+                                                     {DockedValue + QStringLiteral(":right"), Qt::RightDockWidgetArea},
+                                                     {DockedValue + QStringLiteral(":bottom"), Qt::BottomDockWidgetArea}};
+    if (areas.contains(place)) {
         dock->setFloating(false);
-        registerDockPlaced = true;
-    } else if (!place.isEmpty() && dock->restoreGeometry(QByteArray::fromBase64(place.toLatin1()))) {
-        registerDockPlaced = true;
+        addDockWidget(areas.value(place), dock);
+    } else if (!place.isEmpty()) {
+        const bool floating = dock->isFloating();
+        dock->setFloating(true);
+        if (dock->restoreGeometry(QByteArray::fromBase64(place.toLatin1())))
+            registerDockPlaced = true;
+        else
+            dock->setFloating(floating);
     }
 }
 
@@ -186,20 +213,38 @@ void Quorlin::storeFileSettings()
     for (int i = 0; i < recentFiles.size(); ++i)
         settings.insert(RecentKey.arg(i + 1), recentFiles.at(i));
     QDockWidget *dock = ui.dockWidget_register;
-    if (!dock->isFloating())
-        settings.insert(DockKey, DockedValue);
-    else if (registerDockPlaced)
+    if (!dock->isFloating()) {
+        const Qt::DockWidgetArea area = dockWidgetArea(dock);
+        settings.insert(DockKey, DockedValue + (area == Qt::LeftDockWidgetArea     ? QStringLiteral(":left")
+                                                : area == Qt::BottomDockWidgetArea ? QStringLiteral(":bottom")
+                                                                                   : QStringLiteral(":right")));
+    } else if (registerDockPlaced) {
         settings.insert(DockKey, QString::fromLatin1(dock->saveGeometry().toBase64()));
+    }
 }
 
 void Quorlin::placeRegisterDock()
 {
     QDockWidget *dock = ui.dockWidget_register;
-    if (registerDockPlaced || !dock->isFloating() || !isVisible())
+    if (!isVisible())
+        return;
+    if (!dock->isFloating()) {
+        // Docked at a side: as wide as its register rows, but never more
+        // than a good part of the window, so that the diagram stays in view.
+        const Qt::DockWidgetArea area = dockWidgetArea(dock);
+        if (registerDockSized || (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea))
+            return;
+        registerDockSized = true;
+        const int wanted = registerDockContentSize().width();
+        if (wanted > 0)
+            resizeDocks({dock}, {qMin(wanted, int(width() * 0.45))}, Qt::Horizontal);
+        return;
+    }
+    if (registerDockPlaced)
         return;
     registerDockPlaced = true;
-    // Along the bottom of the central tabs, below the menu and tool bars,
-    // where the dock would sit when docked.
+    sizeRegisterDock();
+    // Along the bottom of the central tabs, below the menu and tool bars.
     const QWidget *central = ui.tabWidget_centralWidget;
     const QRect area(central->mapToGlobal(QPoint(0, 0)), central->size());
     const QSize size = dock->frameGeometry().size();

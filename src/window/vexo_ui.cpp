@@ -108,6 +108,8 @@ static QString fileName(bool save, QWidget *parent, const QString &caption, cons
         request.caption = caption;
         request.directory = directory;
         request.filter = filter;
+        if (selectedFilter)
+            request.selectedFilter = *selectedFilter;
         return currentResponder->fileName(request, selectedFilter);
     }
     return save ? QFileDialog::getSaveFileName(parent, caption, directory, filter, selectedFilter)

@@ -33,6 +33,7 @@ struct FileRequest {
     QString caption;
     QString directory;
     QString filter;
+    QString selectedFilter; // the filter the dialog opens with
 };
 
 class Responder {

@@ -41,6 +41,8 @@ private slots:
     void rangeRoundTrip();
     void rangeOfCurrentWithoutGain();
     void gasRangeToCurrents();
+    void externalSettingNumbers_data();
+    void externalSettingNumbers();
 };
 
 void tst_ZR2200Calc::rawToCode_data()
@@ -361,6 +363,39 @@ void tst_ZR2200Calc::gasRangeToCurrents()
     QVERIFY(boundToVoltage(c, 2, 100.0, high));
     COMPARE_NEAR(quantitiesFromVoltage(c, low).value(3), 3.0, 1e-9);
     COMPARE_NEAR(quantitiesFromVoltage(c, high).value(3), 203.0, 1e-9);
+}
+
+// The external settings' texts of a configuration file as the exports
+// give them: plain numbers in base units, exact, the unit in the name.
+void tst_ZR2200Calc::externalSettingNumbers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("R_EXT 1k") << "r_ext" << "1k" << "r_ext (ohm)" << "1000";
+    QTest::newRow("R_EXT 4.7k, exact") << "r_ext" << "4.7k" << "r_ext (ohm)" << "4700";
+    QTest::newRow("R_EXT 0.5k") << "r_ext" << "0.5k" << "r_ext (ohm)" << "500";
+    QTest::newRow("C_EXT 0p") << "c_ext" << "0p" << "c_ext (F)" << "0";
+    QTest::newRow("C_EXT 220p, exact") << "c_ext" << "220p" << "c_ext (F)" << "2.2e-10";
+    QTest::newRow("C_EXT 1n") << "c_ext" << "1n" << "c_ext (F)" << "1e-09";
+    QTest::newRow("C_EXT in exponent form") << "c_ext" << "1.5e-05p" << "c_ext (F)" << "1.5e-17";
+    QTest::newRow("VRef_EXT without a letter") << "vref_ext" << "4.1" << "vref_ext (V)" << "4.1";
+    QTest::newRow("supply") << "supply" << "5.0" << "supply (V)" << "5";
+    QTest::newRow("IC temperature below zero") << "ic_temp" << "-40" << "ic_temp (degC)" << "-40";
+    QTest::newRow("no number: kept as it is") << "r_ext" << "abc" << "r_ext" << "abc";
+    QTest::newRow("empty: kept") << "supply" << "" << "supply" << "";
+    QTest::newRow("another setting: kept") << "jumper" << "2k" << "jumper" << "2k";
+}
+
+void tst_ZR2200Calc::externalSettingNumbers()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, key);
+    QFETCH(QString, number);
+    const QList<QPair<QString, QString>> numbers = ZR2200Calc::externalSettingNumbers({{name, text}});
+    QCOMPARE(numbers, (QList<QPair<QString, QString>>{{key, number}}));
 }
 
 QTEST_MAIN(tst_ZR2200Calc)

@@ -35,6 +35,7 @@ inline Vexo_RunRecord record(const QString &partNumber, const QDateTime &started
     r.conversion.vs = 3.3;
     r.conversion.filter = true;
     r.conversion.fs = 32.0;
+    r.simulatedBoard = true;
     return r;
 }
 

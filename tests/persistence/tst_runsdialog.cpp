@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QProcess>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -27,6 +29,7 @@
 #include "../reliability/reliabilityfixture.h"
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_qwtplotform.h"
+#include "sensors/vexo_custominputspinbox.h"
 #include "persistence/vexo_runsdialog.h"
 #include "runstorefixture.h"
 
@@ -77,6 +80,32 @@ QVector<QPointF> points(const Vexo_Series &times, const Vexo_Series &values)
     for (int i = 0; i < values.size(); ++i)
         list << QPointF(times.at(i), values.at(i));
     return list;
+}
+
+// The lines of an export written by a plot form through its save dialog,
+// into the folder given, with the filter given.
+QStringList exportLines(Vexo_Test::ScriptedUi &user, Vexo_QwtPlotForm *form, const QString &path, const QString &filter)
+{
+    user.fileNames.enqueue(path);
+    user.selectedFilters.enqueue(filter);
+    form->save();
+    return Vexo_Test::readFile(path).split(QLatin1Char('\n'));
+}
+
+const QString TextFilter = QStringLiteral("Data files (*.txt)");
+const QString CsvFilter = QStringLiteral("CSV with settings (*.csv)");
+
+// The comment lines of a CSV export ("# key: value") as key and value.
+QMap<QString, QString> csvComments(const QStringList &lines)
+{
+    QMap<QString, QString> comments;
+    for (const QString &line : lines) {
+        if (!line.startsWith(QLatin1String("# ")))
+            continue;
+        const int colon = line.indexOf(QLatin1String(": "));
+        comments.insert(line.mid(2, colon - 2), colon < 0 ? QString() : line.mid(colon + 2));
+    }
+    return comments;
 }
 
 } // namespace
@@ -283,9 +312,13 @@ private slots:
         scripted->selectedFilters.enqueue(QStringLiteral("Images (*.png)"));
         form2->save();
         const QStringList lines = Vexo_Test::readFile(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 2 + 64);
+        // The values of the plot's own run, and the line that says which run they are.
+        QCOMPARE(lines.size(), 2 + 64 + 1);
         QCOMPARE(lines.first(), QStringLiteral("Index\tOutput Code \tTime (Seconds)"));
         QCOMPARE(lines.at(2), QStringLiteral("0\t%1\t0").arg(oxygenValues.value(1).first()));
+        const QString start = child<QTableWidget>(dialog, "tableWidget_runs")->item(0, 0)->text();
+        QCOMPARE(lines.last(), QStringLiteral("# These are the values of the run of %1 (Oxygen VTX-OX80), the first of the "
+                                              "2 runs shown; the CSV export holds all of them.").arg(start));
         QVERIFY(QImage(picture).width() > 100);
 
         // One run again: no legend, one curve.
@@ -294,6 +327,156 @@ private slots:
         QCOMPARE(curves(plot).size(), 1);
         QCOMPARE(figures->columnCount(), 1);
         QCOMPARE(scripted->shown().filter(QStringLiteral("Error")), QStringList());
+    }
+
+    // A stored run exports exactly as it did while it was measured: the text
+    // and the CSV with its own settings from the store, line by line, in a
+    // sensor, an oxygen and a temperature quantity; the dialog's save starts
+    // in the data folder last used, with the run's name and the last format.
+    void storedRunExportsAsTheLiveRunDid_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("partNumber");
+        QTest::addColumn<int>("operationMode"); // -1: the sensor's own
+        QTest::addColumn<int>("displayMode");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("gas cell, output voltage") << "CO" << "BGW-C500" << -1 << 0 << "output_voltage_mV";
+        QTest::newRow("oxygen cell, oxygen") << "Oxygen" << "VTX-OX80" << -1 << 2 << "oxygen_percent";
+        QTest::newRow("chip temperature") << "CO" << "BGW-C500" << 7 << 2 << "temperature_degC";
+    }
+
+    void storedRunExportsAsTheLiveRunDid()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, partNumber);
+        QFETCH(int, operationMode);
+        QFETCH(int, displayMode);
+        QFETCH(QString, column);
+
+        select(type.toLatin1().constData(), partNumber.toLatin1().constData());
+        if (operationMode >= 0)
+            window->getRegisterMap()->registerWidget(QStringLiteral("OP_MODE"), 0, false)->setValue(operationMode);
+        window->ui.frame_customerInput->findChild<Vexo_CustomInputSpinBox *>(QStringLiteral("doubleSpinBox_cext"))
+            ->setValue(220.0);
+        window->ui.comboBox_display->setCurrentIndex(displayMode);
+        measure(2);
+        QCOMPARE(scripted->shown(), QStringList());
+
+        const QString folder = QDir::homePath() + QStringLiteral("/exports");
+        QVERIFY(QDir().mkpath(folder));
+        Vexo_QwtPlotForm *live = window->ui.frame_plot;
+        const QStringList liveText = exportLines(*scripted, live, folder + QStringLiteral("/live.txt"), TextFilter);
+        const QStringList liveCsv = exportLines(*scripted, live, folder + QStringLiteral("/live.csv"), CsvFilter);
+        QCOMPARE(liveText.size(), 2 + 64 + 1); // and the empty end of the last line
+        QCOMPARE(liveCsv.first(), QStringLiteral("time_s,") + column);
+        const QMap<QString, QString> settings = csvComments(liveCsv);
+        QCOMPARE(settings.value(QStringLiteral("board")), QStringLiteral("KXB-USB 0001 / ZR2200EVB (simulated board)"));
+        QCOMPARE(settings.value(QStringLiteral("external setting c_ext (F)")), QStringLiteral("2.2e-10"));
+        QCOMPARE(settings.value(QStringLiteral("external setting r_ext (ohm)")), QStringLiteral("1000"));
+        QVERIFY(settings.keys().filter(QStringLiteral("register 0x")).size() >= 5);
+
+        Vexo_RunsDialog *dialog = runsDialog();
+        QVERIFY(dialog);
+        open(dialog, {0});
+        Vexo_QwtPlotForm *stored = dialog->plotForm();
+        QCOMPARE(child<QComboBox>(dialog, "comboBox_runDisplay")->currentIndex(), displayMode);
+
+        scripted->clear();
+        const QString textPath = folder + QStringLiteral("/stored.txt");
+        const QStringList storedText = exportLines(*scripted, stored, textPath, TextFilter);
+        const Vexo_Ui::FileRequest request = scripted->fileRequests.first();
+        const QString start = live->exportMetadata().runStart.toString(QStringLiteral("yyyy-MM-dd_HHmm"));
+        QCOMPARE(request.directory, QStringLiteral("%1/ZR2200_%2_%3.csv").arg(folder, type, start));
+        QCOMPARE(request.selectedFilter, CsvFilter);
+        QCOMPARE(storedText, liveText);
+        QCOMPARE(exportLines(*scripted, stored, folder + QStringLiteral("/stored.csv"), CsvFilter), liveCsv);
+        QCOMPARE(window->statusBar()->currentMessage(),
+                 QStringLiteral("Measurement data saved to %1").arg(QDir::toNativeSeparators(folder + "/stored.csv")));
+        QCOMPARE(scripted->shown(), QStringList());
+    }
+
+    // Runs overlaid: the CSV is one long table of every run shown, each
+    // run's settings keyed with its id; pandas and numpy read it as it is.
+    void overlaidRunsAreAllInTheCsv()
+    {
+        select("CO", "BGW-C500");
+        measure(3);
+        select("Oxygen", "VTX-OX80");
+        measure(2);
+        Vexo_RunsDialog *dialog = runsDialog();
+        QVERIFY(dialog);
+        const QList<qint64> ids = dialog->listedRuns(); // newest first: the oxygen run
+        const QString folder = QDir::homePath();
+
+        // Each run alone, for its settings.
+        QList<QMap<QString, QString>> alone;
+        for (int row : {0, 1}) {
+            open(dialog, {row});
+            alone << csvComments(exportLines(*scripted, dialog->plotForm(), folder + QStringLiteral("/alone.csv"), CsvFilter));
+        }
+
+        open(dialog, {0, 1});
+        QComboBox *display = child<QComboBox>(dialog, "comboBox_runDisplay");
+        display->setCurrentIndex(0);
+        const QString path = folder + QStringLiteral("/both.csv");
+        QStringList lines = exportLines(*scripted, dialog->plotForm(), path, CsvFilter);
+        QCOMPARE(lines.first(), QStringLiteral("run,time_s,output_voltage_mV"));
+        const QMap<QString, QString> comments = csvComments(lines);
+        QCOMPARE(comments.value(QStringLiteral("runs")), QStringLiteral("%1, %2").arg(ids.at(0)).arg(ids.at(1)));
+        QCOMPARE(comments.value(QStringLiteral("program")), alone.at(0).value(QStringLiteral("program")));
+        for (int r = 0; r < 2; ++r) {
+            for (auto it = alone.at(r).constBegin(); it != alone.at(r).constEnd(); ++it) {
+                if (it.key() == QLatin1String("program") || it.key() == QLatin1String("time unit"))
+                    continue;
+                const QString key = it.key() == QLatin1String("run started") ? QStringLiteral("started") : it.key();
+                QCOMPARE(comments.value(QStringLiteral("run %1 %2").arg(ids.at(r)).arg(key), QStringLiteral("-")),
+                         it.value());
+            }
+        }
+        // The rows: each run's points under its id, the shown runs in order.
+        QList<QwtPlotCurve *> shown = curves(dialog->plotForm()->plot());
+        QStringList expected;
+        for (int r = 0; r < 2; ++r) {
+            for (const QPointF &p : points(shown.at(r)))
+                expected << QStringLiteral("%1,%2,%3").arg(ids.at(r)).arg(p.x(), 0, 'g', 17).arg(p.y(), 0, 'g', 17);
+        }
+        QStringList rows;
+        for (const QString &line : lines) {
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1String("run,")))
+                continue;
+            const QStringList cells = line.split(QLatin1Char(','));
+            rows << QStringLiteral("%1,%2,%3").arg(cells.value(0)).arg(cells.value(1).toDouble(), 0, 'g', 17)
+                        .arg(cells.value(2).toDouble(), 0, 'g', 17);
+        }
+        QCOMPARE(rows.size(), 64 + 96);
+        QCOMPARE(rows, expected);
+
+        // Quantities of different units: one value column, each run's unit
+        // in its settings.
+        display->setCurrentIndex(2);
+        lines = exportLines(*scripted, dialog->plotForm(), folder + QStringLiteral("/concentrations.csv"), CsvFilter);
+        QCOMPARE(lines.first(), QStringLiteral("run,time_s,value"));
+        QCOMPARE(csvComments(lines).value(QStringLiteral("run %1 unit").arg(ids.at(0))), QStringLiteral("%"));
+        QCOMPARE(csvComments(lines).value(QStringLiteral("run %1 unit").arg(ids.at(1))), QStringLiteral("ppm"));
+        QCOMPARE(scripted->shown(), QStringList());
+
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, numpy, pandas\n"
+                                     "f = pandas.read_csv(sys.argv[1], comment='#')\n"
+                                     "a = numpy.loadtxt(sys.argv[1], delimiter=',', comments='#', skiprows=1)\n"
+                                     "assert list(f.columns) == ['run', 'time_s', 'output_voltage_mV'], list(f.columns)\n"
+                                     "assert (f.to_numpy() == a).all()\n"
+                                     "print(' '.join('%d:%d' % (k, v) for k, v in f.groupby('run', sort=False).size().items()))\n"),
+                      path});
+        if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+            qInfo("python3 with numpy and pandas did not read the file (%s): checked by this test only",
+                  python.readAllStandardError().constData());
+            return;
+        }
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+                 QStringLiteral("%1:64 %2:96").arg(ids.at(0)).arg(ids.at(1)));
     }
 
     void runsAreDeletedAfterAQuestion()

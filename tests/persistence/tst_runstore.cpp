@@ -192,6 +192,7 @@ private slots:
         QCOMPARE(QVector<int>({a.mode, a.oxygen, a.filter}), QVector<int>({b.mode, b.oxygen, b.filter}));
         QCOMPARE(r.samples, qint64(101));
         QCOMPARE(r.bytes, qint64(202));
+        QCOMPARE(r.simulatedBoard, true);
 
         Vexo_RunRecord loaded;
         QVector<int> raw;
@@ -210,6 +211,48 @@ private slots:
                  QStringLiteral("{\"0x01\":\"0x00\",\"0x10\":\"0x0d\",\"0x11\":\"0xa3\",\"0x12\":\"0x03\"}"));
         QCOMPARE(plain.value(QStringLiteral("SELECT codes FROM block WHERE first_sample = 96")).toByteArray(),
                  Vexo_RunStore::packCodes(words(96, 5).constData(), 5));
+    }
+
+    // A store of the first version, as an older program left it, gets the
+    // columns added since when it is opened; its runs read with them empty.
+    void olderStoreGetsTheNewColumns()
+    {
+        const QString path = storePath("first-version");
+        {
+            Connection old(path);
+            for (const char *statement :
+                 {"CREATE TABLE run (id INTEGER PRIMARY KEY, started_utc TEXT NOT NULL, ended_utc TEXT,"
+                  " last_block_utc TEXT, ended_how TEXT, recorder_pid INTEGER, device TEXT, board TEXT, dut TEXT,"
+                  " sensor_type TEXT, part_number TEXT, sampling_frequency REAL NOT NULL, external_settings TEXT,"
+                  " registers TEXT, display_modes TEXT, display_mode INTEGER, reference_v REAL, zero_reference_v REAL,"
+                  " zero_level_v REAL, gain_ohm REAL, sensitivity REAL, offset REAL, current_factor REAL,"
+                  " op_mode INTEGER, oxygen INTEGER, digital_filter INTEGER, samples INTEGER NOT NULL DEFAULT 0,"
+                  " bytes INTEGER NOT NULL DEFAULT 0)",
+                  "CREATE TABLE block (run_id INTEGER NOT NULL REFERENCES run(id) ON DELETE CASCADE,"
+                  " first_sample INTEGER NOT NULL, codes BLOB NOT NULL, PRIMARY KEY (run_id, first_sample)) WITHOUT ROWID",
+                  "INSERT INTO run (started_utc, ended_utc, ended_how, device, sensor_type, part_number,"
+                  " sampling_frequency, samples, bytes) VALUES ('2024-03-01T08:30:00.250Z',"
+                  " '2024-03-01T08:30:01.250Z', 'completed', 'ZR2200', 'CO', 'OLD-1', 32, 0, 0)",
+                  "PRAGMA user_version = 1"})
+                QVERIFY2(old.exec(QLatin1String(statement)), statement);
+        }
+        {
+            Vexo_RunStore store(path);
+            store.beginRun(record(QStringLiteral("NEW-1"), t0.addDays(1)));
+            appendBlocks(store, 1);
+            store.endRun(Vexo_RunStore::End::Completed);
+            QList<Vexo_RunRecord> runs;
+            QString error;
+            QVERIFY2(store.runs(runs, &error), qPrintable(error));
+            QCOMPARE(partNumbers(runs), QStringList({"NEW-1", "OLD-1"}));
+            QCOMPARE(runs.at(0).simulatedBoard, true);
+            QCOMPARE(runs.at(1).simulatedBoard, false);
+            QCOMPARE(runs.at(1).how, QStringLiteral("completed"));
+        }
+        Connection plain(path);
+        QCOMPARE(plain.value(QStringLiteral("PRAGMA user_version")).toInt(), Vexo_RunStore::SchemaVersion);
+        QCOMPARE(plain.value(QStringLiteral("SELECT count(*) FROM run WHERE simulated_board IS NULL")).toInt(), 1);
+        QCOMPARE(plain.value(QStringLiteral("SELECT simulated_board FROM run WHERE part_number = 'NEW-1'")).toInt(), 1);
     }
 
     void newestFirstAndNothingKeptOfAnEmptyRun()
@@ -370,16 +413,31 @@ private slots:
     // A store of the first schema is upgraded in place, once: its runs and
     // blocks as they were, ids never reused from then on, the note column;
     // and the program of that version still reads and records into it.
+    void firstSchemaIsUpgradedInPlace_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("first schema") << 1;
+        // The second added simulated_board, still without AUTOINCREMENT.
+        QTest::newRow("second schema") << 2;
+    }
+
     void firstSchemaIsUpgradedInPlace()
     {
-        const QString path = storePath("upgrade");
+        QFETCH(int, version);
+        const QString path = storePath(version == 1 ? "upgrade1" : "upgrade2");
         {
             Connection plain(path);
             for (const char *statement : FirstSchema)
                 QVERIFY2(plain.exec(QLatin1String(statement)), statement);
+            if (version == 2) {
+                QVERIFY(plain.exec(QStringLiteral("ALTER TABLE run ADD COLUMN simulated_board INTEGER")));
+                QVERIFY(plain.exec(QStringLiteral("PRAGMA user_version = 2")));
+            }
             for (int i = 0; i < 3; ++i)
                 QVERIFY(plain.exec(QLatin1String(FirstInsert)));
             QVERIFY(plain.exec(QStringLiteral("UPDATE run SET ended_how = 'completed', samples = 32, bytes = 64")));
+            if (version == 2)
+                QVERIFY(plain.exec(QStringLiteral("UPDATE run SET simulated_board = 1 WHERE id = 2")));
             for (int id = 1; id <= 3; ++id)
                 QVERIFY(plain.exec(QStringLiteral("INSERT INTO block VALUES (?, 0, ?)"),
                                    {id, Vexo_RunStore::packCodes(words(id, 32).constData(), 32)}));
@@ -400,6 +458,7 @@ private slots:
                 QVector<int> raw;
                 QVERIFY(store.load(2, loaded, raw));
                 QCOMPARE(codes(raw), codes(words(2, 32)));
+                QCOMPARE(loaded.simulatedBoard, version == 2);
                 QVERIFY(store.setNote(2, QStringLiteral("calibration, 20 ppm")));
                 if (round == 0) {
                     // The blocks still go with their run.

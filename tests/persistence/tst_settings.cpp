@@ -6,6 +6,8 @@
 #include <QTabWidget>
 
 #include "fullfolder.h"
+#include "help/vexo_documentviewer.h"
+#include "persistence/vexo_savefile.h"
 #include "openedwindow.h"
 #include "persistencefixture.h"
 #include "testsupport.h"
@@ -176,15 +178,28 @@ private slots:
         QCOMPARE(savedConfig().attribute(QStringLiteral("lastUpdateDate")), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     }
 
-    void updatePageThatCannotOpenIsReported()
+    // Without a program of the desktop to open it, the shipped update page
+    // shows in the program's own viewer (and counts as seen); a web page
+    // cannot, and the date stays.
+    void updatePageWithoutAnOpener()
     {
+        const QString path = QDir::current().absoluteFilePath(QStringLiteral("docs/guide/update.html"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(Vexo_SaveFile::save(path, "<html><head><title>Updates</title></head><body>none</body></html>"));
         Vexo_Test::ScriptedUi user;
         user.urlsOpen = false;
         Window window;
         window.lastUpdateDate = QDate(2020, 5, 6);
         window.checkUpdate();
-        const QString path = QDir::current().absoluteFilePath(QStringLiteral("docs/guide/update.html"));
-        QCOMPARE(user.shown(), QStringList(QStringLiteral("File Error|URL %1 can not be opened").arg(path)));
+        QCOMPARE(user.shown(), QStringList());
+        QCOMPARE(window.documentViewer()->document(), QUrl::fromLocalFile(path));
+        QVERIFY(window.documentViewer()->isVisible());
+        QCOMPARE(window.lastUpdateDate, QDate::currentDate());
+
+        window.lastUpdateDate = QDate(2020, 5, 6);
+        window.settings.insert(QStringLiteral("updateAddress"), QStringLiteral("https://example.invalid/update"));
+        window.checkUpdate();
+        QCOMPARE(user.shown(), QStringList(QStringLiteral("File Error|No program to open https://example.invalid/update was found.")));
         QCOMPARE(window.lastUpdateDate, QDate(2020, 5, 6));
     }
 

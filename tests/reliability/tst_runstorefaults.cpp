@@ -95,7 +95,7 @@ private slots:
         QTest::newRow("of a newer schema")
             << "newer"
             << "The run store %1 cannot be written: it was written by a newer version of the program (schema 7; this "
-               "program knows schema 2 and older).\n\nIts runs can be viewed in File \u25B8 Runs\u2026, but new runs "
+               "program knows schema 3 and older).\n\nIts runs can be viewed in File \u25B8 Runs\u2026, but new runs "
                "are not recorded in it."
             << 1;
     }

@@ -100,9 +100,10 @@ private slots:
         // The register dock holds the register map with its corner tool bar.
         QDockWidget *dock = child<QDockWidget>(&window, "dockWidget_register");
         QCOMPARE(dock->windowTitle(), QStringLiteral("Register Map"));
-        QCOMPARE(dock->allowedAreas(), Qt::BottomDockWidgetArea);
-        QCOMPARE(window.dockWidgetArea(dock), Qt::BottomDockWidgetArea);
-        QVERIFY(dock->isFloating());
+        // Docked at the side of the window, not floating over the diagram.
+        QCOMPARE(dock->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+        QCOMPARE(window.dockWidgetArea(dock), Qt::RightDockWidgetArea);
+        QVERIFY(!dock->isFloating());
         QVERIFY(dock->isHidden());
         auto *map = qobject_cast<Vexo_RegisterMap *>(dock->widget());
         QVERIFY(map);
