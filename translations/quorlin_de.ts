@@ -483,6 +483,34 @@
         <source>open, compare, export or delete the recorded runs</source>
         <translation>aufgezeichnete Messläufe öffnen, vergleichen, exportieren oder löschen</translation>
     </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>take back the last change of the registers, the panel or the sensor</source>
+        <translation>die letzte Änderung an Registern, Bedienfeld oder Sensor zurücknehmen</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z</source>
+        <translation>Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>make the change taken back again</source>
+        <translation>die zurückgenommene Änderung wieder vornehmen</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+Z</source>
+        <translation>Ctrl+Shift+Z</translation>
+    </message>
 </context>
 <context>
     <name>Quorlin</name>
@@ -813,6 +841,146 @@ Die Datei ist %2</translation>
     <message>
         <source>The device database cannot be used for the registers</source>
         <translation>Die Gerätedatenbank ist für die Register nicht verwendbar</translation>
+    </message>
+    <message>
+        <source>Load Configuration</source>
+        <translation>Konfiguration laden</translation>
+    </message>
+    <message>
+        <source>Save them before another configuration is loaded?</source>
+        <translation>Sollen sie gespeichert werden, bevor eine andere Konfiguration geladen wird?</translation>
+    </message>
+    <message>
+        <source>File %1 is not a valid configuration file for device %2: it was saved for device %3</source>
+        <translation>Datei %1 (gespeichert für den Baustein %3) ist keine gültige Konfigurationsdatei für den Baustein %2</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 gibt es nicht</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened</source>
+        <translation>%1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no tables</source>
+        <translation>%1 enthält keine Tabellen</translation>
+    </message>
+    <message>
+        <source>1 register change is not written to the chip yet.</source>
+        <translation>Eine Registeränderung ist noch nicht zum Chip geschrieben.</translation>
+    </message>
+    <message>
+        <source>%1 register changes are not written to the chip yet.</source>
+        <translation>%1 Registeränderungen sind noch nicht zum Chip geschrieben.</translation>
+    </message>
+    <message>
+        <source>Read All</source>
+        <translation>Alle lesen</translation>
+    </message>
+    <message>
+        <source>Reading replaces them by the chip&apos;s values. Read anyway?</source>
+        <translation>Das Lesen ersetzt sie durch die Werte des Chips. Trotzdem lesen?</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Save them before quitting?</source>
+        <translation>Sollen sie vor dem Beenden gespeichert werden?</translation>
+    </message>
+    <message>
+        <source>No Sensor</source>
+        <translation>Kein Sensor</translation>
+    </message>
+    <message>
+        <source>Select Sensor %1</source>
+        <translation>Sensor %1 auswählen</translation>
+    </message>
+    <message>
+        <source>Supply</source>
+        <translation>Versorgung</translation>
+    </message>
+    <message>
+        <source>IC Temp</source>
+        <translation>IC-Temp.</translation>
+    </message>
+    <message>
+        <source>Sensitivity</source>
+        <translation>Empfindlichkeit</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>Change %1</source>
+        <translation>%1 ändern</translation>
+    </message>
+    <message>
+        <source>Change %1 Settings</source>
+        <translation>%1 Einstellungen ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Rückgängig: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Wiederholen: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>The configuration has changes that are not saved in a file.</source>
+        <translation>Die Konfiguration hat Änderungen, die in keiner Datei gespeichert sind.</translation>
+    </message>
+    <message>
+        <source>The configuration %1 has changes that are not saved.</source>
+        <translation>Die Konfiguration %1 hat Änderungen, die nicht gespeichert sind.</translation>
+    </message>
+    <message>
+        <source>No configuration file (unsaved changes)</source>
+        <translation>Keine Konfigurationsdatei (ungespeicherte Änderungen)</translation>
+    </message>
+    <message>
+        <source>No configuration file</source>
+        <translation>Keine Konfigurationsdatei</translation>
+    </message>
+    <message>
+        <source>The configuration has not been saved to a file or loaded from one</source>
+        <translation>Die Konfiguration wurde weder in einer Datei gespeichert noch aus einer geladen</translation>
+    </message>
+    <message>
+        <source>Configuration: %1 (unsaved changes)</source>
+        <translation>Konfiguration: %1 (ungespeicherte Änderungen)</translation>
+    </message>
+    <message>
+        <source>Configuration: %1</source>
+        <translation>Konfiguration: %1</translation>
+    </message>
+    <message>
+        <source>Register fields whose value the chip has not been given yet (marked in the register map); click to write them all</source>
+        <translation>Registerfelder, deren Wert der Chip noch nicht erhalten hat (in der Registertabelle markiert); ein Klick schreibt sie alle</translation>
+    </message>
+    <message>
+        <source>1 register change not yet written — Write All</source>
+        <translation>Eine Registeränderung noch nicht geschrieben — Alle schreiben</translation>
+    </message>
+    <message>
+        <source>%1 register changes not yet written — Write All</source>
+        <translation>%1 Registeränderungen noch nicht geschrieben — Alle schreiben</translation>
     </message>
     <message>
         <source>No sensor is active.</source>
@@ -1304,6 +1472,14 @@ Seine Messläufe lassen sich unter Datei ▸ Messläufe… ansehen, neue Messlä
         <source>registers</source>
         <translation>Register</translation>
     </message>
+    <message>
+        <source>Not written to the chip yet; what the chip holds is not known. Write All or Run writes it.</source>
+        <translation>Noch nicht zum Chip geschrieben; was der Chip enthält, ist nicht bekannt. Alle schreiben oder Start schreibt es.</translation>
+    </message>
+    <message>
+        <source>Not written to the chip yet: the chip has %1. Write All or Run writes it.</source>
+        <translation>Noch nicht zum Chip geschrieben: der Chip hat %1. Alle schreiben oder Start schreibt es.</translation>
+    </message>
 </context>
 <context>
     <name>Vexo_RegisterSpinBox</name>
@@ -1790,6 +1966,30 @@ Die Einstellungen, die eigenen Sensoren und das Protokoll dieser Sitzung werden 
     <message>
         <source>Temperature (°C)</source>
         <translation>Temperatur (°C)</translation>
+    </message>
+    <message>
+        <source>The chip&apos;s output at the sensor&apos;s full scale with the gain, zero level and reference in use, beside what the converter can read</source>
+        <translation>Der Ausgang des Chips bei Vollausschlag des Sensors mit Verstärkung, Nullpegel und Referenz wie eingestellt, neben dem, was der Wandler lesen kann</translation>
+    </message>
+    <message>
+        <source>Output at full scale (%1 %2): %3 V, inside the converter&apos;s span of %4 to %5 V</source>
+        <translation>Ausgang bei Vollausschlag (%1 %2): %3 V, innerhalb des Wandlerbereichs von %4 bis %5 V</translation>
+    </message>
+    <message>
+        <source>Output at full scale (%1 %2): %3 V, beyond the converter&apos;s span of %4 to %5 V: readings above %6 %2 saturate</source>
+        <translation>Ausgang bei Vollausschlag (%1 %2): %3 V, außerhalb des Wandlerbereichs von %4 bis %5 V: Messwerte über %6 %2 gehen in die Sättigung</translation>
+    </message>
+    <message>
+        <source>Switch Device</source>
+        <translation>Baustein wechseln</translation>
+    </message>
+    <message>
+        <source>Save them before switching to the %1?</source>
+        <translation>Sollen sie vor dem Wechsel zum %1 gespeichert werden?</translation>
+    </message>
+    <message>
+        <source>The sensor %1 %2 is not in the sensor database of the %3; no sensor is selected now.</source>
+        <translation>Den Sensor %1 %2 gibt es in der Sensordatenbank des %3 nicht; jetzt ist kein Sensor ausgewählt.</translation>
     </message>
 </context>
 <context>

@@ -99,8 +99,14 @@ int main(int argc, char *argv[])
 {
     // Before any file name is converted: the log's path is the first.
     Vexo_UserFolder::keepFileNameBytes();
-    qInstallMessageHandler(messageHandler);
     const Request request = requestOf(argc, argv);
+    // The log lives in the program's folder: a window's start makes it
+    // before the first message, so that a first start is logged from its
+    // beginning. Whether it could not be made is said once the window is
+    // there.
+    if (request == Request::Window)
+        Vexo_UserFolder::make();
+    qInstallMessageHandler(messageHandler);
     if (request != Request::Window)
         return answer(request, argc, argv);
 
@@ -121,6 +127,9 @@ int main(int argc, char *argv[])
         if (automation)
             automation->setWindow(&window);
         quitSignals.setWindow(&window);
+        // A close for a signal asks nothing (unsaved changes included).
+        QObject::connect(&quitSignals, &Vexo_QuitSignals::closeRequested, &window,
+                         [&window]() { window.setUnattendedClose(true); });
         window.showMaximized();
         // Said once, at start, when nothing of this session can be kept.
         Vexo_UserFolder::ensure(&window);

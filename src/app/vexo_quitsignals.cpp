@@ -112,6 +112,7 @@ void Vexo_QuitSignals::readSignal()
     }
     received = first;
     qDebug("Signal %d: the program closes as on Quit", received);
+    emit closeRequested(received);
     closeWindow();
 }
 

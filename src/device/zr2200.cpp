@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QFile>
 #include <QFont>
 #include <QGraphicsScene>
@@ -98,6 +99,13 @@ ZR2200::ZR2200(QWidget *parent)
 
     setupEstimatedPerformanceTable();
     setupMeasuredPerformanceTable();
+    fullScaleLabel = new QLabel(ui.layoutWidget_perf1);
+    fullScaleLabel->setObjectName(QStringLiteral("label_fullScaleOutput"));
+    fullScaleLabel->setWordWrap(true);
+    fullScaleLabel->setToolTip(tr("The chip's output at the sensor's full scale with the gain, zero level and "
+                                  "reference in use, beside what the converter can read"));
+    fullScaleLabel->hide();
+    ui.verticalLayout_perf1->addWidget(fullScaleLabel);
 
     externalUi.setupUi(ui.frame_customerInput);
     externalUi.comboBox_supply->setCurrentIndex(3);
@@ -116,7 +124,21 @@ ZR2200::ZR2200(QWidget *parent)
     connect(externalUi.comboBox_supply, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZR2200::updateCurrent);
     connect(externalUi.comboBox_temp, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZR2200::updateCurrent);
     connect(externalUi.doubleSpinBox_rext, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &ZR2200::updateNoise);
+    connect(externalUi.comboBox_supply, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ZR2200::updateFullScaleOutput);
+    for (QDoubleSpinBox *input : {static_cast<QDoubleSpinBox *>(externalUi.doubleSpinBox_vref),
+                                  static_cast<QDoubleSpinBox *>(externalUi.doubleSpinBox_rext),
+                                  static_cast<QDoubleSpinBox *>(ui.doubleSpinBox_sensitivity),
+                                  static_cast<QDoubleSpinBox *>(ui.doubleSpinBox_offset)})
+        connect(input, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &ZR2200::updateFullScaleOutput);
     connect(externalUi.radioButton_2202, &QRadioButton::toggled, this, &ZR2200::changeVirtualDevice);
+    // The panel's inputs are part of the configuration in use.
+    for (QComboBox *choice : {externalUi.comboBox_supply, externalUi.comboBox_temp})
+        connect(choice, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &Quorlin::noteChange);
+    for (QDoubleSpinBox *input : {static_cast<QDoubleSpinBox *>(externalUi.doubleSpinBox_vref),
+                                  static_cast<QDoubleSpinBox *>(externalUi.doubleSpinBox_cext),
+                                  static_cast<QDoubleSpinBox *>(externalUi.doubleSpinBox_rext)})
+        connect(input, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &Quorlin::noteChange);
     checkDeviceFields();
     connectRegisterFields(true);
     connect(ui.comboBox_display, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZR2200::updateSensorGroupBox);
@@ -217,6 +239,10 @@ void ZR2200::connectRegisterFields(bool atConstruction)
     }
     if (Vexo_RegisterWidget *load = registerField("RLOAD", false))
         connect(load, changed, this, &ZR2200::updateNoise);
+    for (const char *name : {"TIA_GAIN", "INT_Z", "REF_SOURCE"}) {
+        if (Vexo_RegisterWidget *field = registerField(name, false))
+            connect(field, changed, this, &ZR2200::updateFullScaleOutput);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -243,10 +269,13 @@ void ZR2200::updateOperationMode(int v)
 
     if (v == 3) {
         const bool sensorActive = !currentSensorType.isEmpty() && !currentPartNumber.isEmpty();
-        if (sensorActive && arriving) {
+        if (!sensorActive) {
+            // No sensor, no sensor quantities (one that was active is gone).
+            setDisplayQuantities({});
+        } else if (arriving) {
             // The sensor's quantities again, without configuring anything.
             updateDisplayModes();
-        } else if (sensorActive && !reactivating && !sensorActivating) {
+        } else if (!reactivating && !sensorActivating) {
             const QString type = currentSensorType;
             const QString part = currentPartNumber;
             activateSensor(type, part);
@@ -257,7 +286,7 @@ void ZR2200::updateOperationMode(int v)
         setDisplayQuantities({});
     }
 
-    ui.groupBox_sensorCharacteristic->setEnabled(false);
+    updateSensorGroupBox(ui.comboBox_display->currentIndex());
     updatePerformanceEstimates();
 }
 
@@ -281,6 +310,17 @@ void ZR2200::applyModeRule(int v)
         if (field && ok)
             field->setValue(value);
     }
+}
+
+void ZR2200::clearActiveSensor()
+{
+    Quorlin::clearActiveSensor();
+    // The sensor's quantities and estimates go; the mode stays as it is.
+    Vexo_RegisterWidget *mode = registerField("OP_MODE", false);
+    if (mode && mode->value() == 3)
+        setDisplayQuantities({});
+    updateSensorGroupBox(ui.comboBox_display->currentIndex());
+    updatePerformanceEstimates();
 }
 
 void ZR2200::updateTIAGain(int v)
@@ -307,7 +347,11 @@ double ZR2200::getFeedbackResistorValue() const
 
 void ZR2200::updateSensorGroupBox(int displayMode)
 {
-    ui.groupBox_sensorCharacteristic->setEnabled(displayMode == 2);
+    // Only the concentration of the sensor mode is computed from the
+    // sensitivity and the offset (display item 2 is the temperature in modes
+    // 6 and 7).
+    Vexo_RegisterWidget *mode = registerField("OP_MODE", false);
+    ui.groupBox_sensorCharacteristic->setEnabled(displayMode == 2 && mode && mode->value() == 3);
 }
 
 void ZR2200::applyBoardDefaults()
@@ -333,6 +377,20 @@ void ZR2200::updatePerformanceEstimates()
 {
     updateCurrent();
     updateNoise();
+    updateFullScaleOutput();
+}
+
+double ZR2200::fullScale(const QSqlRecord &record) const
+{
+    if (!isOxygenSensor())
+        return cellNumber(record, QStringLiteral("Full_Scale_Range_(ppm)"));
+    const QStringList words = record.value(QStringLiteral("Nominal_Range")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return words.size() > 2 ? QString(words.at(2)).remove(QLatin1Char('%')).toDouble() : 0.0;
+}
+
+double ZR2200::fullScaleCurrent(const QSqlRecord &record) const
+{
+    return fullScale(record) * ui.doubleSpinBox_sensitivity->scaledValue() + ui.doubleSpinBox_offset->scaledValue();
 }
 
 bool ZR2200::isOxygenSensor() const
@@ -400,7 +458,15 @@ void ZR2200::applySensorConfiguration()
         QList<double> resistances;
         for (int code = 1; code <= 7; ++code)
             resistances.append(gainLabelResistance(gain->textForValue(code)));
-        gain->setValue(chooseGainCode(resistances, r));
+        int code = chooseGainCode(resistances, r);
+        if (!oxygen) {
+            // Not a gain whose output at the sensor's full scale leaves the
+            // converter's span: the readings above it would all be the same.
+            Vexo_RegisterWidget *zero = registerField("INT_Z", false);
+            const double vz = zeroLevel(vref, zero ? zero->value() : 3);
+            code = chooseGasGainCode(resistances, r, vz, fullScaleCurrent(record), externalUi.doubleSpinBox_vref->value());
+        }
+        gain->setValue(code);
     }
     applyBiasAndLoad(record, oxygen, vref);
 }
@@ -409,8 +475,7 @@ double ZR2200::applyZeroAndTargetResistance(const QSqlRecord &record, bool oxyge
 {
     Vexo_RegisterWidget *zero = registerField("INT_Z", true);
     if (oxygen) {
-        const QStringList words = record.value(QStringLiteral("Nominal_Range")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        const double percent = words.size() > 2 ? QString(words.at(2)).remove(QLatin1Char('%')).toDouble() : 0.0;
+        const double percent = fullScale(record);
         const double s = ui.doubleSpinBox_sensitivity->scaledValue();
         if (zero)
             zero->setValue(2);
@@ -418,8 +483,7 @@ double ZR2200::applyZeroAndTargetResistance(const QSqlRecord &record, bool oxyge
         return oxygenTargetResistance(s, percent, cellNumber(record, QStringLiteral("Tolerance_in_Air_(uA)")),
                                       cellNumber(record, QStringLiteral("Output_in_Air_(uA)")), vref);
     }
-    const double imax = cellNumber(record, QStringLiteral("Full_Scale_Range_(ppm)"))
-                        * ui.doubleSpinBox_sensitivity->value() / 1e9;
+    const double imax = fullScale(record) * ui.doubleSpinBox_sensitivity->value() / 1e9;
     double a = 0.67;
     if (imax > 0) {
         if (zero)
@@ -746,6 +810,46 @@ void ZR2200::updateNoise()
     }
 }
 
+void ZR2200::updateFullScaleOutput()
+{
+    if (!fullScaleLabel)
+        return;
+    Vexo_RegisterWidget *mode = registerField("OP_MODE", false);
+    const QSqlRecord record = findSensorRecord(currentSensorType, currentPartNumber);
+    const double scale = record.isEmpty() ? 0.0 : fullScale(record);
+    const double g = getFeedbackResistorValue();
+    if (!mode || mode->value() != 3 || !(scale > 0.0) || !(g > 0.0)) {
+        fullScaleLabel->hide();
+        return;
+    }
+    const bool oxygen = isOxygenSensor();
+    const Conversion c = readConversion();
+    const double output = outputVoltage(c.vz, fullScaleCurrent(record), g, oxygen);
+    const QString unit = oxygen ? QStringLiteral("%") : QStringLiteral("ppm");
+    const auto number = [](double v) { return QString::number(v, 'g', 6); };
+    const QString low = number(spanLow(c.va));
+    const QString high = number(spanHigh(c.va));
+    QString text;
+    if (insideSpan(output, c.va)) {
+        text = tr("Output at full scale (%1 %2): %3 V, inside the converter's span of %4 to %5 V")
+                   .arg(number(scale), unit, number(output), low, high);
+        fullScaleLabel->setStyleSheet(QString());
+    } else {
+        // The concentration whose output reaches the edge of the span: above
+        // it every reading is the same.
+        const double edge = output > spanHigh(c.va) ? spanHigh(c.va) : spanLow(c.va);
+        const double current = oxygen ? (c.vz - edge) / g : (edge - c.vz) / g;
+        const double s = ui.doubleSpinBox_sensitivity->scaledValue();
+        const double limit = s != 0.0 ? (current - ui.doubleSpinBox_offset->scaledValue()) / s : 0.0;
+        text = tr("Output at full scale (%1 %2): %3 V, beyond the converter's span of %4 to %5 V: "
+                  "readings above %6 %2 saturate")
+                   .arg(number(scale), unit, number(output), low, high, number(limit));
+        fullScaleLabel->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0); font-weight: bold;"));
+    }
+    fullScaleLabel->setText(text);
+    fullScaleLabel->show();
+}
+
 void ZR2200::updateCurrent()
 {
     Vexo_RegisterWidget *mode = registerField("OP_MODE", false);
@@ -839,7 +943,26 @@ void ZR2200::changeVirtualDevice(bool checked)
     const QString name = checked ? QStringLiteral("ZR2202") : QStringLiteral("ZR2200");
     if (deviceName.contains(name))
         return;
+    // The other variant's map starts from its own values: what was not
+    // saved is asked about first, and the choice goes back when the user
+    // stays.
+    if (!confirmDiscardChanges(tr("Switch Device"), tr("Save them before switching to the %1?").arg(name))) {
+        const QSignalBlocker block2200(externalUi.radioButton_2200);
+        const QSignalBlocker block2202(externalUi.radioButton_2202);
+        (deviceName.contains(QLatin1String("2202")) ? externalUi.radioButton_2202 : externalUi.radioButton_2200)
+            ->setChecked(true);
+        return;
+    }
+    {
+        const ProgramChange program(*this);
+        switchDevice(name);
+    }
+    // A new start: no file in use, nothing to undo on the other map.
+    configurationInUse(QString(), true);
+}
 
+void ZR2200::switchDevice(const QString &name)
+{
     // The custom sensors live in the models that are about to be dropped;
     // they go to the file of the device they were made for first.
     saveCustomSensors();
@@ -907,7 +1030,17 @@ void ZR2200::changeVirtualDevice(bool checked)
     // start a second activation inside this one.
     if (reactivate) {
         reactivating = true;
-        activateSensor(type, part);
+        const bool active = activateSensor(type, part);
         reactivating = false;
+        if (!active) {
+            // The other variant's sensor is not one of this variant's: it is
+            // no longer the active one, and nothing is computed for it.
+            clearActiveSensor();
+            if (mode && !modeRulesNow)
+                updateOperationMode(mode->value());
+            Vexo_Ui::warning(this, tr("Warning"),
+                             tr("The sensor %1 %2 is not in the sensor database of the %3; no sensor is selected now.")
+                                 .arg(type, part, deviceName));
+        }
     }
 }

@@ -15,6 +15,7 @@
 #include "window/quorlin.h"
 
 class QCheckBox;
+class QLabel;
 class QGraphicsSvgItem;
 class Vexo_RegisterWidget;
 
@@ -38,6 +39,7 @@ public:
     void updateDisplayModes() override;
     ZR2200Calc::Conversion runConversion() override;
     double runBiasVoltage() override;
+    void clearActiveSensor() override;
 
     // The picture of the external feedback resistor on the block diagram
     // (replaced along with the diagram on a device switch).
@@ -52,6 +54,9 @@ public slots:
     void showNoiseNA();
     void updateCurrent();
     void updateNoise();
+    // The chip's output at the active sensor's full scale, and whether the
+    // converter can read it (a warning when the gain in use saturates).
+    void updateFullScaleOutput();
     double getFeedbackResistorValue() const;
     void updateSensorGroupBox(int displayMode);
     void captureData() override;
@@ -62,6 +67,8 @@ public slots:
     void showDeviceUserGuide() override;
 
 private:
+    // The device switch itself (changeVirtualDevice() asks first).
+    void switchDevice(const QString &name);
     // Builds the estimated-performance table from the database.
     void setupEstimatedPerformanceTable();
     // The diagram pictures of the device: the sensor icon's place and the
@@ -92,6 +99,10 @@ private:
     // The quantities of one conversion, read from the panel and the fields.
     ZR2200Calc::Conversion readConversion();
     bool isOxygenSensor() const;
+    // The sensor's full scale (ppm, or % oxygen) and the sensor current
+    // there (A), with the sensitivity and offset as the inputs hold them.
+    double fullScale(const QSqlRecord &record) const;
+    double fullScaleCurrent(const QSqlRecord &record) const;
     // The supply voltage: the first word of the supply choice as a number.
     double supplyVoltage() const;
     // The reference used for the zero level and the bias.
@@ -110,6 +121,7 @@ private:
     Ui::Frame_ExternalSettings externalUi;
     QGraphicsSvgItem *externalResistorItem = nullptr;
     QCheckBox *sensorCheckBox = nullptr;
+    QLabel *fullScaleLabel = nullptr;
     // True while a device switch activates the sensor again.
     bool reactivating = false;
 };

@@ -65,6 +65,7 @@ void Quorlin::updateControls()
     ui.action_saveRegister->setEnabled(registerDataUsable);
     if (registerMap)
         registerMap->setTransfersEnabled(idle && registerDataUsable);
+    updateUndoActions();
 }
 
 void Quorlin::toggleRun(bool checked)

@@ -209,6 +209,7 @@ void Quorlin::showRuns()
         connect(runsDialog, &Vexo_RunsDialog::sizeLimitChanged, this, [this](qint64 bytes) {
             // The nearest whole MB, so that the dialog shows the same again.
             settings.insert(SizeLimitKey, QString::number(qMax<qint64>(1, (bytes + MiB / 2) / MiB)));
+            preferencesChanged();
         });
     }
     runsDialog->refresh();

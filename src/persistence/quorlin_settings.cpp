@@ -1,10 +1,13 @@
 // The user's settings: whether the software overview is offered at start,
 // whether the help bar is in front, the date of the last visit to the update
-// page, and (optionally) the addresses of the documents. Kept per device in
-// "~/.Quorlin/.Settings_<device>.xml".
+// page, the folders of the file dialogs, the recent configurations, the
+// register dock's place and (optionally) the addresses of the documents. Kept
+// in "~/.Quorlin/.Settings_<device>.xml" under the device the program starts
+// with, whatever variant is in use, and written whenever one changes.
 #include "window/quorlin.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 #include "persistence/vexo_savefile.h"
@@ -39,15 +42,37 @@ QString settingsFilePath(const QString &deviceName)
     return Vexo_UserFolder::filePath(QStringLiteral(".Settings_%1.xml").arg(deviceName));
 }
 
+// The settings file the last session wrote: the program's own, unless an
+// older version left a newer one under the name of the variant its last
+// session ended on.
+QString lastWrittenSettingsFile(const QString &own)
+{
+    const QFileInfo ownFile(own);
+    QFileInfo newest = ownFile;
+    const QFileInfoList others = ownFile.dir().entryInfoList({QStringLiteral(".Settings_*.xml")},
+                                                            QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo &other : others) {
+        if (other.fileName() != ownFile.fileName() && (!newest.isFile() || other.lastModified() > newest.lastModified()))
+            newest = other;
+    }
+    return newest.filePath();
+}
+
 } // namespace
 
 void Quorlin::loadSettings()
 {
-    const QString path = settingsFilePath(deviceName);
+    // From now on a changed preference is kept at once (it would otherwise
+    // replace the file's before it was read).
+    settingsLoaded = true;
     setProperty(KeptFileProperty, QVariant());
+    const QString own = settingsFilePath(settingsDevice);
+    if (own.isEmpty())
+        return;
     // A missing settings file is the first start: nothing to say. One that
     // cannot be read now may still hold the user's settings: it is not
     // replaced.
+    const QString path = lastWrittenSettingsFile(own);
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         if (QFileInfo(path).isFile())
@@ -132,13 +157,20 @@ void Quorlin::loadSettings()
         Vexo_Ui::exec(&featureTour);
 }
 
+void Quorlin::preferencesChanged()
+{
+    if (settingsLoaded && !closing)
+        settingsTimer.start();
+}
+
 void Quorlin::saveSettings()
 {
+    settingsTimer.stop();
     if (!Vexo_UserFolder::ensure(this))
         return;
-    if (property(KeptFileProperty).toString() == settingsFilePath(deviceName)) {
+    if (property(KeptFileProperty).toString() == settingsFilePath(settingsDevice)) {
         qDebug("Settings file %s could not be read whole and could not be kept aside; it is not replaced",
-               qUtf8Printable(settingsFilePath(deviceName)));
+               qUtf8Printable(settingsFilePath(settingsDevice)));
         return;
     }
 
@@ -157,16 +189,29 @@ void Quorlin::saveSettings()
     doc.appendChild(config);
     Vexo_Xml::addDeclaration(doc);
 
-    const QString path = settingsFilePath(deviceName);
+    // One file whatever the variant in use, so that the next start finds it.
+    const QString path = settingsFilePath(settingsDevice);
     QString reason;
-    if (!Vexo_Xml::save(path, doc, &reason))
-        Vexo_Ui::warning(this, tr("Failed to save current setting"),
-                         tr("Can not open file for write: %1").arg(path) + QLatin1Char('\n') + reason);
+    if (Vexo_Xml::save(path, doc, &reason)) {
+        settingsFailureTold = false;
+        return;
+    }
+    // A change kept at once that cannot be written is told once, not at
+    // every change; closing tells again.
+    if (settingsFailureTold && !closing) {
+        qWarning("The settings could not be written to %s: %s", qUtf8Printable(path), qUtf8Printable(reason));
+        return;
+    }
+    settingsFailureTold = true;
+    Vexo_Ui::warning(this, tr("Failed to save current setting"),
+                     tr("Can not open file for write: %1").arg(path) + QLatin1Char('\n') + reason);
 }
 
 void Quorlin::checkUpdate()
 {
     const QUrl url(documentAddress(QStringLiteral("updateAddress")), QUrl::TolerantMode);
-    if (openAddress(url, tr("File Error")))
+    if (openAddress(url, tr("File Error"))) {
         lastUpdateDate = QDate::currentDate();
+        preferencesChanged();
+    }
 }

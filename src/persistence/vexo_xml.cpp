@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <QVector>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <algorithm>
 
 #include "persistence/vexo_savefile.h"
 
@@ -277,6 +279,66 @@ bool save(const QString &fileName, const QByteArray &data, QString *error)
         return false;
     }
     return Vexo_SaveFile::save(fileName, data, error, QIODevice::Text);
+}
+
+namespace {
+
+void writeOrdered(QXmlStreamWriter &writer, const QDomNode &node, const QStringList &order)
+{
+    if (node.isElement()) {
+        const QDomElement element = node.toElement();
+        writer.writeStartElement(element.tagName());
+        const QDomNamedNodeMap attributes = element.attributes();
+        QList<QPair<QString, QString>> sorted;
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomAttr attribute = attributes.item(i).toAttr();
+            sorted.append(qMakePair(attribute.name(), attribute.value()));
+        }
+        std::sort(sorted.begin(), sorted.end(), [&order](const QPair<QString, QString> &a, const QPair<QString, QString> &b) {
+            const int ia = order.indexOf(a.first);
+            const int ib = order.indexOf(b.first);
+            if (ia != ib)
+                return ia >= 0 && (ib < 0 || ia < ib);
+            return a.first < b.first;
+        });
+        for (const auto &attribute : qAsConst(sorted))
+            writer.writeAttribute(attribute.first, attribute.second);
+        for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
+            writeOrdered(writer, child, order);
+        writer.writeEndElement();
+    } else if (node.isCDATASection()) {
+        writer.writeCDATA(node.toCDATASection().data());
+    } else if (node.isText()) {
+        writer.writeCharacters(node.toText().data());
+    } else if (node.isComment()) {
+        writer.writeComment(node.toComment().data());
+    } else if (node.isProcessingInstruction()) {
+        const QDomProcessingInstruction instruction = node.toProcessingInstruction();
+        if (instruction.target() != QLatin1String("xml"))
+            writer.writeProcessingInstruction(instruction.target(), instruction.data());
+    }
+}
+
+} // namespace
+
+QByteArray orderedBytes(const QDomDocument &doc, const QStringList &attributeOrder)
+{
+    QByteArray data;
+    QXmlStreamWriter writer(&data);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(4);
+    const QDomNode first = doc.firstChild();
+    if (first.isProcessingInstruction() && first.toProcessingInstruction().target() == QLatin1String("xml"))
+        writer.writeStartDocument(QStringLiteral("1.0"));
+    for (QDomNode node = doc.firstChild(); !node.isNull(); node = node.nextSibling())
+        writeOrdered(writer, node, attributeOrder);
+    writer.writeEndDocument();
+    return data;
+}
+
+bool saveOrdered(const QString &fileName, const QDomDocument &doc, const QStringList &attributeOrder, QString *error)
+{
+    return Vexo_SaveFile::save(fileName, orderedBytes(doc, attributeOrder), error, QIODevice::Text);
 }
 
 } // namespace Vexo_Xml

@@ -10,6 +10,7 @@
 
 #include <QDomDocument>
 #include <QString>
+#include <QStringList>
 
 class QIODevice;
 
@@ -60,6 +61,14 @@ QString writableText(const QString &text);
 bool save(const QString &fileName, const QDomDocument &doc, QString *error = nullptr);
 // The same for a document already written out as UTF-8 text.
 bool save(const QString &fileName, const QByteArray &data, QString *error = nullptr);
+
+// doc as save() writes it, but with every element's attributes in one fixed
+// order: first those named in attributeOrder, in its order, then the others
+// by name. The same document always gives the same bytes.
+QByteArray orderedBytes(const QDomDocument &doc, const QStringList &attributeOrder);
+// Writes orderedBytes() like save().
+bool saveOrdered(const QString &fileName, const QDomDocument &doc, const QStringList &attributeOrder,
+                 QString *error = nullptr);
 
 } // namespace Vexo_Xml
 

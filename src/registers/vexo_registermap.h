@@ -8,6 +8,7 @@
 // connection; moves whole registers between the fields and the chip through
 // the hardware access layer.
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMultiMap>
@@ -69,6 +70,11 @@ public:
 
     // Sets values[address] to the register's value composed from the editors.
     void getRegisterValues(QMap<EbWord, int> &values) const;
+    // The value of every field that the database lets be written, by the
+    // name it is looked up by; and back (only such fields, nothing
+    // transferred, like setRegisterValues()).
+    QMap<QString, int> fieldValues() const;
+    void setFieldValues(const QMap<QString, int> &values);
     // Puts the values into the fields of registers that the database lets be
     // written (a register only locked by another's value takes them too);
     // transfers nothing.
@@ -88,6 +94,12 @@ public:
     // takes them, and sets the lock last.
     void setLockField(Vexo_RegisterWidget *field, const QList<EbWord> &protectedAddresses);
 
+    // Fields whose value differs from what the chip was last given (or whose
+    // chip value is not known) and that a write would take there: each is
+    // marked in the panel, and pendingWritesChanged() tells their number.
+    int pendingWrites() const { return pendingCount; }
+    bool isPending(EbWord address, const Vexo_RegisterWidget *field) const;
+
     // True while whole register values, from a file or read from the chip,
     // are being put into the fields: what a field does on a change of its
     // own must then not overwrite the others' values.
@@ -103,6 +115,10 @@ public:
 signals:
     // The register export was written completely.
     void fileSaved(const QString &fileName);
+    // The number of fields not yet written to the chip changed.
+    void pendingWritesChanged(int count);
+    // A field's value changed (in its editor, by a read or by the program).
+    void fieldValueChanged();
 
 public slots:
     void readAll();
@@ -133,6 +149,9 @@ private:
     // The protected registers, with the lock lifted for them; false on a failed transfer.
     bool writeUnderLock(bool changedOnly);
     void updateValueLabel(EbWord address);
+    // Marks the fields of a register (all registers: -1) as pending or not
+    // and tells a changed count.
+    void updatePending(qint64 address = -1);
 
     int registerWidth = 8;
     int interfaceType;
@@ -150,6 +169,8 @@ private:
     QMap<EbWord, QLabel *> valueLabels;
     QStringList buildProblems;
     bool missingFieldWarnings = true;
+    int pendingCount = 0;
+    QHash<const Vexo_RegisterWidget *, EbWord> fieldAddresses;
 };
 
 #endif

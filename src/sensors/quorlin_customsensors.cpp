@@ -210,13 +210,25 @@ void Quorlin::runCustomSensorDialog(int mode)
     dialog.reset();
 
     if (record.count() > 0) {
+        // A part number names one sensor of its type: one that another row
+        // has (the edited row aside) gets "_2" appended, or "_3", "_4" ...
+        // when that is taken as well.
+        const auto taken = [model, mode, sourceRow](const QString &number) {
+            for (int row = 0; row < model->rowCount(); ++row) {
+                if (mode == 2 && row == sourceRow)
+                    continue;
+                if (model->record(row).value(0).toString().simplified().compare(number, Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+            return false;
+        };
         const QString partNumber = record.value(0).toString().simplified();
-        const QSqlRecord existing = findSensorRecord(type, partNumber);
-        bool duplicate = !existing.isEmpty();
-        if (duplicate && mode == 2)
-            duplicate = existing.value(0).toString() != source.value(0).toString();
-        if (duplicate)
-            record.setValue(0, partNumber + QStringLiteral("_2"));
+        if (taken(partNumber)) {
+            QString unique;
+            for (int n = 2; unique.isEmpty() || taken(unique); ++n)
+                unique = partNumber + QStringLiteral("_%1").arg(n);
+            record.setValue(0, unique);
+        }
     }
 
     completeCustomRecord(record, type);

@@ -18,6 +18,8 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+#include <QTimer>
+#include <QUndoStack>
 #include <QUrl>
 #include <QVector>
 #include <functional>
@@ -32,10 +34,12 @@
 #include "measurement/vexo_series.h"
 #include "persistence/vexo_runstore.h"
 #include "ui_quorlin.h"
+#include "window/vexo_configurationchange.h"
 #include "window/vexo_filefolders.h"
 
 class QGraphicsSvgItem;
 class QLabel;
+class QToolButton;
 class QSqlTableModel;
 class Vexo_GraphicsProxyWidget;
 class Vexo_GraphicsRegisterItem;
@@ -86,15 +90,22 @@ public:
     // other initialisation run is in progress.
     void handlePendingBoardEvent();
 
-    // Settings file, read after the window is shown, written at close
-    // (src/persistence/quorlin_settings.cpp).
+    // Settings file, read after the window is shown, written when a
+    // preference changes and at close (src/persistence/quorlin_settings.cpp).
     void loadSettings();
     void saveSettings();
+    // A preference changed: the file is written shortly (once the settings
+    // have been read).
+    void preferencesChanged();
 
     // Sensor models and selection (src/sensors/quorlin_sensors.cpp).
     void setupSensorModels();
     QSqlRecord findSensorRecord(const QString &type, const QString &partNumber) const;
     bool activateSensor(const QString &type, const QString &partNumber);
+    // No sensor is active any more (its record is gone, an undo): the
+    // diagram's caption, the schematic and the measurement tab go with it;
+    // a device window also drops what it showed of the sensor.
+    virtual void clearActiveSensor();
     bool readCharacteristic(const QSqlRecord &record, const QString &prefix, double &value, QString &unit) const;
 
     // The custom sensor store (src/sensors/quorlin_customsensors.cpp).
@@ -111,6 +122,25 @@ public:
     // Applies a configuration file (what loadConfigXml does after its dialog).
     bool loadConfigFile(const QString &fileName);
 
+    // The configuration in use and its changes (src/window/quorlin_changes.cpp).
+    // What a configuration file of the window would hold now.
+    Vexo_ConfigurationState configurationState();
+    // The configuration file last saved or loaded (empty: none), and whether
+    // the window now holds something else than it (or, without a file, than
+    // at start).
+    QString configurationFile() const { return currentConfigurationFile; }
+    bool hasUnsavedChanges();
+    // Asks, when there are unsaved changes, whether to save them before
+    // what the question names throws them away: true when the caller may go
+    // on (saved, or given up).
+    bool confirmDiscardChanges(const QString &title, const QString &question);
+    // The next close is not the user's (a signal, a logout): nothing is asked.
+    void setUnattendedClose(bool unattended) { unattendedClose = unattended; }
+    QUndoStack *undoStack() { return &changes; }
+    // Takes every change made until now into the record: the user's as an
+    // undoable step, the program's own as the new starting point.
+    void settleChanges();
+
     // Measured statistics and display (src/measurement/quorlin_display.cpp).
     void updateYScaleInputs();
     // The display index whose quantity the fixed-range inputs are given in:
@@ -123,6 +153,8 @@ public:
     // Files, recent configurations and the status bar (src/window/quorlin_files.cpp).
     // Shows a message in the status bar (timeout in milliseconds, 0: until replaced).
     void showStatusMessage(const QString &text, int timeout = 10000);
+    // The status bar's count of register fields not yet written to the chip.
+    void showPendingWrites();
     // The status bar's board name: the board and DUT the last bring-up found,
     // plainly marked when the board library is the simulated board.
     QString boardStatusText(bool present) const;
@@ -223,12 +255,23 @@ public slots:
     // src/measurement/quorlin_run.cpp
     void afterCaptureError();
 
+    // Register map ▸ Read All: reads every register, after asking when
+    // changes have not been written to the chip yet.
+    void readAllRegisters();
+
     // src/persistence/quorlin_settings.cpp
     void checkUpdate();
 
     // src/persistence/quorlin_runs.cpp
     // File > Runs...: the stored runs.
     void showRuns();
+
+    // src/window/quorlin_changes.cpp
+    // Something the configuration file holds may have changed.
+    void noteChange();
+    // Edit > Undo and Redo.
+    void undoChange();
+    void redoChange();
     // Tells the user, once per run, that recording stopped.
     void runRecordingFailed();
     // Tells the user what the run store's opening found.
@@ -307,6 +350,37 @@ protected:
     void moveDisplayKeys(int from, int by);
     // Converts the fixed-range inputs into the quantity of displayMode.
     void carryYScaleRange(int displayMode);
+    // Puts the converter's whole span, in the quantity the fixed-range
+    // inputs are given in, into the range map (for updateYScaleInputs).
+    void showYScaleSpan();
+
+    // The configuration's changes (src/window/quorlin_changes.cpp).
+    // While one exists, the changes made are the program's own (a load, a
+    // switch, a bring-up): they are no step to undo. Changes made before it
+    // are settled first.
+    class ProgramChange
+    {
+    public:
+        explicit ProgramChange(Quorlin &window);
+        ~ProgramChange();
+        ProgramChange(const ProgramChange &) = delete;
+        ProgramChange &operator=(const ProgramChange &) = delete;
+
+    private:
+        Quorlin &window;
+    };
+    void setupChanges();
+    // Starts recording changes from the state the window is in now.
+    void startTrackingChanges();
+    // The configuration file in use is fileName (empty: none), holding the
+    // window's state as it is now; loaded: the changes made before are no
+    // longer steps to undo.
+    void configurationInUse(const QString &fileName, bool loaded);
+    // Goes to the state to, from the state from that the window is in: the
+    // values that differ (every field when the sensor does) are put back.
+    void restoreConfiguration(const Vexo_ConfigurationState &to, const Vexo_ConfigurationState &from);
+    void updateUndoActions();
+    void showConfigurationStatus();
 
     // Status bar, file folders, recent list, extra shortcuts (src/window/quorlin_files.cpp).
     void setupFiles();
@@ -383,9 +457,18 @@ protected:
     bool registerDataUsable = true;
     bool registerDataReported = false;
 
+    // The settings file's device (the one the window started with), whether
+    // loadSettings() has read it, the timer that writes a changed
+    // preference, and whether a failed write has been told.
+    QString settingsDevice;
+    bool settingsLoaded = false;
+    QTimer settingsTimer;
+    bool settingsFailureTold = false;
+
     Vexo_FileFolders fileFolders;
     QStringList recentFiles;
     QLabel *boardStatusLabel = nullptr;
+    QToolButton *pendingWritesButton = nullptr;
     // When the last run started (noteRunStart()), in local time.
     QDateTime runStartTime;
     bool registerDockPlaced = false;
@@ -407,6 +490,24 @@ protected:
     // not become custom rows (see loadCustomSensors), written back with them.
     QDomDocument keptCustomSensors;
     QString keptCustomSensorsFile;
+
+    // The changes (see quorlin_changes.cpp): the steps to undo, the state of
+    // the last step (or start), the state of the configuration file in use,
+    // and what happened since the last step.
+    QUndoStack changes;
+    Vexo_ConfigurationState recordedState;
+    Vexo_ConfigurationState savedState;
+    QString currentConfigurationFile;
+    QTimer settleTimer;
+    bool trackingChanges = false;
+    bool userChanged = false;
+    int programChanges = 0;
+    bool restoringConfiguration = false;
+    // No file in use and no change of the user's yet: the program's own steps
+    // (bring-up, board defaults) are the state to compare with.
+    bool configurationPristine = true;
+    bool unattendedClose = false;
+    QLabel *configurationLabel = nullptr;
 
     // The run store and its dialog, made on first use.
     std::unique_ptr<Vexo_RunStore> store;

@@ -154,9 +154,13 @@ void tst_ZR2200Run::measuredConcentration()
     window->ui.comboBox_display->setCurrentIndex(2);
     QCOMPARE(window->ui.comboBox_display->currentText(), QStringLiteral("Concentration (ppm)"));
     scripted->clear();
+    // The cell's configuration is marked as not written yet; the run writes it.
+    QVERIFY(window->getRegisterMap()->pendingWrites() > 0);
 
     run(3);
     QCOMPARE(scripted->shown(), QStringList());
+    QCOMPARE(window->getRegisterMap()->pendingWrites(), 0);
+    QVERIFY(!window->field("TIA_GAIN")->hasPendingMark());
     const QVector<double> ppm = window->displayValues.value(2).toVector();
     QCOMPARE(ppm.size(), 96);
     QCOMPARE(window->sampleTimes.size(), 96);

@@ -593,6 +593,7 @@ private slots:
         QCOMPARE(child<QDoubleSpinBox>(runsDialog(), "doubleSpinBox_sizeLimit")->value(),
                  std::round((limit ? limit : Vexo_RunStore::DefaultSizeLimit) / (1024.0 * 1024 * 1024) * 1000) / 1000);
         // The refused value is not written back.
+        scripted->answers.enqueue(QMessageBox::Discard); // the configuration's changes
         window->close();
         const QDomElement config = [] {
             QDomDocument doc;

@@ -8,6 +8,7 @@
 #include "fullfolder.h"
 #include "help/vexo_documentviewer.h"
 #include "persistence/vexo_savefile.h"
+#include "window/vexo_filefolders.h"
 #include "openedwindow.h"
 #include "persistencefixture.h"
 #include "testsupport.h"
@@ -520,6 +521,74 @@ private slots:
         QCOMPARE(savedConfig().attribute(QStringLiteral("showTourOnStartup")), QStringLiteral("0"));
         const QStringList leftovers = QDir(QDir::homePath() + QStringLiteral("/.Quorlin")).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(leftovers.filter(QStringLiteral("Settings")), QStringList(QStringLiteral(".Settings_ZR2200.xml")));
+    }
+
+    // A session that ends on the other variant keeps its preferences where
+    // the next start reads them.
+    void preferencesOfASessionOnTheOtherVariantComeBack()
+    {
+        Vexo_Test::ScriptedUi user;
+        {
+            Window window;
+            window.loadSettings();
+            window.ui.checkBox_helpBar->setChecked(false);
+            window.folders().remember(Vexo_FileFolders::Configuration, QDir::current().absoluteFilePath(QStringLiteral("a.xml")));
+            window.deviceName = QStringLiteral("ZR2202"); // as a switch leaves it
+            window.close();
+        }
+        QVERIFY(!QFileInfo::exists(QDir::homePath() + QStringLiteral("/.Quorlin/.Settings_ZR2202.xml")));
+        Window next;
+        next.loadSettings();
+        QVERIFY(!next.ui.checkBox_helpBar->isChecked());
+        QCOMPARE(next.folders().remembered(Vexo_FileFolders::Configuration), QDir::currentPath());
+    }
+
+    // An older version kept the settings under the variant its last session
+    // ended on: that file, the newer one, is what the next start reads.
+    void newerFileOfTheOtherVariantIsRead()
+    {
+        writeConfig("showTourOnStartup=\"0\" helpBarOnTop=\"1\"");
+        const QString other = QDir::homePath() + QStringLiteral("/.Quorlin/.Settings_ZR2202.xml");
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config showTourOnStartup=\"0\" helpBarOnTop=\"0\"/>\n");
+        file.close();
+        QFile own(settingsPath());
+        QVERIFY(own.open(QIODevice::ReadWrite));
+        QVERIFY(own.setFileTime(QFileInfo(other).lastModified().addSecs(-60), QFileDevice::FileModificationTime));
+        own.close();
+        Vexo_Test::ScriptedUi user;
+        {
+            Window window;
+            window.loadSettings();
+            QVERIFY(!window.ui.checkBox_helpBar->isChecked());
+            window.saveSettings();
+        }
+        QCOMPARE(savedConfig().attribute(QStringLiteral("helpBarOnTop")), QStringLiteral("0"));
+        QFile::remove(other);
+    }
+
+    // A changed folder or preference is written at once, not only at close:
+    // a session that is killed keeps it. Before the file was read, nothing
+    // is written over it.
+    void changesAreWrittenAtOnce()
+    {
+        writeConfig("showTourOnStartup=\"0\" helpBarOnTop=\"1\" recentConfiguration1=\"/kept/one.xml\"");
+        const QString folder = QDir::current().absoluteFilePath(QStringLiteral("configurations"));
+        QVERIFY(QDir().mkpath(folder));
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        window.ui.checkBox_helpBar->setChecked(false);
+        QTest::qWait(400);
+        QCOMPARE(savedConfig().attribute(QStringLiteral("helpBarOnTop")), QStringLiteral("1"));
+
+        window.loadSettings();
+        window.folders().remember(Vexo_FileFolders::Configuration, folder + QStringLiteral("/a.xml"));
+        QTRY_COMPARE(savedConfig().attribute(QStringLiteral("configurationFolder")), folder);
+        QCOMPARE(savedConfig().attribute(QStringLiteral("recentConfiguration1")), QStringLiteral("/kept/one.xml"));
+        window.ui.checkBox_helpBar->setChecked(false);
+        QTRY_COMPARE(savedConfig().attribute(QStringLiteral("helpBarOnTop")), QStringLiteral("0"));
+        QVERIFY(user.messages.isEmpty());
     }
 };
 

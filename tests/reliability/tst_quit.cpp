@@ -68,6 +68,8 @@ private slots:
 
         QElapsedTimer quitting;
         quitting.start();
+        // The sensor's configuration is not kept.
+        QCOMPARE(program.command(QStringLiteral("answer Discard")), QStringLiteral("ok"));
         QCOMPARE(program.command(QStringLiteral("click action_quit")), QStringLiteral("ok"));
         QVERIFY2(program.process.waitForFinished(15000), "the program did not end after Quit");
         qInfo("the program ended %lld ms after Quit", quitting.elapsed());
@@ -124,7 +126,11 @@ private slots:
 
         QFile log(folder + QStringLiteral("Quorlin.log"));
         QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Text));
-        QVERIFY(log.readAll().contains(QStringLiteral("Signal %1: the program closes as on Quit").arg(signal).toUtf8()));
+        const QByteArray logged = log.readAll();
+        QVERIFY(logged.contains(QStringLiteral("Signal %1: the program closes as on Quit").arg(signal).toUtf8()));
+        // The sensor chosen is not saved, yet nobody is asked about it: no
+        // person may be waited for.
+        QVERIFY(!logged.contains("Automation: box \"Quit\""));
 
         verifyClosedInOrder(folder + QStringLiteral("diag_ZR2200.txt"));
     }

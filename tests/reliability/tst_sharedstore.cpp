@@ -127,8 +127,11 @@ private slots:
         QVERIFY(runEnded(first));
         QCOMPARE(recordingStopped(first), QStringList());
         QCOMPARE(recordingStopped(second), QStringList());
-        QVERIFY(first.finish());
-        QVERIFY(second.finish());
+        for (Program *program : {&first, &second}) {
+            // The sensor chosen is a change of the configuration not saved.
+            QCOMPARE(program->command(QStringLiteral("answer Discard")), QStringLiteral("ok"));
+            QVERIFY(program->finish());
+        }
 
         // The later run went for the limit; each of the two has its own id,
         // its own end and its samples.
@@ -212,7 +215,7 @@ private slots:
         QCOMPARE(program.messages().filter(QStringLiteral("Run")), QStringList());
         QCOMPARE(program.command(QStringLiteral("column tableWidget_runs 2")),
                  QStringLiteral("CO KEPT-1\x1f" "CO KEPT-0"));
-        program.command(QStringLiteral("answer Ok"));
+        QCOMPARE(program.command(QStringLiteral("answer Discard")), QStringLiteral("ok"));
         QVERIFY(program.finish());
         if (geteuid() != 0) {
             QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));

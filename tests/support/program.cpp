@@ -119,6 +119,9 @@ QString Program::selectFirstSensor(const QString &type)
 
 bool Program::finish(int ms)
 {
+    // Changes not saved to a configuration file are given up, as a user
+    // who only tried things out would.
+    command(QStringLiteral("answer Discard"));
     command(QStringLiteral("close"));
     return process.waitForFinished(ms) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }

@@ -46,7 +46,8 @@ public:
     // when a step failed (last then says which).
     QString selectFirstSensor(const QString &type);
 
-    // Closes the main window; true when the program then ended normally.
+    // Closes the main window, giving up changes not saved when asked; true
+    // when the program then ended normally.
     bool finish(int ms = 30000);
 
     // Kills the program if it still runs.

@@ -234,6 +234,27 @@ private slots:
         QVERIFY(!Vexo_FileFolders::isWritableFolder(QStringLiteral("/proc")));
     }
 
+    // A folder beside the program's own whose name only begins like it is
+    // the user's: the dialogs start there.
+    void dialogsStartInAFolderNamedLikeTheProgramsOwn()
+    {
+        Vexo_FileFolders folders;
+        folders.setProgramFolders({QStringLiteral("/opt/quorlin")});
+        QVERIFY(folders.isProgramFolder(QStringLiteral("/opt/quorlin")));
+        QVERIFY(folders.isProgramFolder(QStringLiteral("/opt/quorlin/docs/")));
+        QVERIFY(!folders.isProgramFolder(QStringLiteral("/opt/quorlin-data")));
+        QVERIFY(!folders.isProgramFolder(QStringLiteral("/opt/quorlin2/docs")));
+
+        const QString beside = QDir::currentPath() + QStringLiteral("-data");
+        QVERIFY(QDir().mkpath(beside));
+        writeSettings({{QStringLiteral("configurationFolder"), beside}});
+        Vexo_Test::ScriptedUi user;
+        Probe window;
+        window.loadSettings();
+        QCOMPARE(startFolderOf(window, user, QStringLiteral("configuration save")), beside);
+        QDir(beside).removeRecursively();
+    }
+
     // A save dialog suggests the device, the sensor type and the time.
     void saveDialogsSuggestANameAfterTheRun()
     {
@@ -469,6 +490,8 @@ private slots:
         QVERIFY(target);
         QCOMPARE(target->shortcut(), QKeySequence(keys));
         QSignalSpy triggered(target, &QAction::triggered);
+        if (name == QLatin1String("action_quit"))
+            user.answers.enqueue(QMessageBox::Discard); // the sensor's configuration is not kept
         const QKeySequence sequence(keys);
         QTest::keyClick(&window, Qt::Key(sequence[0] & ~Qt::KeyboardModifierMask),
                         Qt::KeyboardModifiers(sequence[0] & Qt::KeyboardModifierMask));
@@ -601,6 +624,7 @@ private slots:
             map->getRegisterValues(values);
             QCOMPARE(value->text(), QStringLiteral("0x%1").arg(values.value(0x10), 2, 16, QLatin1Char('0')));
             QVERIFY(values.value(0x10) >= 0x1c);
+            user.answers.enqueue(QMessageBox::Discard); // the gain set is not kept
             window.close();
         }
         Probe restarted;

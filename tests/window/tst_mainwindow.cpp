@@ -74,7 +74,9 @@ private slots:
 
         // Menus and tool bar.
         QMenuBar *bar = window.menuBar();
-        QCOMPARE(actionNames(bar->actions()).size(), 4);
+        QCOMPARE(actionNames(bar->actions()), QStringList({"menu_File", "menu_Edit", "menu_RegisterMap", "menu_Diagram",
+                                                           "menu_Help"}));
+        QCOMPARE(actionNames(child<QMenu>(&window, "menu_Edit")->actions()), QStringList({"action_undo", "action_redo"}));
         QCOMPARE(actionNames(child<QMenu>(&window, "menu_File")->actions()),
                  QStringList({"action_loadConfig", "action_saveConfig", "|", "action_quit", "|", "action_saveConfigAs",
                               "menu_recentConfigurations", "|", "action_runs"}));
@@ -226,12 +228,14 @@ private slots:
                 ++boxes;
                 QCOMPARE(m.icon, QMessageBox::Critical);
                 QCOMPARE(m.parent, &window);
-                QVERIFY(m.text.startsWith(QLatin1String("Unable to establish a database connection: ")));
+                // The file it looked for, and why it could not use it.
+                QCOMPARE(m.text, QStringLiteral("Unable to establish a database connection: %1 does not exist")
+                                     .arg(QDir::current().absoluteFilePath(QStringLiteral("db_zr2200.sqlite"))));
                 QCOMPARE(m.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             }
         }
         QCOMPARE(boxes, 1);
-        QVERIFY(QFile::exists(QStringLiteral("db_zr2200.sqlite"))); // the driver leaves an empty file
+        QVERIFY(!QFile::exists(QStringLiteral("db_zr2200.sqlite"))); // no empty database is left in its place
         QCOMPARE(window.getRegisterMap()->count(), 0);
         auto *types = child<QTableView>(&window, "tableView_sensorType");
         QVERIFY(!types->model() || types->model()->rowCount() == 0);
