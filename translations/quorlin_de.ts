@@ -89,6 +89,38 @@
         <source>Display:</source>
         <translation>Anzeige:</translation>
     </message>
+    <message>
+        <source>select runs to show them; double-click a run&apos;s name or note (or press F2) to change it</source>
+        <translation>Messläufe auswählen, um sie zu zeigen; Name oder Notiz eines Messlaufs doppelt anklicken (oder F2 drücken), um sie zu ändern</translation>
+    </message>
+    <message>
+        <source>Variant</source>
+        <translation>Variante</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation>Verstärkung</translation>
+    </message>
+    <message>
+        <source>Bias</source>
+        <translation>Vorspannung</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Name / note</source>
+        <translation>Name / Notiz</translation>
+    </message>
+    <message>
+        <source>the settings each shown run was recorded with</source>
+        <translation>die Einstellungen, mit denen jeder gezeigte Messlauf aufgezeichnet wurde</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Einstellung</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_TutorialPlayer</name>
@@ -699,25 +731,6 @@ Mögliche Ursache: %1</translation>
         <translation>Laden der Datei mit eigenen Sensoren %1 fehlgeschlagen in Zeile %2, Spalte %3: %4</translation>
     </message>
     <message>
-        <source>st</source>
-        <comment>ordinal suffix</comment>
-        <translation>.</translation>
-    </message>
-    <message>
-        <source>nd</source>
-        <comment>ordinal suffix</comment>
-        <translation>.</translation>
-    </message>
-    <message>
-        <source>th</source>
-        <comment>ordinal suffix</comment>
-        <translation>.</translation>
-    </message>
-    <message>
-        <source>Failed to load %1%2 sensor in the sensor list</source>
-        <translation>Der %1%2 Sensor der Sensorliste konnte nicht geladen werden</translation>
-    </message>
-    <message>
         <source>Add sensor rule can not be found in the database for sensor type: %1</source>
         <translation>Für den Sensortyp %1 gibt es keine Sensorregel in der Datenbank</translation>
     </message>
@@ -968,6 +981,108 @@ Die Datei ist %2</translation>
     <message>
         <source>Run not started: %1</source>
         <translation>Messung nicht gestartet: %1</translation>
+    </message>
+    <message>
+        <source>No sensor is active.</source>
+        <translation>Kein Sensor ist aktiv.</translation>
+    </message>
+    <message>
+        <source>The sensor %1 %2 stays active.</source>
+        <translation>Der Sensor %1 %2 bleibt aktiv.</translation>
+    </message>
+    <message>
+        <source>The sensor %1 (type %2) of %3 cannot be activated here, so the registers of the file were not applied: they would set the chip up for another sensor.</source>
+        <translation>Der Sensor %1 (Typ %2) aus %3 kann hier nicht aktiviert werden, daher wurden die Register der Datei nicht übernommen: Sie würden den Chip für einen anderen Sensor einstellen.</translation>
+    </message>
+    <message>
+        <source>The size limit of the run store in the settings, %1 MB, is not a size between 1 MB and %2 GB; the limit stays at %3 GB. Choose another in File ▸ Runs…</source>
+        <translation>Die Größengrenze des Messlaufspeichers in den Einstellungen, %1 MB, ist keine Größe zwischen 1 MB und %2 GB; die Grenze bleibt bei %3 GB. Eine andere lässt sich unter Datei ▸ Messläufe… wählen</translation>
+    </message>
+    <message>
+        <source>Run store</source>
+        <translation>Messlaufspeicher</translation>
+    </message>
+    <message>
+        <source>The run store %1 could not be read (%2). It was moved aside as %3, and a new one was started.</source>
+        <translation>Der Messlaufspeicher %1 konnte nicht gelesen werden (%2). Er wurde als %3 beiseitegelegt, und ein neuer wurde angelegt.</translation>
+    </message>
+    <message>
+        <source>The run store %1 cannot be written: %2.
+
+Its runs can be viewed in File ▸ Runs…, but new runs are not recorded in it.</source>
+        <translation>In den Messlaufspeicher %1 kann nicht geschrieben werden: %2.
+
+Seine Messläufe lassen sich unter Datei ▸ Messläufe… ansehen, neue Messläufe werden aber nicht darin aufgezeichnet.</translation>
+    </message>
+    <message>
+        <source>Run of %1 was interrupted; its %2 samples are kept (File ▸ Runs…)</source>
+        <translation>Der Messlauf vom %1 wurde unterbrochen; seine %2 Messwerte sind erhalten (Datei ▸ Messläufe…)</translation>
+    </message>
+    <message>
+        <source>%1 runs were interrupted, the last of %2; their %3 samples are kept (File ▸ Runs…)</source>
+        <translation>%1 Messläufe wurden unterbrochen, der letzte vom %2; ihre %3 Messwerte sind erhalten (Datei ▸ Messläufe…)</translation>
+    </message>
+    <message>
+        <source>The settings start from their defaults.</source>
+        <translation>Die Einstellungen beginnen mit ihren Vorgaben.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 holds no settings: its root element is &lt;%2&gt;, not &lt;config&gt;.</source>
+        <translation>Die Einstellungsdatei %1 enthält keine Einstellungen: Ihr Wurzelelement ist &lt;%2&gt;, nicht &lt;config&gt;.</translation>
+    </message>
+    <message>
+        <source>These settings in %1 cannot be written to an XML file again and are left out: %2</source>
+        <translation>Diese Einstellungen in %1 lassen sich nicht wieder in eine XML-Datei schreiben und werden weggelassen: %2</translation>
+    </message>
+    <message>
+        <source>%1st</source>
+        <comment>ordinal number</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1nd</source>
+        <comment>ordinal number</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1rd</source>
+        <comment>ordinal number</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1th</source>
+        <comment>ordinal number</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>The custom sensor file %1 holds no sensor list: its root element is &lt;%2&gt;, not &lt;sensors_list&gt;. None of its sensors is loaded.</source>
+        <translation>Die Datei der eigenen Sensoren %1 enthält keine Sensorliste: Ihr Wurzelelement ist &lt;%2&gt;, nicht &lt;sensors_list&gt;. Keiner ihrer Sensoren wird geladen.</translation>
+    </message>
+    <message>
+        <source>Failed to load %1 sensor in the sensor list</source>
+        <translation>Der %1 Sensor der Sensorliste konnte nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>%1 more</source>
+        <translation>%1 weitere</translation>
+    </message>
+    <message>
+        <source>Failed to load %1 sensors in the sensor list: the %2</source>
+        <translation>%1 Sensoren der Sensorliste konnten nicht geladen werden: der %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <comment>the end of a list</comment>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>list separator</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>Some of its entries have names that cannot be written to an XML file again; they are left out when the file is written.</source>
+        <translation>Einige ihrer Einträge haben Namen, die sich nicht wieder in eine XML-Datei schreiben lassen; sie werden beim Schreiben der Datei weggelassen.</translation>
     </message>
 </context>
 <context>
@@ -1446,6 +1561,42 @@ Die Datei ist %2</translation>
         <source>There is no run %1.</source>
         <translation>Es gibt keinen Messlauf %1.</translation>
     </message>
+    <message>
+        <source>it was written by a newer version of the program (schema %1; this program knows schema %2 and older)</source>
+        <translation>er wurde von einer neueren Version des Programms geschrieben (Schema %1; dieses Programm kennt Schema %2 und ältere)</translation>
+    </message>
+    <message>
+        <source>the database cannot be put into write-ahead-log mode</source>
+        <translation>die Datenbank lässt sich nicht in den Write-Ahead-Log-Modus bringen</translation>
+    </message>
+    <message>
+        <source>the run is no longer in the store as this program recorded it (another program changed it)</source>
+        <translation>der Messlauf ist nicht mehr so im Speicher, wie dieses Programm ihn aufgezeichnet hat (ein anderes Programm hat ihn geändert)</translation>
+    </message>
+    <message>
+        <source>its samples from %1 on are missing</source>
+        <translation>seine Messwerte ab %1 fehlen</translation>
+    </message>
+    <message>
+        <source>the block of its samples from %1 on is damaged</source>
+        <translation>der Block seiner Messwerte ab %1 ist beschädigt</translation>
+    </message>
+    <message>
+        <source>the block of its samples from %1 on holds %2 samples, more than the run has</source>
+        <translation>der Block seiner Messwerte ab %1 enthält %2 Messwerte, mehr als der Messlauf hat</translation>
+    </message>
+    <message>
+        <source>its blocks hold %1 samples, not the %2 it names</source>
+        <translation>seine Blöcke enthalten %1 Messwerte, nicht die %2 genannten</translation>
+    </message>
+    <message>
+        <source>it holds %1 samples, more than can be shown; the first %2 are</source>
+        <translation>er enthält %1 Messwerte, mehr als sich zeigen lassen; die ersten %2 werden gezeigt</translation>
+    </message>
+    <message>
+        <source>its blocks changed while they were read</source>
+        <translation>seine Blöcke haben sich beim Lesen geändert</translation>
+    </message>
 </context>
 <context>
     <name>Vexo_RunsDialog</name>
@@ -1510,12 +1661,6 @@ Die Datei ist %2</translation>
         <translation>Messläufe löschen</translation>
     </message>
     <message>
-        <source>Delete the selected runs from the run store?
-Their samples cannot be brought back.</source>
-        <translation>Die ausgewählten Messläufe aus dem Messlaufspeicher löschen?
-Ihre Messwerte lassen sich nicht zurückholen.</translation>
-    </message>
-    <message>
         <source>The runs could not be deleted: %1</source>
         <translation>Die Messläufe konnten nicht gelöscht werden: %1</translation>
     </message>
@@ -1528,6 +1673,171 @@ Die Grenze trotzdem setzen?</translation>
     <message>
         <source>Size limit</source>
         <translation>Größengrenze</translation>
+    </message>
+    <message>
+        <source> (read-only)</source>
+        <translation> (nur lesbar)</translation>
+    </message>
+    <message>
+        <source>The note cannot be kept in the run store: %1</source>
+        <translation>Die Notiz kann nicht im Messlaufspeicher gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>The run of %1 is damaged: %2. It is shown as far as it is sound: %3 of its %4 samples.</source>
+        <translation>Der Messlauf vom %1 ist beschädigt: %2. Er wird gezeigt, soweit er intakt ist: %3 seiner %4 Messwerte.</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Einstellung</translation>
+    </message>
+    <message>
+        <source>Name / note</source>
+        <translation>Name / Notiz</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Baustein</translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation>Platine</translation>
+    </message>
+    <message>
+        <source>Evaluation board</source>
+        <translation>Evaluierungsplatine</translation>
+    </message>
+    <message>
+        <source>Sensor</source>
+        <translation>Sensor</translation>
+    </message>
+    <message>
+        <source>Ended</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation>Messwerte</translation>
+    </message>
+    <message>
+        <source>Sampling frequency</source>
+        <translation>Abtastfrequenz</translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Shown during the run</source>
+        <translation>Während des Messlaufs gezeigt</translation>
+    </message>
+    <message>
+        <source>Operation mode</source>
+        <translation>Betriebsart</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation>Verstärkung</translation>
+    </message>
+    <message>
+        <source>Bias</source>
+        <translation>Vorspannung</translation>
+    </message>
+    <message>
+        <source>Converter reference</source>
+        <translation>Wandlerreferenz</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Zero level</source>
+        <translation>Nullpegel</translation>
+    </message>
+    <message>
+        <source>Zero level reference</source>
+        <translation>Referenz des Nullpegels</translation>
+    </message>
+    <message>
+        <source>Sensitivity</source>
+        <translation>Empfindlichkeit</translation>
+    </message>
+    <message>
+        <source>uA/%</source>
+        <translation>uA/%</translation>
+    </message>
+    <message>
+        <source>nA/ppm</source>
+        <translation>nA/ppm</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>uA</source>
+        <translation>uA</translation>
+    </message>
+    <message>
+        <source>nA</source>
+        <translation>nA</translation>
+    </message>
+    <message>
+        <source>Moving average</source>
+        <translation>Gleitender Mittelwert</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>an</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>aus</translation>
+    </message>
+    <message>
+        <source>External settings</source>
+        <translation>Externe Einstellungen</translation>
+    </message>
+    <message>
+        <source>Registers</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>the run of %1 (%2, %3, %4 samples)</source>
+        <translation>den Messlauf vom %1 (%2, %3, %4 Messwerte)</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>Delete %1 from the run store?
+Its samples cannot be brought back.</source>
+        <translation>%1 aus dem Messlaufspeicher löschen?
+Seine Messwerte lassen sich nicht wiederherstellen.</translation>
+    </message>
+    <message>
+        <source>Delete these %1 runs from the run store?
+%2
+Their samples cannot be brought back.</source>
+        <translation>Diese %1 Messläufe aus dem Messlaufspeicher löschen?
+%2
+Ihre Messwerte lassen sich nicht wiederherstellen.</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_SaveFile</name>
+    <message>
+        <source>It was kept as %1.</source>
+        <translation>Sie wurde als %1 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>It could not be kept aside, so it is not replaced.</source>
+        <translation>Sie konnte nicht beiseitegelegt werden und wird daher nicht ersetzt.</translation>
     </message>
 </context>
 <context>
@@ -1580,6 +1890,14 @@ Die Einstellungen, die eigenen Sensoren und das Protokoll dieser Sitzung werden 
     <message>
         <source>the document has no root element</source>
         <translation>das Dokument hat kein Wurzelelement</translation>
+    </message>
+    <message>
+        <source>the program made a file it could not read again (line %1, column %2: %3); nothing was written</source>
+        <translation>das Programm hat eine Datei erzeugt, die es nicht wieder lesen konnte (Zeile %1, Spalte %2: %3); nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>the program made a file with a name that XML cannot carry (%1); nothing was written</source>
+        <translation>das Programm hat eine Datei mit einem Namen erzeugt, den XML nicht tragen kann (%1); nichts wurde geschrieben</translation>
     </message>
 </context>
 <context>

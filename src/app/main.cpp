@@ -136,6 +136,8 @@ int main(int argc, char *argv[])
         window.showMaximized();
         // Said once, at start, when nothing of this session can be kept.
         Vexo_UserFolder::ensure(&window);
+        // In the background: what earlier runs left is known at once.
+        window.openRunStore();
         window.loadSettings();
         // A window closed meanwhile (a signal while a box or the bring-up
         // waited) has done its close already, and no window is left to end

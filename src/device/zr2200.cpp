@@ -680,6 +680,18 @@ ZR2200Calc::Conversion ZR2200::runConversion()
     return readConversion();
 }
 
+double ZR2200::runBiasVoltage()
+{
+    // As the sensor configuration chooses it: a percentage of the zero
+    // level's reference, with the sign of BIAS_SIGN.
+    Vexo_RegisterWidget *bias = registerField("BIAS", false);
+    if (!bias)
+        return qQNaN();
+    Vexo_RegisterWidget *sign = registerField("BIAS_SIGN", false);
+    const double volts = biasLabelPercent(bias->textForValue(bias->value())) * referenceVoltage() / 100.0;
+    return sign && sign->value() == 1 ? -volts : volts;
+}
+
 void ZR2200::convertSamples(qint64 first, qint64 count)
 {
     const Conversion c = readConversion();
