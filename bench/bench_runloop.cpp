@@ -11,16 +11,22 @@
 //
 // Lateness: how late a 10 ms timer on the GUI thread fires while runs go on
 // on the simulated board in real time (32 samples per second): a continuous
-// run of the device window, a limited run of the device window and a
-// limited run of the generic window (which reads its whole run as one block).
+// run of the device window without a dialog and with a modal dialog held
+// open for most of it (as an About box or a message box would be), a limited
+// run of the device window and a limited run of the generic window (which
+// reads its whole run as one block). For the run with the dialog it also
+// says whether the run went on while the dialog was open (blocks converted
+// meanwhile), and every box the run showed (a time-out would show one).
 //
-//   bench_runloop [--blocks-only | --lateness-only] [--continuous S] [--limited S]
+//   bench_runloop [--blocks-only | --lateness-only] [--continuous S] [--dialog S] [--limited S]
 //
 // Runs offscreen in a temporary home. Not a test: the figures depend on the
 // machine; the ratios against the reference are what to compare.
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
@@ -351,28 +357,68 @@ struct Lateness {
     QString name;
     QVector<double> late;
     qint64 runMs = 0;
+    // With a dialog: the samples converted while it was open, and of the
+    // whole run.
+    int samplesDuringDialog = -1;
+    int samples = 0;
 };
 
 // Clicks Run and measures until the run has ended; a continuous run is
-// stopped with the button after the given seconds.
-Lateness measureRun(const QString &name, QPushButton *run, QRadioButton *continuous, QRadioButton *limited,
-                    QDoubleSpinBox *limit, double seconds, LatenessProbe &probe)
+// stopped with the button after the given seconds. With dialogSeconds, a
+// modal dialog is opened a second into the run and closed after that many
+// seconds (its own event loop runs meanwhile, as any modal dialog's).
+Lateness measureRun(const QString &name, Quorlin &window, QPushButton *run, QRadioButton *continuous,
+                    QRadioButton *limited, QDoubleSpinBox *limit, double seconds, LatenessProbe &probe,
+                    const Vexo_Series *times = nullptr, double dialogSeconds = 0)
 {
     Lateness l;
     l.name = name;
+    // Only this run is stopped (one that ended early leaves no stop behind
+    // for the next).
+    QTimer stop;
+    stop.setSingleShot(true);
+    stop.setTimerType(Qt::PreciseTimer); // a coarse one may come 5 % late
+    QObject::connect(&stop, &QTimer::timeout, run, [run]() { run->setChecked(false); });
     if (continuous) {
         continuous->setChecked(true);
-        QTimer::singleShot(int(seconds * 1000), run, [run]() { run->setChecked(false); });
+        stop.start(int(seconds * 1000));
     } else {
         limited->setChecked(true);
         limit->setValue(seconds);
     }
+    QTimer dialogTimer;
+    dialogTimer.setSingleShot(true);
+    if (dialogSeconds > 0 && times) {
+        dialogTimer.start(1000);
+        QObject::connect(&dialogTimer, &QTimer::timeout, &window, [&window, &l, times, dialogSeconds]() {
+            QDialog dialog(&window);
+            dialog.setWindowTitle(QStringLiteral("About Quorlin"));
+            dialog.resize(300, 120);
+            QTimer::singleShot(int(dialogSeconds * 1000), &dialog, &QDialog::accept);
+            const int before = times->size();
+            dialog.exec();
+            l.samplesDuringDialog = times->size() - before;
+        });
+    }
     QElapsedTimer clock;
     clock.start();
     probe.begin();
-    run->click(); // returns when the run has ended
+    run->click();
+    // The run goes on in the event loop (the click may also return only
+    // when it has ended).
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&]() {
+        if (window.runState() == Quorlin::RunState::Idle)
+            loop.quit();
+    });
+    poll.start(5);
+    if (window.runState() != Quorlin::RunState::Idle)
+        loop.exec();
     l.late = probe.end();
     l.runMs = clock.elapsed();
+    if (times)
+        l.samples = times->size();
     return l;
 }
 
@@ -386,7 +432,7 @@ QString ms(double value)
 int main(int argc, char *argv[])
 {
     bool blocks = true, lateness = true, profile = false;
-    double continuousSeconds = 20, limitedSeconds = 100;
+    double continuousSeconds = 20, limitedSeconds = 100, dialogSeconds = 30;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg == "--blocks-only")
@@ -399,8 +445,11 @@ int main(int argc, char *argv[])
             continuousSeconds = std::atof(argv[++i]);
         else if (arg == "--limited" && i + 1 < argc)
             limitedSeconds = std::atof(argv[++i]);
+        else if (arg == "--dialog" && i + 1 < argc)
+            dialogSeconds = std::atof(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: bench_runloop [--blocks-only | --lateness-only] [--continuous S] [--limited S]\n");
+            std::fprintf(stderr, "usage: bench_runloop [--blocks-only | --lateness-only] [--continuous S] [--dialog S] "
+                                 "[--limited S]\n");
             return 2;
         }
     }
@@ -485,7 +534,7 @@ int main(int argc, char *argv[])
         LatenessProbe probe;
         QList<Lateness> results;
         {
-            ZR2200 w;
+            Vexo_Test::Opened<ZR2200> w;
             w.resize(1600, 1000);
             w.show();
             const int result = Vexo_Ui::exec(w.initializationDialog());
@@ -501,9 +550,18 @@ int main(int argc, char *argv[])
             auto *limited = w.findChild<QRadioButton *>(QStringLiteral("radioButton_runLimit"));
             auto *limit = w.findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBox_sampleLimit"));
             QCoreApplication::processEvents();
-            results << measureRun(QStringLiteral("device window, continuous run of %1 s").arg(continuousSeconds), run,
-                                  continuous, limited, limit, continuousSeconds, probe);
-            results << measureRun(QStringLiteral("device window, limited run of %1 s").arg(limitedSeconds), run,
+            results << measureRun(QStringLiteral("device window, continuous run of %1 s").arg(continuousSeconds), w,
+                                  run, continuous, limited, limit, continuousSeconds, probe, &w.sampleTimes);
+            process.ui.boxes.clear();
+            results << measureRun(QStringLiteral("device window, continuous run of %1 s, a modal dialog open for %2 s")
+                                      .arg(dialogSeconds + 10)
+                                      .arg(dialogSeconds),
+                                  w, run, continuous, limited, limit, dialogSeconds + 10, probe, &w.sampleTimes,
+                                  dialogSeconds);
+            const QStringList dialogBoxes = process.ui.boxes;
+            results.last().name += QStringLiteral("; boxes: %1").arg(dialogBoxes.isEmpty() ? QStringLiteral("none")
+                                                                                              : dialogBoxes.join(QStringLiteral("; ")));
+            results << measureRun(QStringLiteral("device window, limited run of %1 s").arg(limitedSeconds), w, run,
                                   nullptr, limited, limit, limitedSeconds, probe);
             w.close(); // closes the board; the generic window brings it up again
         }
@@ -515,7 +573,7 @@ int main(int argc, char *argv[])
             g.ui.tab_measurement->setEnabled(true);
             g.ui.tabWidget_centralWidget->setCurrentWidget(g.ui.tab_measurement);
             QCoreApplication::processEvents();
-            results << measureRun(QStringLiteral("generic window, limited run of %1 s").arg(limitedSeconds),
+            results << measureRun(QStringLiteral("generic window, limited run of %1 s").arg(limitedSeconds), g,
                                   g.ui.pushButton_run, nullptr, g.ui.radioButton_runLimit,
                                   g.ui.doubleSpinBox_sampleLimit, limitedSeconds, probe);
             g.close();
@@ -524,7 +582,11 @@ int main(int argc, char *argv[])
         for (const Lateness &l : results) {
             const double max = l.late.isEmpty() ? double(l.runMs) : *std::max_element(l.late.begin(), l.late.end());
             out << "  " << l.name << " (" << l.runMs << " ms, " << l.late.size() << " timer events): median "
-                << ms(median(l.late)) << ", p99 " << ms(percentile(l.late, 0.99)) << ", max " << ms(max) << "\n";
+                << ms(median(l.late)) << ", p99 " << ms(percentile(l.late, 0.99)) << ", max " << ms(max);
+            if (l.samplesDuringDialog >= 0)
+                out << "; samples converted while the dialog was open: " << l.samplesDuringDialog << ", in the run: "
+                    << l.samples;
+            out << "\n";
         }
         out << "  targets: p99 under 20 ms and max under 50 ms in every run\n";
     }

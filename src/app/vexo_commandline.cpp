@@ -125,6 +125,11 @@ int x11OptionValues(const QString &argument)
 
 } // namespace
 
+bool startsWindow(int argc, char *argv[])
+{
+    return requestOf(argc, argv) == Request::Window;
+}
+
 int beforeApplication(int argc, char *argv[])
 {
     switch (requestOf(argc, argv)) {

@@ -18,6 +18,9 @@ constexpr int UsageExitCode = 2;
 // The exit code of a start without a display.
 constexpr int NoDisplayExitCode = 1;
 
+// Whether the arguments ask for the window (not for --help or --version).
+bool startsWindow(int argc, char *argv[]);
+
 // Before the application object exists: answers --help and --version on
 // standard output, and refuses a start whose display cannot be reached (the
 // toolkit would abort) with one line on standard error that says how to run

@@ -217,6 +217,51 @@ int chooseGainCode(const QList<double> &resistances, double r)
     return 7;
 }
 
+double spanLow(double va)
+{
+    return codeToVoltage(-CodeFullScale, va);
+}
+
+double spanHigh(double va)
+{
+    return codeToVoltage(CodeFullScale - 1.0, va);
+}
+
+bool insideSpan(double voltage, double va)
+{
+    return voltage >= spanLow(va) && voltage <= spanHigh(va);
+}
+
+double outputVoltage(double vz, double i, double r, bool oxygen)
+{
+    return oxygen ? vz - i * r : vz + i * r;
+}
+
+int chooseGasGainCode(const QList<double> &resistances, double r, double vz, double fullScale, double va)
+{
+    const int chosen = chooseGainCode(resistances, r);
+    const auto fits = [&](int code) {
+        return insideSpan(outputVoltage(vz, fullScale, resistances.at(code - 1), false), va);
+    };
+    if (chosen < 1 || chosen > resistances.size() || fits(chosen))
+        return chosen;
+    // Codes without a resistance of their own (no such item) are passed over.
+    int best = 0;
+    int smallest = 0;
+    for (int code = 1; code <= resistances.size(); ++code) {
+        const double resistance = resistances.at(code - 1);
+        if (!(resistance > 0.0))
+            continue;
+        if (fits(code) && (best == 0 || resistance > resistances.at(best - 1)))
+            best = code;
+        if (smallest == 0 || resistance < resistances.at(smallest - 1))
+            smallest = code;
+    }
+    if (best > 0)
+        return best;
+    return smallest > 0 ? smallest : chosen;
+}
+
 double nearestValue(QList<double> list, double x)
 {
     if (list.contains(x))

@@ -110,6 +110,22 @@ double biasLabelPercent(const QString &label);
 // when none does.
 int chooseGainCode(const QList<double> &resistances, double r);
 
+// The converter's span for the reference va: the voltages of its lowest
+// and its highest code (0 V and just under 2 va).
+double spanLow(double va);
+double spanHigh(double va);
+bool insideSpan(double voltage, double va);
+// The chip's output for the sensor current i (A) through the feedback
+// resistance r above the zero level vz (below it for an oxygen sensor).
+double outputVoltage(double vz, double i, double r, bool oxygen);
+
+// Gain code for a gas sensor: the one chooseGainCode gives for the target
+// resistance r, unless the output at the sensor's full-scale current
+// (fullScale, A) over the zero level vz would then leave the span of the
+// converter with reference va; then the code of the largest resistance that
+// keeps it inside (the smallest resistance when none does).
+int chooseGasGainCode(const QList<double> &resistances, double r, double vz, double fullScale, double va);
+
 // Nearest entry of a list: x itself when listed, -1 for an empty list, the
 // ends outside the list's span, and between two neighbours the nearer one,
 // the higher on a tie.

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QIcon>
 #include <QLocale>
 #include <QPen>
@@ -107,7 +109,18 @@ Vexo_QwtPlotForm::Vexo_QwtPlotForm(QWidget *parent)
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->addWidget(bar, 0, 0);
-    gridLayout->addItem(new QSpacerItem(95, 29, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
+    // Beside the spacer, the way back to a run's live window once the user
+    // looks elsewhere in it.
+    auto *topRight = new QHBoxLayout;
+    topRight->setContentsMargins(0, 0, 0, 0);
+    topRight->addItem(new QSpacerItem(95, 29, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    buttonFollow = new QPushButton(tr("Follow"), this);
+    buttonFollow->setObjectName(QStringLiteral("pushButton_follow"));
+    buttonFollow->setToolTip(tr("Follow the run again: show its latest samples as they come"));
+    buttonFollow->hide();
+    connect(buttonFollow, &QPushButton::clicked, this, &Vexo_QwtPlotForm::follow);
+    topRight->addWidget(buttonFollow);
+    gridLayout->addLayout(topRight, 0, 1);
     gridLayout->addWidget(plotWidget, 1, 0, 1, 2);
 
     plotGrid = new QwtPlotGrid;
@@ -158,6 +171,8 @@ void Vexo_QwtPlotForm::setupPlot()
     ctrlPanner->setMouseButton(Qt::LeftButton, Qt::ControlModifier);
     for (QwtPlotPanner *panner : {middlePanner, ctrlPanner})
         connect(panner, &QwtPanner::panned, this, [this]() { recordView(); });
+    // A box drawn, the wheel, a pan, the zoom history: the user's view.
+    connect(plotZoomer, &QwtPlotZoomer::zoomed, this, [this]() { viewChanged(); });
 
     plotCurve = new Vexo_PlotCurve(QString());
     plotCurve->attach(plotWidget);
@@ -305,6 +320,21 @@ QString Vexo_QwtPlotForm::bottomAxisTitle() const
 
 void Vexo_QwtPlotForm::setScales(double xMin, double xMax, double yMin, double yMax)
 {
+    if (!live || following) {
+        applyScales(xMin, xMax, yMin, yMax);
+        return;
+    }
+    // The new scales become the zoom base, beneath the user's view.
+    const QRectF view = plotZoomer->zoomRect();
+    applyScales(xMin, xMax, yMin, yMax);
+    const bool moving = movingView;
+    movingView = true;
+    plotZoomer->zoom(view);
+    movingView = moving;
+}
+
+void Vexo_QwtPlotForm::applyScales(double xMin, double xMax, double yMin, double yMax)
+{
     plotWidget->setAxisScale(QwtPlot::xBottom, xMin, xMax);
     plotWidget->setAxisScale(QwtPlot::yLeft, yMin, yMax);
     takeScalesAsZoomBase();
@@ -314,9 +344,60 @@ void Vexo_QwtPlotForm::takeScalesAsZoomBase()
 {
     // The zoomer reads the scales from the axes' divisions, which the plot
     // recomputes here instead of in a replot of its own.
+    const bool moving = movingView;
+    movingView = true;
     plotWidget->updateAxes();
     plotZoomer->setZoomBase(false);
+    movingView = moving;
     requestReplot();
+}
+
+void Vexo_QwtPlotForm::startLiveView()
+{
+    live = true;
+    following = true;
+    liveView = QRectF();
+    buttonFollow->hide();
+}
+
+void Vexo_QwtPlotForm::endLiveView()
+{
+    live = false;
+    following = true;
+    buttonFollow->hide();
+}
+
+void Vexo_QwtPlotForm::setLiveScales(double xMin, double xMax, double yMin, double yMax)
+{
+    liveView = QRectF(QPointF(xMin, yMin), QPointF(xMax, yMax));
+    if (!live || following) {
+        applyScales(xMin, xMax, yMin, yMax);
+        return;
+    }
+    // The user looks elsewhere: the view stays, with the new samples in it.
+    requestReplot();
+}
+
+void Vexo_QwtPlotForm::follow()
+{
+    following = true;
+    buttonFollow->hide();
+    if (live && liveView.isValid())
+        applyScales(liveView.left(), liveView.right(), liveView.top(), liveView.bottom());
+}
+
+void Vexo_QwtPlotForm::viewChanged()
+{
+    if (!live || movingView)
+        return;
+    // Back at the zoom base (the live window it was taken from) is
+    // following again.
+    if (plotZoomer->zoomRectIndex() == 0) {
+        follow();
+        return;
+    }
+    following = false;
+    buttonFollow->show();
 }
 
 void Vexo_QwtPlotForm::requestReplot()
@@ -380,6 +461,8 @@ void Vexo_QwtPlotForm::toggleHist(bool enabled)
     const bool histogramShown = plotHistogram->isVisible();
     plotCurve->setVisible(!enabled);
     plotHistogram->setVisible(enabled);
+    // The bottom axis counts while the histogram is shown.
+    plotWidget->timeScaleDraw()->setTimeLabels(!enabled);
     plotWidget->setAxisTitle(QwtPlot::xBottom, QwtText(enabled ? tr("Count") : tr("Time (Seconds)")));
 
     if (!enabled) {

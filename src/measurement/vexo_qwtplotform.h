@@ -35,6 +35,7 @@
 class QAction;
 class QFont;
 class QGridLayout;
+class QPushButton;
 class QToolBar;
 class QwtPlot;
 
@@ -119,8 +120,24 @@ public:
     QwtPlotPanner *panner() const { return middlePanner; }
     QwtPlotPanner *controlPanner() const { return ctrlPanner; }
 
-    // Sets both scales and makes them the zoom base (with a replot).
+    // Sets both scales and makes them the zoom base (with a replot). During
+    // a live view that the user moved away from, the view stays where the
+    // user put it (the scales become the zoom base beneath it).
     void setScales(double xMin, double xMax, double yMin, double yMax);
+
+    // A run's live view: the scrolling window of the samples coming in.
+    // While it follows the run, each setLiveScales() shows the new window;
+    // once the user zooms or pans (wheel, box, drag) the view stays where
+    // the user put it, and the Follow button beside the plot (or going back
+    // to the zoom base) returns to the live window.
+    void startLiveView();
+    void endLiveView();
+    void setLiveScales(double xMin, double xMax, double yMin, double yMax);
+    bool isFollowing() const { return following; }
+    bool isLive() const { return live; }
+    QPushButton *followButton() const { return buttonFollow; }
+    // Returns to the live window of the run.
+    void follow();
     // Makes the zoomer take the current scales as its zoom base (with a replot).
     void takeScalesAsZoomBase();
     // Replots now, or once the last replot is a frame old.
@@ -147,6 +164,9 @@ private:
     bool savePicture(const QString &fileName, QString &error);
     // Puts the view the wheel or a pan left on the plot into the zoom history.
     void recordView();
+    // The zoomer moved to another view: during a live view, the user's.
+    void viewChanged();
+    void applyScales(double xMin, double xMax, double yMin, double yMax);
     void replotNow();
 
     Vexo_Plot *plotWidget = nullptr;
@@ -174,6 +194,13 @@ private:
     QList<Vexo_ExportRun> overlays;
     // The format of the last save when the form has no folders to keep it.
     QString lastFormat;
+    QPushButton *buttonFollow = nullptr;
+    bool live = false;
+    bool following = true;
+    // The live window last given, shown again by follow().
+    QRectF liveView;
+    // Set while the form itself moves the zoomer.
+    bool movingView = false;
 };
 
 #endif

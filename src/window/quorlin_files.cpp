@@ -6,6 +6,7 @@
 #include "window/quorlin.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QToolButton>
 #include <functional>
 
 #include "board/vexo_hardware.h"
@@ -52,6 +54,24 @@ private:
     QEvent::Type type;
 };
 
+// Runs a function when the watched widget has moved or changed its size.
+class MoveWatcher : public QObject
+{
+public:
+    MoveWatcher(QObject *parent, std::function<void()> onMove) : QObject(parent), onMove(std::move(onMove)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            onMove();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> onMove;
+};
+
 } // namespace
 
 void Quorlin::setupFiles()
@@ -63,6 +83,13 @@ void Quorlin::setupFiles()
         return prefix;
     });
     ui.frame_plot->setFileFolders(&fileFolders);
+    // The preferences kept in the settings file are written as they change,
+    // so that a session that ends without a close keeps them too.
+    fileFolders.setChangeHandler([this]() { preferencesChanged(); });
+    connect(ui.checkBox_helpBar, &QCheckBox::toggled, this, &Quorlin::preferencesChanged);
+    connect(&featureTour, &QDialog::finished, this, &Quorlin::preferencesChanged);
+    connect(ui.dockWidget_register, &QDockWidget::topLevelChanged, this, &Quorlin::preferencesChanged);
+    connect(ui.dockWidget_register, &QDockWidget::dockLocationChanged, this, &Quorlin::preferencesChanged);
     connect(ui.frame_plot, &Vexo_QwtPlotForm::fileSaved, this, [this](const QString &fileName) {
         showStatusMessage(tr("Measurement data saved to %1").arg(QDir::toNativeSeparators(fileName)));
     });
@@ -70,6 +97,22 @@ void Quorlin::setupFiles()
     metadata.program = Vexo_RunExport::program();
     metadata.device = deviceName;
     ui.frame_plot->setExportMetadata(metadata);
+
+    // What Write All would take to the chip; a click on it writes.
+    pendingWritesButton = new QToolButton(statusBar());
+    pendingWritesButton->setObjectName(QStringLiteral("toolButton_pendingWrites"));
+    pendingWritesButton->setAutoRaise(true);
+    pendingWritesButton->setToolTip(tr("Register fields whose value the chip has not been given yet (marked in the "
+                                       "register map); click to write them all"));
+    connect(pendingWritesButton, &QToolButton::clicked, ui.action_writeAllRegisters, &QAction::trigger);
+    statusBar()->addPermanentWidget(pendingWritesButton);
+    showPendingWrites();
+
+    // The configuration file in use, and whether the window holds more.
+    configurationLabel = new QLabel(statusBar());
+    configurationLabel->setObjectName(QStringLiteral("label_configuration"));
+    configurationLabel->setContentsMargins(8, 0, 8, 0);
+    statusBar()->addPermanentWidget(configurationLabel);
 
     boardStatusLabel = new QLabel(statusBar());
     boardStatusLabel->setObjectName(QStringLiteral("label_boardStatus"));
@@ -97,11 +140,25 @@ void Quorlin::setupFiles()
     updateRecentMenu();
 
     ui.dockWidget_register->installEventFilter(new ShowWatcher(this, [this]() { placeRegisterDock(); }));
+    ui.dockWidget_register->installEventFilter(new MoveWatcher(this, [this]() {
+        if (ui.dockWidget_register->isFloating() && registerDockPlaced)
+            preferencesChanged();
+    }));
     // Floated by the user for the first time: sized and placed then.
     connect(ui.dockWidget_register, &QDockWidget::topLevelChanged, this, [this](bool floating) {
         if (floating && ui.dockWidget_register->isVisible())
             placeRegisterDock();
     });
+}
+
+void Quorlin::showPendingWrites()
+{
+    if (!pendingWritesButton)
+        return;
+    const int count = registerMap ? registerMap->pendingWrites() : 0;
+    pendingWritesButton->setText(count == 1 ? tr("1 register change not yet written \u2014 Write All")
+                                            : tr("%1 register changes not yet written \u2014 Write All").arg(count));
+    pendingWritesButton->setVisible(count > 0);
 }
 
 QString Quorlin::runUnavailableReason() const
@@ -110,7 +167,7 @@ QString Quorlin::runUnavailableReason() const
         return tr("Choose a sensor first");
     if (!registerDataUsable)
         return tr("The device database cannot be used for the registers");
-    if (!hardwarePresent && currentRunState == RunState::Idle)
+    if (!hardwarePresent && runState() == RunState::Idle)
         return tr("No board connected");
     return QString();
 }
@@ -153,6 +210,7 @@ void Quorlin::addRecentConfiguration(const QString &fileName)
     while (recentFiles.size() > recentLimit)
         recentFiles.removeLast();
     updateRecentMenu();
+    preferencesChanged();
 }
 
 void Quorlin::updateRecentMenu()
@@ -166,9 +224,12 @@ void Quorlin::updateRecentMenu()
         action->setToolTip(QDir::toNativeSeparators(path));
         action->setStatusTip(QDir::toNativeSeparators(path));
         connect(action, &QAction::triggered, this, [this, path]() {
+            if (!confirmDiscardChanges(tr("Load Configuration"), tr("Save them before another configuration is loaded?")))
+                return;
             if (!loadConfigFile(path) && !QFileInfo::exists(path)) {
                 recentFiles.removeAll(path);
                 updateRecentMenu();
+                preferencesChanged();
             }
         });
     }

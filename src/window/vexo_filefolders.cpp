@@ -88,7 +88,12 @@ void Vexo_FileFolders::remember(Kind kind, const QString &fileName)
 {
     if (fileName.isEmpty())
         return;
-    folders.insert(kind, cleanAbsolute(QFileInfo(fileName).absolutePath()));
+    const QString folder = cleanAbsolute(QFileInfo(fileName).absolutePath());
+    if (folders.value(kind) == folder)
+        return;
+    folders.insert(kind, folder);
+    if (changed)
+        changed();
 }
 
 QString Vexo_FileFolders::namePart(const QString &text)

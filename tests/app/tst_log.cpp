@@ -254,11 +254,11 @@ private slots:
         const QString home = QDir::homePath() + QStringLiteral("/toolkit");
         QVERIFY(QDir().mkpath(home + QStringLiteral("/.Quorlin")));
         Vexo_Test::Program program;
+        program.arguments = QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-style"),
+                                        QStringLiteral("Fusion"),    QStringLiteral("-display"),  QStringLiteral(":987"),
+                                        QStringLiteral("-name"),     QStringLiteral("quorlin"),   QStringLiteral("-reverse")};
         QVERIFY(program.start(home, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
-                                     {QStringLiteral("DISPLAY"), QString()}},
-                              {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-style"),
-                               QStringLiteral("Fusion"), QStringLiteral("-display"), QStringLiteral(":987"),
-                               QStringLiteral("-name"), QStringLiteral("quorlin"), QStringLiteral("-reverse")}));
+                                     {QStringLiteral("DISPLAY"), QString()}}));
         QVERIFY2(program.waitForAnswer(QStringLiteral("title"), QStringLiteral("ZR2200 v2.0.3.0")), qPrintable(program.last));
         QVERIFY(program.finish());
     }

@@ -651,6 +651,7 @@ private slots:
             QCOMPARE(plot->scaleDraw(axis)->label(524.8).text(), QStringLiteral("524,8"));
             QCOMPARE(plot->scaleDraw(axis)->label(12000).text(), QStringLiteral("12000"));
         }
+        QCOMPARE(Vexo_TimeScaleDraw::clockText(3725.5, 1), QStringLiteral("1:02:05,5"));
         ui.frame_plot->setLeftAxisTitle(QStringLiteral("Ausgangsspannung (mV)"));
         QCOMPARE(ui.frame_plot->trackerText(QPointF(2.5, 524.75)).section(QStringLiteral(", "), 1),
                  QStringLiteral("524,75 mV"));

@@ -32,6 +32,8 @@ private slots:
     void gainChoice_data();
     void gainChoice();
     void gasTargetWithoutCurrentIsInfinite();
+    void gasGainKeepsTheOutputInsideTheSpan_data();
+    void gasGainKeepsTheOutputInsideTheSpan();
     void nearestValue_data();
     void nearestValue();
     void loadChoice_data();
@@ -232,6 +234,38 @@ void tst_ZR2200Calc::gasTargetWithoutCurrentIsInfinite()
     QVERIFY(std::isinf(r));
     const double finite = gasTargetResistance(5.0, 2.5, 0.2, 1e-6);
     COMPARE_NEAR(finite, 3.0 / 2.5 / 0.2 / 1e-6, 1e-3);
+}
+
+void tst_ZR2200Calc::gasGainKeepsTheOutputInsideTheSpan_data()
+{
+    // The ZR2200's steps; a converter reference of 1 V reads up to just
+    // under 2 V.
+    QTest::addColumn<double>("r");
+    QTest::addColumn<double>("vz");
+    QTest::addColumn<double>("fullScale");
+    QTest::addColumn<int>("code");
+    QTest::newRow("inside: kept") << 80000.0 << 0.2 << 32.5e-6 << 5;
+    QTest::newRow("inside, smaller than needed: kept") << 1000.0 << 0.2 << 32.5e-6 << 1;
+    QTest::newRow("above the span: 35K") << 200000.0 << 0.2 << 32.5e-6 << 5;
+    QTest::newRow("just inside at the top") << 1e9 << 0.2 << 1.79996 / 350000.0 << 7;
+    QTest::newRow("just above the top") << 1e9 << 0.2 << 1.8 / 350000.0 << 6;
+    QTest::newRow("below zero: 14K") << 1e9 << 2.0 / 3 << -21e-6 << 4;
+    QTest::newRow("no current: the target's") << std::numeric_limits<double>::infinity() << 2.0 / 3 << 0.0 << 7;
+    QTest::newRow("none fits: the smallest") << 1e6 << 0.2 << 1e-3 << 1;
+}
+
+void tst_ZR2200Calc::gasGainKeepsTheOutputInsideTheSpan()
+{
+    QFETCH(double, r);
+    QFETCH(double, vz);
+    QFETCH(double, fullScale);
+    QFETCH(int, code);
+    const QList<double> resistances{2750, 3500, 7000, 14000, 35000, 120000, 350000};
+    QCOMPARE(chooseGasGainCode(resistances, r, vz, fullScale, 1.0), code);
+    COMPARE_NEAR(spanLow(1.0), 0.0, 1e-12);
+    COMPARE_NEAR(spanHigh(1.0), 1.0 + 32767.0 / 32768.0, 1e-12);
+    // A code without an item is no candidate.
+    QCOMPARE(chooseGasGainCode({0, 20000, 40000}, 30000, 0.2, 1e-4, 1.0), 2);
 }
 
 void tst_ZR2200Calc::nearestValue_data()

@@ -73,7 +73,7 @@ private slots:
                     entries << plain(entry->text());
             }
         }
-        QCOMPARE(QStringList(menus.keys()), QStringList({"Diagram", "File", "Help", "RegisterMap"}));
+        QCOMPARE(QStringList(menus.keys()), QStringList({"Diagram", "Edit", "File", "Help", "RegisterMap"}));
         QVERIFY(menus.value(QStringLiteral("File")).contains(QStringLiteral("Runs...")));
         for (auto it = menus.constBegin(); it != menus.constEnd(); ++it) {
             for (const QString &entry : it.value()) {

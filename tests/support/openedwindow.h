@@ -49,7 +49,6 @@ public:
     using W::sensorIconItem;
     using W::sensorModels;
     using W::sensorTypeModel;
-    using W::setRunState;
     using W::settings;
     using W::setupDiagram;
     using W::ui;

@@ -145,7 +145,7 @@ private:
         window.ui.radioButton_runLimit->setChecked(true);
         window.ui.doubleSpinBox_sampleLimit->setValue(seconds);
         window.ui.pushButton_run->click();
-        return !window.ui.pushButton_run->isChecked() && !window.sampleTimes.isEmpty();
+        return Vexo_Test::waitForRunEnd(window) && !window.ui.pushButton_run->isChecked() && !window.sampleTimes.isEmpty();
     }
 
 private slots:
@@ -232,6 +232,27 @@ private slots:
         QCOMPARE(startFolderOf(window, user, dialog), QDir::homePath());
         QVERIFY(Vexo_FileFolders::isWritableFolder(QDir::homePath()));
         QVERIFY(!Vexo_FileFolders::isWritableFolder(QStringLiteral("/proc")));
+    }
+
+    // A folder beside the program's own whose name only begins like it is
+    // the user's: the dialogs start there.
+    void dialogsStartInAFolderNamedLikeTheProgramsOwn()
+    {
+        Vexo_FileFolders folders;
+        folders.setProgramFolders({QStringLiteral("/opt/quorlin")});
+        QVERIFY(folders.isProgramFolder(QStringLiteral("/opt/quorlin")));
+        QVERIFY(folders.isProgramFolder(QStringLiteral("/opt/quorlin/docs/")));
+        QVERIFY(!folders.isProgramFolder(QStringLiteral("/opt/quorlin-data")));
+        QVERIFY(!folders.isProgramFolder(QStringLiteral("/opt/quorlin2/docs")));
+
+        const QString beside = QDir::currentPath() + QStringLiteral("-data");
+        QVERIFY(QDir().mkpath(beside));
+        writeSettings({{QStringLiteral("configurationFolder"), beside}});
+        Vexo_Test::ScriptedUi user;
+        Probe window;
+        window.loadSettings();
+        QCOMPARE(startFolderOf(window, user, QStringLiteral("configuration save")), beside);
+        QDir(beside).removeRecursively();
     }
 
     // A save dialog suggests the device, the sensor type and the time.
@@ -469,12 +490,15 @@ private slots:
         QVERIFY(target);
         QCOMPARE(target->shortcut(), QKeySequence(keys));
         QSignalSpy triggered(target, &QAction::triggered);
+        if (name == QLatin1String("action_quit"))
+            user.answers.enqueue(QMessageBox::Discard); // the sensor's configuration is not kept
         const QKeySequence sequence(keys);
         QTest::keyClick(&window, Qt::Key(sequence[0] & ~Qt::KeyboardModifierMask),
                         Qt::KeyboardModifiers(sequence[0] & Qt::KeyboardModifierMask));
         QCOMPARE(triggered.count(), 1);
         if (name == QLatin1String("action_run")) {
             QCOMPARE(window.ui.tabWidget_centralWidget->currentWidget(), window.ui.tab_measurement);
+            QVERIFY(Vexo_Test::waitForRunEnd(window));
             QVERIFY(!window.sampleTimes.isEmpty()); // a one-second run took place
         } else if (name == QLatin1String("action_quit")) {
             QVERIFY(!window.isVisible());
@@ -601,6 +625,7 @@ private slots:
             map->getRegisterValues(values);
             QCOMPARE(value->text(), QStringLiteral("0x%1").arg(values.value(0x10), 2, 16, QLatin1Char('0')));
             QVERIFY(values.value(0x10) >= 0x1c);
+            user.answers.enqueue(QMessageBox::Discard); // the gain set is not kept
             window.close();
         }
         Probe restarted;
