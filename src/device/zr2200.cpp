@@ -861,7 +861,7 @@ void ZR2200::updateFullScaleOutput()
     const Conversion c = readConversion();
     const double output = outputVoltage(c.vz, fullScaleCurrent(record), g, oxygen);
     const QString unit = oxygen ? QStringLiteral("%") : QStringLiteral("ppm");
-    const auto number = [](double v) { return QString::number(v, 'g', 6); };
+    const auto number = [](double v) { return Vexo_DisplayText::number(v); };
     const QString low = number(spanLow(c.va));
     const QString high = number(spanHigh(c.va));
     QString text;

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QSqlError>
@@ -104,7 +105,12 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
     connect(ui.action_about, &QAction::triggered, this, &Quorlin::showAbout);
     connect(ui.tableWidget_helpBar, &QTableWidget::currentCellChanged, this, &Quorlin::updateHelpBar);
     connect(ui.tabWidget_left, &QTabWidget::currentChanged, this, &Quorlin::performanceTabIndexChanged);
-    connect(ui.tabWidget_left, &QTabWidget::currentChanged, this, [this]() { QTimer::singleShot(0, this, &Quorlin::fitLeftPanel); });
+    // The estimates' room changes with the tab, their row titles and a
+    // scroll bar that comes or goes.
+    const auto fitLater = [this]() { QTimer::singleShot(0, this, &Quorlin::fitLeftPanel); };
+    connect(ui.tabWidget_left, &QTabWidget::currentChanged, this, fitLater);
+    connect(ui.tableWidget_estimatedDevicePerformance->verticalHeader(), &QHeaderView::geometriesChanged, this, fitLater);
+    connect(ui.tableWidget_estimatedDevicePerformance->verticalScrollBar(), &QScrollBar::rangeChanged, this, fitLater);
     connect(ui.tabWidget_centralWidget, &QTabWidget::currentChanged, this, &Quorlin::centralWidgetTabIndexChanged);
     // The board-setting button of the diagram is connected by setupDiagram().
     connect(ui.pushButton_run, &QPushButton::toggled, this, &Quorlin::toggleRun);
@@ -379,10 +385,13 @@ void Quorlin::fitLeftPanel()
     QTableWidget *table = ui.tableWidget_estimatedDevicePerformance;
     if (!table->isVisible())
         return;
+    const QFontMetrics metrics = table->fontMetrics();
     const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
-    const int figure = table->fontMetrics().horizontalAdvance(Vexo_DisplayText::number(0.0243759) + QStringLiteral(" mVrms"))
-                       + 2 * margin;
-    const int missing = table->verticalHeader()->width() + figure - table->viewport()->width();
+    const int figure = metrics.horizontalAdvance(Vexo_DisplayText::number(0.0243759) + QStringLiteral(" mVrms"))
+                       + 2 * margin + metrics.averageCharWidth();
+    // The viewport is the table's room beside its row titles.
+    const int shown = static_cast<const QAbstractItemView *>(table)->sizeHintForColumn(0);
+    const int missing = qMax(figure, shown) - table->viewport()->width();
     if (missing > 0)
         ui.frame_left->setMinimumWidth(ui.frame_left->width() + missing);
 }

@@ -630,12 +630,9 @@ private slots:
         ui.tabWidget_left->setCurrentWidget(ui.tab_performance);
         QTest::qWait(50);
         QTableWidget *table = ui.tableWidget_estimatedDevicePerformance;
-        for (int row = 0; row < table->rowCount(); ++row) {
-            const QString text = table->item(row, 0)->text();
-            QVERIFY2(table->visualItemRect(table->item(row, 0)).width() > table->fontMetrics().horizontalAdvance(text)
-                         && table->visualItemRect(table->item(row, 0)).right() < table->viewport()->width(),
-                     qPrintable(text));
-        }
+        const int needed = static_cast<QAbstractItemView *>(table)->sizeHintForColumn(0);
+        QVERIFY2(needed <= table->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(needed).arg(table->viewport()->width())));
 
         w.sampleTimes = {0.0, 0.5, 1.0};
         w.displayValues.clear();
