@@ -11,7 +11,7 @@
     <message>
         <source>Bias</source>
         <extracomment>block diagram: the title of a block&apos;s dialog</extracomment>
-        <translation>Bias</translation>
+        <translation>Vorspannung</translation>
     </message>
     <message>
         <source>Zero Level</source>
@@ -66,7 +66,7 @@
     <message>
         <source>Bias (BIAS)</source>
         <extracomment>the picture zr2200.svg</extracomment>
-        <translation>Bias (BIAS)</translation>
+        <translation>Vorspannung (BIAS)</translation>
     </message>
     <message>
         <source>Zero level (INT_Z)</source>
@@ -182,7 +182,7 @@
     <message>
         <source>Open the Sensor Database tab, click a sensor type and then a sensor, and press Select. The program sets gain, load, bias and zero level for the sensor and tells you how to set the jumpers of the evaluation board. New creates a sensor of your own from the type&apos;s form.</source>
         <extracomment>help bar: what step 1. Choose a sensor says</extracomment>
-        <translation>Öffnen Sie die Registerkarte „Sensordatenbank“, klicken Sie einen Sensortyp und dann einen Sensor an und drücken Sie „Auswählen“. Das Programm stellt Verstärkung, Last, Bias und Nullpunkt für den Sensor ein und sagt Ihnen, wie die Jumper des Evaluation Boards zu setzen sind. „Neu“ legt aus dem Formular des Typs einen eigenen Sensor an.</translation>
+        <translation>Öffnen Sie die Registerkarte „Sensordatenbank“, klicken Sie einen Sensortyp und dann einen Sensor an und drücken Sie „Auswählen“. Das Programm stellt Verstärkung, Last, Vorspannung und Nullpunkt für den Sensor ein und sagt Ihnen, wie die Jumper des Evaluation Boards zu setzen sind. „Neu“ legt aus dem Formular des Typs einen eigenen Sensor an.</translation>
     </message>
     <message>
         <source>2. Operation mode</source>
@@ -227,12 +227,12 @@
     <message>
         <source>6. Bias voltage</source>
         <extracomment>help bar: a step</extracomment>
-        <translation>6. Biasspannung</translation>
+        <translation>6. Vorspannung</translation>
     </message>
     <message>
         <source>Click the bias block to choose the bias between working and reference electrode and its sign.</source>
         <extracomment>help bar: what step 6. Bias voltage says</extracomment>
-        <translation>Klicken Sie auf den Biasblock, um die Biasspannung zwischen Arbeits- und Referenzelektrode und ihr Vorzeichen zu wählen.</translation>
+        <translation>Klicken Sie auf den Block der Vorspannung, um die Vorspannung zwischen Arbeits- und Referenzelektrode und ihr Vorzeichen zu wählen.</translation>
     </message>
     <message>
         <source>7. Reference</source>
@@ -405,7 +405,7 @@
     <message>
         <source>Polarity of the bias voltage</source>
         <extracomment>register map: what BIAS_SIGN is</extracomment>
-        <translation>Polarität der Biasspannung</translation>
+        <translation>Polarität der Vorspannung</translation>
     </message>
     <message>
         <source>Positive (WE above RE)</source>
@@ -420,7 +420,7 @@
     <message>
         <source>Bias voltage as a percentage of the reference</source>
         <extracomment>register map: what BIAS is</extracomment>
-        <translation>Biasspannung in Prozent der Referenz</translation>
+        <translation>Vorspannung in Prozent der Referenz</translation>
     </message>
     <message>
         <source>Shorting FET between the working and the reference electrode</source>
@@ -602,7 +602,7 @@
     <message>
         <source>Bias Voltage (mV)</source>
         <extracomment>CO sensors: a column title</extracomment>
-        <translation>Biasspannung (mV)</translation>
+        <translation>Vorspannung (mV)</translation>
     </message>
     <message>
         <source>Carbon monoxide cell, 500 ppm</source>
@@ -642,7 +642,7 @@
     <message>
         <source>Nitrogen dioxide cell with bias, 30 ppm</source>
         <extracomment>NO2 sensors: Description</extracomment>
-        <translation>Stickstoffdioxidzelle mit Bias, 30 ppm</translation>
+        <translation>Stickstoffdioxidzelle mit Vorspannung, 30 ppm</translation>
     </message>
     <message>
         <source>Nitrogen dioxide cell, 50 ppm</source>
