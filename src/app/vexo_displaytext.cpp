@@ -56,7 +56,9 @@ void forEachPictureText(QDomDocument &doc, const std::function<void(QDomText &)>
 
 QString translated(const char *context, const QString &text)
 {
-    if (text.isEmpty())
+    // The translator takes its source as a C string: a text with a NUL in it
+    // (from a damaged database) is no source it can hold.
+    if (text.isEmpty() || text.contains(QChar::Null))
         return text;
     const QByteArray source = text.toUtf8();
     return QCoreApplication::translate(context, source.constData());
