@@ -315,12 +315,15 @@ Lateness measureRun(const QString &name, QPushButton *run, QRadioButton *continu
 {
     Lateness l;
     l.name = name;
+    QTimer stop; // this run's only
+    stop.setSingleShot(true);
+    QObject::connect(&stop, &QTimer::timeout, run, [run]() {
+        if (run->isChecked())
+            run->click();
+    });
     if (continuous) {
         continuous->setChecked(true);
-        QTimer::singleShot(int(seconds * 1000), run, [run]() {
-            if (run->isChecked())
-                run->click();
-        });
+        stop.start(int(seconds * 1000));
     } else {
         limited->setChecked(true);
         limit->setValue(seconds);
@@ -370,20 +373,26 @@ Lateness measureHeldBox(DeviceWindow &w, SilentUi &ui, double holdSeconds, doubl
     ui.boxes.clear();
     QElapsedTimer clock;
     qint64 openedMs = 0, closedMs = 0;
-    ui.heldBox = [&](bool open) {
-        if (open) {
+    // Timers of this run only (a run that ends before them takes them along).
+    QTimer open, stop;
+    open.setSingleShot(true);
+    stop.setSingleShot(true);
+    QObject::connect(&open, &QTimer::timeout, &w, [&]() {
+        ui.holdNextBoxMs = int(holdSeconds * 1000);
+        w.findChild<QAction *>(QStringLiteral("action_about"))->trigger();
+    });
+    QObject::connect(&stop, &QTimer::timeout, &w, [&w]() { stopRun(w); });
+    ui.heldBox = [&](bool opened) {
+        if (opened) {
             openedMs = clock.elapsed();
             probe.begin();
         } else {
             closedMs = clock.elapsed();
             l.late = probe.end();
-            QTimer::singleShot(int(afterSeconds * 1000), &w, [&w]() { stopRun(w); });
+            stop.start(int(afterSeconds * 1000));
         }
     };
-    QTimer::singleShot(5000, &w, [&]() {
-        ui.holdNextBoxMs = int(holdSeconds * 1000);
-        w.findChild<QAction *>(QStringLiteral("action_about"))->trigger();
-    });
+    open.start(5000);
     clock.start();
     runUntilEnded(w);
     const qint64 runMs = clock.elapsed();
@@ -447,6 +456,21 @@ int main(int argc, char *argv[])
         DeviceWindow w;
         if (!bringUp(w, process.ui))
             return 2;
+        // The reference for the read delays: the board library read by a
+        // plain thread at the same rates, for as long as a phase measures.
+        QStringList readReference;
+        for (double rate : {32.0, 10000.0}) {
+            sim.setSampleRate(rate);
+            LibraryReader reader;
+            ReadDelayMonitor monitor([&reader]() { return reader.count.load(); });
+            reader.start(QThread::HighestPriority);
+            QThread::msleep(100);
+            monitor.start(rate);
+            QThread::msleep(quint64(blocksPerPhase) * 1000);
+            readReference << QStringLiteral("%1 at %2 S/s").arg(ms(monitor.stop())).arg(rate);
+            reader.on = false;
+            reader.wait();
+        }
         const QSize canvas = w.plotForm()->plot()->canvas()->size();
         out << "Per-block cost of the device window in a continuous run on the simulated board (GUI thread's busy\n"
                "time in the "
@@ -496,6 +520,8 @@ int main(int argc, char *argv[])
             if (f.painted < f.window.size() || f.window.isEmpty())
                 ++failures;
         }
+        out << "  the board library read alone by a plain thread, as long as a phase: largest read delay "
+            << readReference.join(QStringLiteral(", ")) << "\n";
         out << "HEADLINE per-block cost / canvas-only bound: " << headline.join(QStringLiteral(", "))
             << " (target: at most 2; longest block at 7 d under 5 ms; no read delayed by more than 5 ms)\n";
         out.flush();

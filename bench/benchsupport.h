@@ -185,10 +185,12 @@ public:
         busy = 0;
         since = nowNs();
     }
-    // The busy time since begin() in ms; called from a timer, whose own
-    // handling does not count.
+    // The busy time since begin() in ms, up to now (called from a timer, the
+    // loop may not have waited since its last work).
     double end()
     {
+        if (counting && !waiting)
+            busy += nowNs() - since;
         counting = false;
         return busy / 1e6;
     }

@@ -96,8 +96,20 @@ private:
     }
 };
 
-// The board library's own single-sample rate: the transfers of one sample
-// read (the converter started, its three result registers read), with the
+// One sample read as the program's transfers make it (the converter
+// started, its three result registers read), with the functions given.
+inline bool readOneSample(EbNewestHardwareWriteFn write, EbNewestHardwareReadFn read, int &sample)
+{
+    EbWord low = 0, high = 0, extra = 0;
+    bool ok = write(0, 0, EbHardwareFlags, 0, 0, EbHardwareAddressWidth, 0xD048, EbHardwareDataWidth, 0x71) != 0;
+    ok = read(0, 0, EbHardwareFlags, 0, 0, EbHardwareAddressWidth, 0xD04C, EbHardwareDataWidth, &low) != 0 && ok;
+    ok = read(0, 0, EbHardwareFlags, 0, 0, EbHardwareAddressWidth, 0xD04D, EbHardwareDataWidth, &high) != 0 && ok;
+    ok = read(0, 0, EbHardwareFlags, 0, 0, EbHardwareAddressWidth, 0xD04F, EbHardwareDataWidth, &extra) != 0 && ok;
+    sample = int(((high * 256 + low) & 0x3FFF) * 4 + ((extra >> 6) & 3));
+    return ok;
+}
+
+// The board library's own single-sample rate: sample reads with the
 // functions looked up once, repeated for the given time. Samples per
 // second; 0 when the functions are missing. Only while no run reads.
 inline double boardLibrarySampleRate(double seconds)
@@ -112,16 +124,33 @@ inline double boardLibrarySampleRate(double seconds)
     volatile int sink = 0;
     while (nowNs() < stop) {
         for (int i = 0; i < 256; ++i, ++samples) {
-            EbWord low = 0, high = 0, extra = 0;
-            write(0, 0, EbHardwareFlags, 0, 0, EbHardwareAddressWidth, 0xD048, EbHardwareDataWidth, 0x71);
-            read(0, 0, EbHardwareFlags, 0, 0, EbHardwareAddressWidth, 0xD04C, EbHardwareDataWidth, &low);
-            read(0, 0, EbHardwareFlags, 0, 0, EbHardwareAddressWidth, 0xD04D, EbHardwareDataWidth, &high);
-            read(0, 0, EbHardwareFlags, 0, 0, EbHardwareAddressWidth, 0xD04F, EbHardwareDataWidth, &extra);
-            sink = sink + int(low + high + extra);
+            int sample = 0;
+            readOneSample(write, read, sample);
+            sink = sink + sample;
         }
     }
     return double(samples) / ((nowNs() - start) / 1e9);
 }
+
+// A plain thread that reads the board library sample by sample, the least
+// a reader does: the reference for the capture thread's read delays. Only
+// while no run reads.
+class LibraryReader : public QThread
+{
+public:
+    std::atomic<qint64> count{0};
+    std::atomic<bool> on{true};
+
+protected:
+    void run() override
+    {
+        const auto write = ebFunction<EbNewestHardwareWriteFn>("EbNewestHardwareWrite");
+        const auto read = ebFunction<EbNewestHardwareReadFn>("EbNewestHardwareRead");
+        int sample = 0;
+        while (on && write && read && readOneSample(write, read, sample))
+            ++count;
+    }
+};
 
 // The device window with its hooks observed.
 class DeviceWindow : public Vexo_Test::Opened<ZR2200>
