@@ -19,12 +19,15 @@
 //
 // Lateness: how late a 10 ms timer on the GUI thread fires while runs go
 // on in real time (32 samples per second): a continuous run, a continuous
-// run with a modal box held open for 30 s (and whether the run survives
-// it), a limited run of the device window and one of the generic window
-// (which reads its whole run as one block).
+// run with a modal box opened from the menu (Help > About) and held open
+// for 30 s, as a user reading it would (with the samples converted while it
+// was open, how the run ended, the samples kept against those due and every
+// box the run showed: a time-out would show one), a limited run of the
+// device window and one of the generic window (which reads its whole run as
+// one block).
 //
 //   bench_runloop [--blocks-only | --lateness-only] [--blocks N] [--no-week]
-//                 [--continuous S] [--limited S] [--pictures FOLDER]
+//                 [--continuous S] [--dialog S] [--limited S] [--pictures FOLDER]
 //
 // Runs offscreen in a temporary home. Not a test: the figures depend on the
 // machine; the ratios against the references are what to compare.
@@ -382,12 +385,15 @@ Lateness measureHeldBox(DeviceWindow &w, SilentUi &ui, double holdSeconds, doubl
         w.findChild<QAction *>(QStringLiteral("action_about"))->trigger();
     });
     QObject::connect(&stop, &QTimer::timeout, &w, [&w]() { stopRun(w); });
+    qint64 keptAtOpen = 0, keptAtClose = 0;
     ui.heldBox = [&](bool opened) {
         if (opened) {
             openedMs = clock.elapsed();
+            keptAtOpen = w.samplesKept();
             probe.begin();
         } else {
             closedMs = clock.elapsed();
+            keptAtClose = w.samplesKept();
             l.late = probe.end();
             stop.start(int(afterSeconds * 1000));
         }
@@ -404,12 +410,14 @@ Lateness measureHeldBox(DeviceWindow &w, SilentUi &ui, double holdSeconds, doubl
         if (!box.startsWith(QLatin1String("Quorlin|")))
             later << box.section(QLatin1Char('\n'), 0, 1).simplified();
     }
-    l.note = QStringLiteral("; the run lasted %1 s and ended: %2; %3 samples kept of about %4 due%5")
+    l.note = QStringLiteral("; samples converted while the box was open: %1; the run lasted %2 s and ended: %3; "
+                            "%4 samples kept of about %5 due; boxes: %6")
+                 .arg(keptAtClose - keptAtOpen)
                  .arg(runMs / 1000.0, 0, 'f', 1)
                  .arg(runEndText(w.lastRunEnd()))
                  .arg(w.samplesKept())
                  .arg(due)
-                 .arg(later.isEmpty() ? QString() : QStringLiteral("; boxes: ") + later.join(QStringLiteral(" / ")));
+                 .arg(later.isEmpty() ? QStringLiteral("none") : later.join(QStringLiteral(" / ")));
     return l;
 }
 
@@ -419,7 +427,7 @@ int main(int argc, char *argv[])
 {
     bool blocks = true, lateness = true, week = true;
     int blocksPerPhase = 30;
-    double continuousSeconds = 20, limitedSeconds = 100;
+    double continuousSeconds = 20, limitedSeconds = 100, dialogSeconds = 30;
     QString pictures;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
@@ -435,11 +443,13 @@ int main(int argc, char *argv[])
             continuousSeconds = std::atof(argv[++i]);
         else if (arg == "--limited" && i + 1 < argc)
             limitedSeconds = std::atof(argv[++i]);
+        else if (arg == "--dialog" && i + 1 < argc)
+            dialogSeconds = std::atof(argv[++i]);
         else if (arg == "--pictures" && i + 1 < argc)
             pictures = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
         else {
             std::fprintf(stderr, "usage: bench_runloop [--blocks-only | --lateness-only] [--blocks N] [--no-week]\n"
-                                 "                     [--continuous S] [--limited S] [--pictures FOLDER]\n");
+                                 "                     [--continuous S] [--dialog S] [--limited S] [--pictures FOLDER]\n");
             return 2;
         }
     }
@@ -542,7 +552,7 @@ int main(int argc, char *argv[])
             results << measureRun(QStringLiteral("device window, continuous run of %1 s").arg(continuousSeconds),
                                   w.runButton(), continuous, limited, limit, continuousSeconds, probe);
             continuous->setChecked(true);
-            results << measureHeldBox(w, process.ui, 30, 10, probe);
+            results << measureHeldBox(w, process.ui, dialogSeconds, 10, probe);
             results << measureRun(QStringLiteral("device window, limited run of %1 s").arg(limitedSeconds),
                                   w.runButton(), nullptr, limited, limit, limitedSeconds, probe);
             w.close(); // closes the board; the generic window brings it up again
@@ -563,7 +573,8 @@ int main(int argc, char *argv[])
         out << "Lateness of a 10 ms timer on the GUI thread during runs on the simulated board (32 S/s, real time):\n";
         for (const Lateness &l : results)
             out << latenessLine(l);
-        out << "  targets: p99 under 20 ms and max under 50 ms in every run; the run goes on through the modal box\n";
+        out << "  targets: p99 under 20 ms and max under 50 ms in every run; the run goes on through the modal box\n"
+               "  (no box, no sample lost)\n";
     }
     out.flush();
     return failures ? 1 : 0;

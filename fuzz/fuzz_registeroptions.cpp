@@ -85,10 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     field.setRegisterValue(registerValue);
-    // The field's value at its place in the 32-bit register word.
+    // The field's value, within its own bits, at its place in the 32-bit
+    // register word (an option code wider than the field keeps to them).
     const quint32 bits = quint32(field.registerBits());
     if (startBit >= 0 && startBit <= 31)
-        check(bits == quint32(field.value()) << startBit, "a field's register bits are not its value at its start bit");
+        check(bits == (quint32(field.value()) & quint32(field.mask())) << startBit,
+              "a field's register bits are not its value at its start bit");
     else
         check(bits == 0, "a field outside the register word gives register bits");
     (void)field.needsWrite(true);

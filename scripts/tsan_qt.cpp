@@ -6,6 +6,7 @@
 // calls the real ones and tells ThreadSanitizer about the ordering they
 // provide. Accesses that no such primitive orders are still reported.
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QSemaphore>
 #include <QThread>
@@ -50,7 +51,75 @@ void watchEnd(QThread *thread)
     });
 }
 
+// Posted events. Qt orders a post before the delivery of every event that
+// comes after it, under a lock of its own that ThreadSanitizer does not see;
+// the program posts through queued signals (the capture thread's
+// hand-over) and invokeMethod. Every such post is ordered after the posts
+// before it and releases this token; every event the main thread delivers
+// acquires it first (an application event filter that goes before the
+// program's own), so what a thread did before it posted is ordered before
+// what the receiver does with the event.
+char postedEvents;
+
+class DeliveryFilter : public QObject
+{
+protected:
+    bool eventFilter(QObject *, QEvent *) override
+    {
+        __tsan_acquire(&postedEvents);
+        return false;
+    }
+};
+
+DeliveryFilter *deliveryFilter = nullptr;
+
+void installDeliveryFilter(QObject *application)
+{
+    static auto f = real<void (*)(QObject *, QObject *)>("_ZN7QObject18installEventFilterEPS_");
+    if (!deliveryFilter) {
+        deliveryFilter = new DeliveryFilter;
+        deliveryFilter->moveToThread(application->thread());
+    }
+    // The filter installed last goes first.
+    f(application, deliveryFilter);
+}
+
+void posted()
+{
+    __tsan_release(&postedEvents);
+    QCoreApplication *application = QCoreApplication::instance();
+    if (application && !deliveryFilter && QThread::currentThread() == application->thread())
+        installDeliveryFilter(application);
+}
+
 } // namespace
+
+void QObject::installEventFilter(QObject *filter)
+{
+    static auto f = real<void (*)(QObject *, QObject *)>("_ZN7QObject18installEventFilterEPS_");
+    f(this, filter);
+    if (this == QCoreApplication::instance() && deliveryFilter && filter != deliveryFilter)
+        installDeliveryFilter(this);
+}
+
+void QMetaObject::activate(QObject *sender, const QMetaObject *m, int localSignalIndex, void **argv)
+{
+    static auto f = real<void (*)(QObject *, const QMetaObject *, int, void **)>("_ZN11QMetaObject8activateEP7QObjectPKS_iPPv");
+    __tsan_acquire(&postedEvents);
+    f(sender, m, localSignalIndex, argv);
+    posted();
+}
+
+bool QMetaObject::invokeMethodImpl(QObject *object, QtPrivate::QSlotObjectBase *slot, Qt::ConnectionType type,
+                                   void *ret)
+{
+    static auto f = real<bool (*)(QObject *, QtPrivate::QSlotObjectBase *, Qt::ConnectionType, void *)>(
+        "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
+    __tsan_acquire(&postedEvents);
+    const bool ok = f(object, slot, type, ret);
+    posted();
+    return ok;
+}
 
 void QMutex::lock() QT_MUTEX_LOCK_NOEXCEPT
 {

@@ -144,6 +144,7 @@ void Board::clearFaults()
     faultCalls = 0;
     failSampleFrom = 0;
     failSampleCount = 0;
+    failSampleEvery = 0;
     conversions = 0;
     rawSample = false;
     captureEmpty = false;
@@ -151,7 +152,7 @@ void Board::clearFaults()
     eventDelay = -1;
     eventRequested = false;
     for (const char *name : {"NO_BOARD", "NO_DUT", "NO_CAPTURE_CONFIG", "STUCK_BUSY", "FAULT_FUNCTION", "FAULT_FROM",
-                             "FAULT_COUNT", "FAIL_SAMPLE_FROM", "FAIL_SAMPLE_COUNT", "RAW_SAMPLE", "CAPTURE_EMPTY",
+                             "FAULT_COUNT", "FAIL_SAMPLE_FROM", "FAIL_SAMPLE_COUNT", "FAIL_SAMPLE_EVERY", "RAW_SAMPLE", "CAPTURE_EMPTY",
                              "MISSING", "EVENT_DELAY"})
         optionTexts.erase(name);
 }
@@ -253,7 +254,10 @@ int Board::convert(Lock &lock)
 {
     if (failSampleFrom > 0) {
         ++conversions;
-        if (conversions >= failSampleFrom && (failSampleCount <= 0 || conversions < failSampleFrom + failSampleCount))
+        long long k = conversions - failSampleFrom; // conversions since the fault's first one
+        if (failSampleEvery > 0 && k >= 0)
+            k %= failSampleEvery;
+        if (k >= 0 && (failSampleCount <= 0 || k < failSampleCount))
             return fail("Converter did not answer (simulated fault)");
     }
     uint8_t low = 0, high = 0, extra = 0;

@@ -94,6 +94,7 @@ struct Board {
     long long faultCalls = 0;
     long long failSampleFrom = 0;
     long long failSampleCount = 0;
+    long long failSampleEvery = 0; // the fault comes again every so many conversions (0: once)
     long long conversions = 0; // conversions started since the sample fault was set
     bool rawSample = false;
     uint8_t rawLow = 0, rawHigh = 0, rawExtra = 0;

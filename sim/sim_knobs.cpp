@@ -141,6 +141,10 @@ const OptionDef optionDefs[] = {
          s.failSampleCount = std::max(0LL, toInt(t, 0));
          s.conversions = 0;
      }},
+    {"FAIL_SAMPLE_EVERY", "0", [](Board &s, const std::string &t) {
+         s.failSampleEvery = std::max(0LL, toInt(t, 0));
+         s.conversions = 0;
+     }},
     {"RAW_SAMPLE", "", [](Board &s, const std::string &t) {
          const std::vector<std::string> bytes = splitList(t);
          s.rawSample = bytes.size() == 3;

@@ -89,6 +89,38 @@
         <source>Display:</source>
         <translation>Anzeige:</translation>
     </message>
+    <message>
+        <source>select runs to show them; double-click a run&apos;s name or note (or press F2) to change it</source>
+        <translation>Messläufe auswählen, um sie zu zeigen; Name oder Notiz eines Messlaufs doppelt anklicken (oder F2 drücken), um sie zu ändern</translation>
+    </message>
+    <message>
+        <source>Variant</source>
+        <translation>Variante</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation>Verstärkung</translation>
+    </message>
+    <message>
+        <source>Bias</source>
+        <translation>Vorspannung</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Name / note</source>
+        <translation>Name / Notiz</translation>
+    </message>
+    <message>
+        <source>the settings each shown run was recorded with</source>
+        <translation>die Einstellungen, mit denen jeder gezeigte Messlauf aufgezeichnet wurde</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Einstellung</translation>
+    </message>
 </context>
 <context>
     <name>Dialog_TutorialPlayer</name>
@@ -451,6 +483,34 @@
         <source>open, compare, export or delete the recorded runs</source>
         <translation>aufgezeichnete Messläufe öffnen, vergleichen, exportieren oder löschen</translation>
     </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>take back the last change of the registers, the panel or the sensor</source>
+        <translation>die letzte Änderung an Registern, Bedienfeld oder Sensor zurücknehmen</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z</source>
+        <translation>Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>make the change taken back again</source>
+        <translation>die zurückgenommene Änderung wieder vornehmen</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+Z</source>
+        <translation>Ctrl+Shift+Z</translation>
+    </message>
 </context>
 <context>
     <name>Quorlin</name>
@@ -493,10 +553,6 @@ Das Fenster arbeitet ohne sie; Messen, die Registerübertragungen und die Konfig
     <message>
         <source>Open Error</source>
         <translation>Fehler beim Öffnen</translation>
-    </message>
-    <message>
-        <source>URL %1 can not be opened</source>
-        <translation>URL %1 kann nicht geöffnet werden</translation>
     </message>
     <message>
         <source>URL %1 is refused</source>
@@ -675,25 +731,6 @@ Mögliche Ursache: %1</translation>
         <translation>Laden der Datei mit eigenen Sensoren %1 fehlgeschlagen in Zeile %2, Spalte %3: %4</translation>
     </message>
     <message>
-        <source>st</source>
-        <comment>ordinal suffix</comment>
-        <translation>.</translation>
-    </message>
-    <message>
-        <source>nd</source>
-        <comment>ordinal suffix</comment>
-        <translation>.</translation>
-    </message>
-    <message>
-        <source>th</source>
-        <comment>ordinal suffix</comment>
-        <translation>.</translation>
-    </message>
-    <message>
-        <source>Failed to load %1%2 sensor in the sensor list</source>
-        <translation>Der %1%2 Sensor der Sensorliste konnte nicht geladen werden</translation>
-    </message>
-    <message>
         <source>Add sensor rule can not be found in the database for sensor type: %1</source>
         <translation>Für den Sensortyp %1 gibt es keine Sensorregel in der Datenbank</translation>
     </message>
@@ -712,10 +749,6 @@ Mögliche Ursache: %1</translation>
     <message>
         <source>show or hide the register map</source>
         <translation>Registertabelle ein- oder ausblenden</translation>
-    </message>
-    <message>
-        <source>The board sent only %1 of the %2 samples of a block within %3 s</source>
-        <translation>Die Platine hat innerhalb von %3 s nur %1 der %2 Messwerte eines Blocks geliefert</translation>
     </message>
     <message>
         <source>Measuring: %1 s</source>
@@ -779,6 +812,278 @@ The measurement goes on and keeps its samples in memory until the next run; expo
 
 Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf im Speicher; exportieren Sie sie, um sie zu behalten.</translation>
     </message>
+    <message>
+        <source>The document %1 is missing.</source>
+        <translation>Das Dokument %1 fehlt.</translation>
+    </message>
+    <message>
+        <source>No program to open %1 was found.
+The file is %2</source>
+        <translation>Es wurde kein Programm gefunden, das %1 öffnet.
+Die Datei ist %2</translation>
+    </message>
+    <message>
+        <source>No program to open %1 was found.</source>
+        <translation>Es wurde kein Programm gefunden, das %1 öffnet.</translation>
+    </message>
+    <message>
+        <source>Choose a sensor first: on the Sensor Database tab, click a sensor and Select</source>
+        <translation>Zuerst einen Sensor wählen: im Reiter Sensordatenbank einen Sensor anklicken und Auswählen</translation>
+    </message>
+    <message>
+        <source>Choose a sensor first</source>
+        <translation>Zuerst einen Sensor wählen</translation>
+    </message>
+    <message>
+        <source>The device database cannot be used for the registers</source>
+        <translation>Die Gerätedatenbank ist für die Register nicht verwendbar</translation>
+    </message>
+    <message>
+        <source>Load Configuration</source>
+        <translation>Konfiguration laden</translation>
+    </message>
+    <message>
+        <source>Save them before another configuration is loaded?</source>
+        <translation>Sollen sie gespeichert werden, bevor eine andere Konfiguration geladen wird?</translation>
+    </message>
+    <message>
+        <source>File %1 is not a valid configuration file for device %2: it was saved for device %3</source>
+        <translation>Datei %1 (gespeichert für den Baustein %3) ist keine gültige Konfigurationsdatei für den Baustein %2</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 gibt es nicht</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened</source>
+        <translation>%1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no tables</source>
+        <translation>%1 enthält keine Tabellen</translation>
+    </message>
+    <message>
+        <source>1 register change is not written to the chip yet.</source>
+        <translation>Eine Registeränderung ist noch nicht zum Chip geschrieben.</translation>
+    </message>
+    <message>
+        <source>%1 register changes are not written to the chip yet.</source>
+        <translation>%1 Registeränderungen sind noch nicht zum Chip geschrieben.</translation>
+    </message>
+    <message>
+        <source>Read All</source>
+        <translation>Alle lesen</translation>
+    </message>
+    <message>
+        <source>Reading replaces them by the chip&apos;s values. Read anyway?</source>
+        <translation>Das Lesen ersetzt sie durch die Werte des Chips. Trotzdem lesen?</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Save them before quitting?</source>
+        <translation>Sollen sie vor dem Beenden gespeichert werden?</translation>
+    </message>
+    <message>
+        <source>No Sensor</source>
+        <translation>Kein Sensor</translation>
+    </message>
+    <message>
+        <source>Select Sensor %1</source>
+        <translation>Sensor %1 auswählen</translation>
+    </message>
+    <message>
+        <source>Supply</source>
+        <translation>Versorgung</translation>
+    </message>
+    <message>
+        <source>IC Temp</source>
+        <translation>IC-Temp.</translation>
+    </message>
+    <message>
+        <source>Sensitivity</source>
+        <translation>Empfindlichkeit</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>Change %1</source>
+        <translation>%1 ändern</translation>
+    </message>
+    <message>
+        <source>Change %1 Settings</source>
+        <translation>%1 Einstellungen ändern</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Rückgängig: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Wiederholen: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>The configuration has changes that are not saved in a file.</source>
+        <translation>Die Konfiguration hat Änderungen, die in keiner Datei gespeichert sind.</translation>
+    </message>
+    <message>
+        <source>The configuration %1 has changes that are not saved.</source>
+        <translation>Die Konfiguration %1 hat Änderungen, die nicht gespeichert sind.</translation>
+    </message>
+    <message>
+        <source>No configuration file (unsaved changes)</source>
+        <translation>Keine Konfigurationsdatei (ungespeicherte Änderungen)</translation>
+    </message>
+    <message>
+        <source>No configuration file</source>
+        <translation>Keine Konfigurationsdatei</translation>
+    </message>
+    <message>
+        <source>The configuration has not been saved to a file or loaded from one</source>
+        <translation>Die Konfiguration wurde weder in einer Datei gespeichert noch aus einer geladen</translation>
+    </message>
+    <message>
+        <source>Configuration: %1 (unsaved changes)</source>
+        <translation>Konfiguration: %1 (ungespeicherte Änderungen)</translation>
+    </message>
+    <message>
+        <source>Configuration: %1</source>
+        <translation>Konfiguration: %1</translation>
+    </message>
+    <message>
+        <source>Register fields whose value the chip has not been given yet (marked in the register map); click to write them all</source>
+        <translation>Registerfelder, deren Wert der Chip noch nicht erhalten hat (in der Registertabelle markiert); ein Klick schreibt sie alle</translation>
+    </message>
+    <message>
+        <source>1 register change not yet written — Write All</source>
+        <translation>Eine Registeränderung noch nicht geschrieben — Alle schreiben</translation>
+    </message>
+    <message>
+        <source>%1 register changes not yet written — Write All</source>
+        <translation>%1 Registeränderungen noch nicht geschrieben — Alle schreiben</translation>
+    </message>
+    <message>
+        <source>Run not started: %1</source>
+        <translation>Messung nicht gestartet: %1</translation>
+    </message>
+    <message>
+        <source>No sensor is active.</source>
+        <translation>Kein Sensor ist aktiv.</translation>
+    </message>
+    <message>
+        <source>The sensor %1 %2 stays active.</source>
+        <translation>Der Sensor %1 %2 bleibt aktiv.</translation>
+    </message>
+    <message>
+        <source>The sensor %1 (type %2) of %3 cannot be activated here, so the registers of the file were not applied: they would set the chip up for another sensor.</source>
+        <translation>Der Sensor %1 (Typ %2) aus %3 kann hier nicht aktiviert werden, daher wurden die Register der Datei nicht übernommen: Sie würden den Chip für einen anderen Sensor einstellen.</translation>
+    </message>
+    <message>
+        <source>The size limit of the run store in the settings, %1 MB, is not a size between 1 MB and %2 GB; the limit stays at %3 GB. Choose another in File ▸ Runs…</source>
+        <translation>Die Größengrenze des Messlaufspeichers in den Einstellungen, %1 MB, ist keine Größe zwischen 1 MB und %2 GB; die Grenze bleibt bei %3 GB. Eine andere lässt sich unter Datei ▸ Messläufe… wählen</translation>
+    </message>
+    <message>
+        <source>Run store</source>
+        <translation>Messlaufspeicher</translation>
+    </message>
+    <message>
+        <source>The run store %1 could not be read (%2). It was moved aside as %3, and a new one was started.</source>
+        <translation>Der Messlaufspeicher %1 konnte nicht gelesen werden (%2). Er wurde als %3 beiseitegelegt, und ein neuer wurde angelegt.</translation>
+    </message>
+    <message>
+        <source>The run store %1 cannot be written: %2.
+
+Its runs can be viewed in File ▸ Runs…, but new runs are not recorded in it.</source>
+        <translation>In den Messlaufspeicher %1 kann nicht geschrieben werden: %2.
+
+Seine Messläufe lassen sich unter Datei ▸ Messläufe… ansehen, neue Messläufe werden aber nicht darin aufgezeichnet.</translation>
+    </message>
+    <message>
+        <source>Run of %1 was interrupted; its %2 samples are kept (File ▸ Runs…)</source>
+        <translation>Der Messlauf vom %1 wurde unterbrochen; seine %2 Messwerte sind erhalten (Datei ▸ Messläufe…)</translation>
+    </message>
+    <message>
+        <source>%1 runs were interrupted, the last of %2; their %3 samples are kept (File ▸ Runs…)</source>
+        <translation>%1 Messläufe wurden unterbrochen, der letzte vom %2; ihre %3 Messwerte sind erhalten (Datei ▸ Messläufe…)</translation>
+    </message>
+    <message>
+        <source>The settings start from their defaults.</source>
+        <translation>Die Einstellungen beginnen mit ihren Vorgaben.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 holds no settings: its root element is &lt;%2&gt;, not &lt;config&gt;.</source>
+        <translation>Die Einstellungsdatei %1 enthält keine Einstellungen: Ihr Wurzelelement ist &lt;%2&gt;, nicht &lt;config&gt;.</translation>
+    </message>
+    <message>
+        <source>These settings in %1 cannot be written to an XML file again and are left out: %2</source>
+        <translation>Diese Einstellungen in %1 lassen sich nicht wieder in eine XML-Datei schreiben und werden weggelassen: %2</translation>
+    </message>
+    <message>
+        <source>%1st</source>
+        <comment>ordinal number</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1nd</source>
+        <comment>ordinal number</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1rd</source>
+        <comment>ordinal number</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1th</source>
+        <comment>ordinal number</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>The custom sensor file %1 holds no sensor list: its root element is &lt;%2&gt;, not &lt;sensors_list&gt;. None of its sensors is loaded.</source>
+        <translation>Die Datei der eigenen Sensoren %1 enthält keine Sensorliste: Ihr Wurzelelement ist &lt;%2&gt;, nicht &lt;sensors_list&gt;. Keiner ihrer Sensoren wird geladen.</translation>
+    </message>
+    <message>
+        <source>Failed to load %1 sensor in the sensor list</source>
+        <translation>Der %1 Sensor der Sensorliste konnte nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>%1 more</source>
+        <translation>%1 weitere</translation>
+    </message>
+    <message>
+        <source>Failed to load %1 sensors in the sensor list: the %2</source>
+        <translation>%1 Sensoren der Sensorliste konnten nicht geladen werden: der %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <comment>the end of a list</comment>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>list separator</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>Some of its entries have names that cannot be written to an XML file again; they are left out when the file is written.</source>
+        <translation>Einige ihrer Einträge haben Namen, die sich nicht wieder in eine XML-Datei schreiben lassen; sie werden beim Schreiben der Datei weggelassen.</translation>
+    </message>
 </context>
 <context>
     <name>Vexo_AddressPolicy</name>
@@ -824,6 +1129,36 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
     <message>
         <source>Field %1 can not be empty</source>
         <translation>Das Feld %1 darf nicht leer sein</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_DocumentViewer</name>
+    <message>
+        <source>Quorlin documents</source>
+        <translation>Quorlin-Dokumente</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vor</translation>
+    </message>
+    <message>
+        <source>%1 - Quorlin</source>
+        <translation>%1 - Quorlin</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_Export</name>
+    <message>
+        <source>run of %1</source>
+        <translation>Messlauf vom %1</translation>
+    </message>
+    <message>
+        <source>%1 runs</source>
+        <translation>%1 Messläufe</translation>
     </message>
 </context>
 <context>
@@ -974,6 +1309,45 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
         <source>Board library: %1</source>
         <translation>Board-Bibliothek: %1</translation>
     </message>
+    <message>
+        <source>The chip on the evaluation board does not take or give its registers. Check that the evaluation board sits firmly on the KXB board&apos;s connector and is powered, then try again.</source>
+        <translation>Der Chip auf der Evaluierungsplatine nimmt seine Register nicht an oder gibt sie nicht heraus. Prüfen Sie, ob die Evaluierungsplatine fest auf dem Steckverbinder der KXB-Platine sitzt und versorgt ist, und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <source>Register synchronisation failed: %1</source>
+        <translation>Abgleich der Register fehlgeschlagen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_Measurement</name>
+    <message>
+        <source>The board sent only %1 of the %2 samples of a block within %3 s</source>
+        <translation>Die Platine hat innerhalb von %3 s nur %1 der %2 Messwerte eines Blocks geliefert</translation>
+    </message>
+    <message>
+        <source>Run completed</source>
+        <translation>Messung abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Run stopped</source>
+        <translation>Messung angehalten</translation>
+    </message>
+    <message>
+        <source>Run ended: time-out</source>
+        <translation>Messung beendet: Zeitüberschreitung</translation>
+    </message>
+    <message>
+        <source>Run ended: fault</source>
+        <translation>Messung beendet: Fehler</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1, samples kept: %2</source>
+        <translation>%1, behaltene Messwerte: %2</translation>
+    </message>
 </context>
 <context>
     <name>Vexo_QwtPlotForm</name>
@@ -1042,12 +1416,28 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
         <translation>Die Daten (Text oder CSV mit Einstellungen) oder das Diagramm (PNG) speichern</translation>
     </message>
     <message>
-        <source>Data files (*.txt);;Images (*.png);;CSV with settings (*.csv)</source>
-        <translation>Datendateien (*.txt);;Bilder (*.png);;CSV mit Einstellungen (*.csv)</translation>
-    </message>
-    <message>
         <source>the picture could not be encoded</source>
         <translation>das Bild konnte nicht kodiert werden</translation>
+    </message>
+    <message>
+        <source>Images (*.png)</source>
+        <translation>Bilder (*.png)</translation>
+    </message>
+    <message>
+        <source>CSV with settings (*.csv)</source>
+        <translation>CSV mit Einstellungen (*.csv)</translation>
+    </message>
+    <message>
+        <source>These are the values of the run of %1 (%2), the first of the %3 runs shown; the CSV export holds all of them.</source>
+        <translation>Dies sind die Werte des Messlaufs vom %1 (%2), des ersten der %3 gezeigten Messläufe; der CSV-Export enthält sie alle.</translation>
+    </message>
+    <message>
+        <source>Follow</source>
+        <translation>Folgen</translation>
+    </message>
+    <message>
+        <source>Follow the run again: show its latest samples as they come</source>
+        <translation>Der Messung wieder folgen: die neuesten Messwerte zeigen, sobald sie kommen</translation>
     </message>
 </context>
 <context>
@@ -1129,6 +1519,14 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
         <source>registers</source>
         <translation>Register</translation>
     </message>
+    <message>
+        <source>Not written to the chip yet; what the chip holds is not known. Write All or Run writes it.</source>
+        <translation>Noch nicht zum Chip geschrieben; was der Chip enthält, ist nicht bekannt. Alle schreiben oder Start schreibt es.</translation>
+    </message>
+    <message>
+        <source>Not written to the chip yet: the chip has %1. Write All or Run writes it.</source>
+        <translation>Noch nicht zum Chip geschrieben: der Chip hat %1. Alle schreiben oder Start schreibt es.</translation>
+    </message>
 </context>
 <context>
     <name>Vexo_RegisterSpinBox</name>
@@ -1162,6 +1560,42 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
     <message>
         <source>There is no run %1.</source>
         <translation>Es gibt keinen Messlauf %1.</translation>
+    </message>
+    <message>
+        <source>it was written by a newer version of the program (schema %1; this program knows schema %2 and older)</source>
+        <translation>er wurde von einer neueren Version des Programms geschrieben (Schema %1; dieses Programm kennt Schema %2 und ältere)</translation>
+    </message>
+    <message>
+        <source>the database cannot be put into write-ahead-log mode</source>
+        <translation>die Datenbank lässt sich nicht in den Write-Ahead-Log-Modus bringen</translation>
+    </message>
+    <message>
+        <source>the run is no longer in the store as this program recorded it (another program changed it)</source>
+        <translation>der Messlauf ist nicht mehr so im Speicher, wie dieses Programm ihn aufgezeichnet hat (ein anderes Programm hat ihn geändert)</translation>
+    </message>
+    <message>
+        <source>its samples from %1 on are missing</source>
+        <translation>seine Messwerte ab %1 fehlen</translation>
+    </message>
+    <message>
+        <source>the block of its samples from %1 on is damaged</source>
+        <translation>der Block seiner Messwerte ab %1 ist beschädigt</translation>
+    </message>
+    <message>
+        <source>the block of its samples from %1 on holds %2 samples, more than the run has</source>
+        <translation>der Block seiner Messwerte ab %1 enthält %2 Messwerte, mehr als der Messlauf hat</translation>
+    </message>
+    <message>
+        <source>its blocks hold %1 samples, not the %2 it names</source>
+        <translation>seine Blöcke enthalten %1 Messwerte, nicht die %2 genannten</translation>
+    </message>
+    <message>
+        <source>it holds %1 samples, more than can be shown; the first %2 are</source>
+        <translation>er enthält %1 Messwerte, mehr als sich zeigen lassen; die ersten %2 werden gezeigt</translation>
+    </message>
+    <message>
+        <source>its blocks changed while they were read</source>
+        <translation>seine Blöcke haben sich beim Lesen geändert</translation>
     </message>
 </context>
 <context>
@@ -1227,12 +1661,6 @@ Die Messung läuft weiter und behält ihre Messwerte bis zum nächsten Messlauf 
         <translation>Messläufe löschen</translation>
     </message>
     <message>
-        <source>Delete the selected runs from the run store?
-Their samples cannot be brought back.</source>
-        <translation>Die ausgewählten Messläufe aus dem Messlaufspeicher löschen?
-Ihre Messwerte lassen sich nicht zurückholen.</translation>
-    </message>
-    <message>
         <source>The runs could not be deleted: %1</source>
         <translation>Die Messläufe konnten nicht gelöscht werden: %1</translation>
     </message>
@@ -1245,6 +1673,171 @@ Die Grenze trotzdem setzen?</translation>
     <message>
         <source>Size limit</source>
         <translation>Größengrenze</translation>
+    </message>
+    <message>
+        <source> (read-only)</source>
+        <translation> (nur lesbar)</translation>
+    </message>
+    <message>
+        <source>The note cannot be kept in the run store: %1</source>
+        <translation>Die Notiz kann nicht im Messlaufspeicher gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>The run of %1 is damaged: %2. It is shown as far as it is sound: %3 of its %4 samples.</source>
+        <translation>Der Messlauf vom %1 ist beschädigt: %2. Er wird gezeigt, soweit er intakt ist: %3 seiner %4 Messwerte.</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Einstellung</translation>
+    </message>
+    <message>
+        <source>Name / note</source>
+        <translation>Name / Notiz</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Baustein</translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation>Platine</translation>
+    </message>
+    <message>
+        <source>Evaluation board</source>
+        <translation>Evaluierungsplatine</translation>
+    </message>
+    <message>
+        <source>Sensor</source>
+        <translation>Sensor</translation>
+    </message>
+    <message>
+        <source>Ended</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation>Messwerte</translation>
+    </message>
+    <message>
+        <source>Sampling frequency</source>
+        <translation>Abtastfrequenz</translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Shown during the run</source>
+        <translation>Während des Messlaufs gezeigt</translation>
+    </message>
+    <message>
+        <source>Operation mode</source>
+        <translation>Betriebsart</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation>Verstärkung</translation>
+    </message>
+    <message>
+        <source>Bias</source>
+        <translation>Vorspannung</translation>
+    </message>
+    <message>
+        <source>Converter reference</source>
+        <translation>Wandlerreferenz</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Zero level</source>
+        <translation>Nullpegel</translation>
+    </message>
+    <message>
+        <source>Zero level reference</source>
+        <translation>Referenz des Nullpegels</translation>
+    </message>
+    <message>
+        <source>Sensitivity</source>
+        <translation>Empfindlichkeit</translation>
+    </message>
+    <message>
+        <source>uA/%</source>
+        <translation>uA/%</translation>
+    </message>
+    <message>
+        <source>nA/ppm</source>
+        <translation>nA/ppm</translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation>Offset</translation>
+    </message>
+    <message>
+        <source>uA</source>
+        <translation>uA</translation>
+    </message>
+    <message>
+        <source>nA</source>
+        <translation>nA</translation>
+    </message>
+    <message>
+        <source>Moving average</source>
+        <translation>Gleitender Mittelwert</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>an</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>aus</translation>
+    </message>
+    <message>
+        <source>External settings</source>
+        <translation>Externe Einstellungen</translation>
+    </message>
+    <message>
+        <source>Registers</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>the run of %1 (%2, %3, %4 samples)</source>
+        <translation>den Messlauf vom %1 (%2, %3, %4 Messwerte)</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>Delete %1 from the run store?
+Its samples cannot be brought back.</source>
+        <translation>%1 aus dem Messlaufspeicher löschen?
+Seine Messwerte lassen sich nicht wiederherstellen.</translation>
+    </message>
+    <message>
+        <source>Delete these %1 runs from the run store?
+%2
+Their samples cannot be brought back.</source>
+        <translation>Diese %1 Messläufe aus dem Messlaufspeicher löschen?
+%2
+Ihre Messwerte lassen sich nicht wiederherstellen.</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_SaveFile</name>
+    <message>
+        <source>It was kept as %1.</source>
+        <translation>Sie wurde als %1 aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>It could not be kept aside, so it is not replaced.</source>
+        <translation>Sie konnte nicht beiseitegelegt werden und wird daher nicht ersetzt.</translation>
     </message>
 </context>
 <context>
@@ -1297,6 +1890,14 @@ Die Einstellungen, die eigenen Sensoren und das Protokoll dieser Sitzung werden 
     <message>
         <source>the document has no root element</source>
         <translation>das Dokument hat kein Wurzelelement</translation>
+    </message>
+    <message>
+        <source>the program made a file it could not read again (line %1, column %2: %3); nothing was written</source>
+        <translation>das Programm hat eine Datei erzeugt, die es nicht wieder lesen konnte (Zeile %1, Spalte %2: %3); nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>the program made a file with a name that XML cannot carry (%1); nothing was written</source>
+        <translation>das Programm hat eine Datei mit einem Namen erzeugt, den XML nicht tragen kann (%1); nichts wurde geschrieben</translation>
     </message>
 </context>
 <context>
@@ -1412,6 +2013,30 @@ Die Einstellungen, die eigenen Sensoren und das Protokoll dieser Sitzung werden 
     <message>
         <source>Temperature (°C)</source>
         <translation>Temperatur (°C)</translation>
+    </message>
+    <message>
+        <source>The chip&apos;s output at the sensor&apos;s full scale with the gain, zero level and reference in use, beside what the converter can read</source>
+        <translation>Der Ausgang des Chips bei Vollausschlag des Sensors mit Verstärkung, Nullpegel und Referenz wie eingestellt, neben dem, was der Wandler lesen kann</translation>
+    </message>
+    <message>
+        <source>Output at full scale (%1 %2): %3 V, inside the converter&apos;s span of %4 to %5 V</source>
+        <translation>Ausgang bei Vollausschlag (%1 %2): %3 V, innerhalb des Wandlerbereichs von %4 bis %5 V</translation>
+    </message>
+    <message>
+        <source>Output at full scale (%1 %2): %3 V, beyond the converter&apos;s span of %4 to %5 V: readings above %6 %2 saturate</source>
+        <translation>Ausgang bei Vollausschlag (%1 %2): %3 V, außerhalb des Wandlerbereichs von %4 bis %5 V: Messwerte über %6 %2 gehen in die Sättigung</translation>
+    </message>
+    <message>
+        <source>Switch Device</source>
+        <translation>Baustein wechseln</translation>
+    </message>
+    <message>
+        <source>Save them before switching to the %1?</source>
+        <translation>Sollen sie vor dem Wechsel zum %1 gespeichert werden?</translation>
+    </message>
+    <message>
+        <source>The sensor %1 %2 is not in the sensor database of the %3; no sensor is selected now.</source>
+        <translation>Den Sensor %1 %2 gibt es in der Sensordatenbank des %3 nicht; jetzt ist kein Sensor ausgewählt.</translation>
     </message>
 </context>
 <context>

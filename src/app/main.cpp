@@ -99,8 +99,14 @@ int main(int argc, char *argv[])
 {
     // Before any file name is converted: the log's path is the first.
     Vexo_UserFolder::keepFileNameBytes();
-    qInstallMessageHandler(messageHandler);
     const Request request = requestOf(argc, argv);
+    // The log lives in the program's folder: a window's start makes it
+    // before the first message, so that a first start is logged from its
+    // beginning. Whether it could not be made is said once the window is
+    // there.
+    if (request == Request::Window)
+        Vexo_UserFolder::make();
+    qInstallMessageHandler(messageHandler);
     if (request != Request::Window)
         return answer(request, argc, argv);
 
@@ -118,12 +124,20 @@ int main(int argc, char *argv[])
     int code = 0;
     {
         ZR2200 window;
+        // The program ends with its window, whatever else is still open
+        // (a dialog of its own without a parent would keep it running).
+        QObject::connect(&window, &Quorlin::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         if (automation)
             automation->setWindow(&window);
         quitSignals.setWindow(&window);
+        // A close for a signal asks nothing (unsaved changes included).
+        QObject::connect(&quitSignals, &Vexo_QuitSignals::closeRequested, &window,
+                         [&window]() { window.setUnattendedClose(true); });
         window.showMaximized();
         // Said once, at start, when nothing of this session can be kept.
         Vexo_UserFolder::ensure(&window);
+        // In the background: what earlier runs left is known at once.
+        window.openRunStore();
         window.loadSettings();
         // A window closed meanwhile (a signal while a box or the bring-up
         // waited) has done its close already, and no window is left to end

@@ -9,7 +9,8 @@
 //
 //   title                         window title of the main window
 //   exists NAME / visible NAME / enabled NAME     "1" or "0"
-//   text NAME                     text, value or current item of a widget
+//   text NAME                     text, value or current item of a widget (of
+//                                 a status bar: its message)
 //   click NAME                    clicks a button or triggers an action
 //   show NAME / hide NAME         shows (and raises) or hides a widget, for
 //                                 example a dock widget or a window
@@ -24,6 +25,9 @@
 //   column NAME COLUMN            texts of a table column, joined by "\x1f"
 //                                 (read at one moment, unlike cell by cell)
 //   answer BUTTON                 queues the answer for the next message box
+//   hold [all]                    the next message box (with all: every one
+//                                 from now on) is shown for real and waits
+//                                 for a person, as without automation
 //   file PATH [FILTER]            queues the answer for the next file dialog
 //   messages                      every box shown since the last call, as
 //                                 "icon|title|text" joined by "\x1f"
@@ -32,9 +36,11 @@
 //   close                         closes the main window
 //
 // Without the variable nothing is listened to and nothing changes. Only a
-// socket left at the path is replaced; when anything else stands there the
-// program does not listen. A line longer than MaxLineLength bytes drops the
-// connection.
+// socket left at the path by a program that is gone is replaced; when
+// anything else stands there, or another program listens there, the program
+// does not listen. At most MaxClients connections are served at once (a
+// further one is closed at once), and a line longer than MaxLineLength bytes
+// drops the connection.
 
 #include <QObject>
 #include <QPointer>
@@ -54,6 +60,7 @@ class Vexo_Automation : public QObject, public Vexo_Ui::Responder
     Q_OBJECT
 public:
     static constexpr int MaxLineLength = 64 * 1024;
+    static constexpr int MaxClients = 8;
 
     // Starts listening when QUORLIN_AUTOMATION is set; returns null otherwise
     // and when it cannot listen there.
@@ -84,8 +91,11 @@ private:
     QPointer<QMainWindow> window;
     QLocalServer *server;
     QQueue<QMessageBox::StandardButton> answers;
+    bool holdNext = false;
+    bool holdAll = false;
     QQueue<QStringList> files;
     QStringList shown;
+    int clients = 0;
 };
 
 #endif

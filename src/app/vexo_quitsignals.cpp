@@ -6,7 +6,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "window/vexo_ui.h"
+
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -106,12 +109,17 @@ void Vexo_QuitSignals::readSignal()
     if (!first)
         return;
     if (received) {
-        // The window is closing already; closing it twice would not help.
-        qDebug("Signal %d while closing for signal %d: ignored", first, received);
-        return;
+        // The window is closing already and has not managed to: whoever
+        // sends the signal again wants the program gone.
+        qWarning("Signal %d while closing for signal %d: the program ends now", first, received);
+        std::_Exit(128 + first);
     }
     received = first;
     qDebug("Signal %d: the program closes as on Quit", received);
+    // Nobody may be there to answer (a logout, a shut-down): the close must
+    // not wait for a person.
+    Vexo_Ui::setUnattended(true);
+    emit closeRequested(received);
     closeWindow();
 }
 

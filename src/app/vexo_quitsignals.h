@@ -30,6 +30,11 @@ public:
     // The signal that asked for the close, 0 while none came.
     int receivedSignal() const { return received; }
 
+signals:
+    // A signal asks for the close, which follows: nothing may wait for a
+    // person from now on.
+    void closeRequested(int signalNumber);
+
 private:
     void readSignal();
     void closeWindow();

@@ -1,6 +1,5 @@
 #include "board/vexo_initdlldialog.h"
 
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QIcon>
 #include <QPushButton>
@@ -45,6 +44,9 @@ const char *const dutAdvice = QT_TRANSLATE_NOOP(
     "Vexo_InitDLLDialog", "Check that the evaluation board sits firmly on the KXB board's connector and is powered.");
 const char *const fpgaAdvice = QT_TRANSLATE_NOOP(
     "Vexo_InitDLLDialog", "Check the KXB board's power supply, then unplug the board and plug it in again.");
+const char *const registerAdvice = QT_TRANSLATE_NOOP(
+    "Vexo_InitDLLDialog", "The chip on the evaluation board does not take or give its registers. Check that the "
+                          "evaluation board sits firmly on the KXB board's connector and is powered, then try again.");
 
 } // namespace
 
@@ -55,7 +57,7 @@ const Vexo_InitDLLDialog::Step Vexo_InitDLLDialog::bringUpSteps[] = {
     {"EbBoardDUTEnum", &Vexo_InitDLLDialog::enumerateDuts, dutAdvice},
     {"EbBoardLoadFPGA", &Vexo_InitDLLDialog::loadFpga, fpgaAdvice},
     {"EbBoardReadDUTInfo", &Vexo_InitDLLDialog::readDutInformation, dutAdvice},
-    {"SyncRegister", &Vexo_InitDLLDialog::syncRegisters, nullptr},
+    {"SyncRegister", &Vexo_InitDLLDialog::syncRegisters, registerAdvice},
 };
 const int Vexo_InitDLLDialog::bringUpStepCount = int(sizeof(bringUpSteps) / sizeof(bringUpSteps[0]));
 
@@ -182,7 +184,8 @@ void Vexo_InitDLLDialog::run()
     const Step &step = bringUpSteps[index];
     qDebug("Executing: %s", step.name);
     appendLine(tr("Executing: %1").arg(QLatin1String(step.name)));
-    QCoreApplication::processEvents();
+    // The line is on screen before the step runs (a step may take a while).
+    ui->textBrowser->repaint();
 
     QString message;
     foundNothing = false;
@@ -213,7 +216,9 @@ void Vexo_InitDLLDialog::fail(int step, const QString &message)
     // lacks, or a call that succeeded but found nothing, it has nothing to
     // say about).
     QString advice = adviceFor(step);
-    const bool called = step < bringUpStepCount && resolveEbFunction(bringUpSteps[step].name);
+    // The last step calls the library through the register map.
+    const bool called = step == bringUpStepCount - 1
+                        || (step < bringUpStepCount && resolveEbFunction(bringUpSteps[step].name));
     if (called && !foundNothing && resolveEbFunction("EbBoardReadLastError")) {
         const QString libraryMessage = ReadLastError().trimmed();
         if (!libraryMessage.isEmpty())
@@ -345,12 +350,19 @@ bool Vexo_InitDLLDialog::readDutInformation(QString &message)
     return true;
 }
 
-bool Vexo_InitDLLDialog::syncRegisters(QString &)
+bool Vexo_InitDLLDialog::syncRegisters(QString &message)
 {
-    // The register map reports its own transfer errors.
-    if (registerMap) {
-        registerMap->writeAll(false);
-        registerMap->readAll();
-    }
-    return true;
+    if (!registerMap)
+        return true;
+    // A chip that does not take or give its registers is not brought up:
+    // the window would show values the chip does not hold. The failure is
+    // this dialog's to show, in its own place.
+    registerMap->setFailureBoxes(false);
+    const bool written = registerMap->writeAll(false);
+    const bool read = written && registerMap->readAll();
+    registerMap->setFailureBoxes(true);
+    if (read)
+        return true;
+    message = tr("Register synchronisation failed: %1").arg(registerMap->lastFailure());
+    return false;
 }

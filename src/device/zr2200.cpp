@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QFile>
 #include <QFont>
 #include <QGraphicsScene>
@@ -17,6 +18,7 @@
 #include <QTableWidgetItem>
 #include <QThread>
 #include <cmath>
+#include <memory>
 
 #include "app/messagehandler.h"
 #include "diagram/vexo_graphicsregisteritem.h"
@@ -98,6 +100,13 @@ ZR2200::ZR2200(QWidget *parent)
 
     setupEstimatedPerformanceTable();
     setupMeasuredPerformanceTable();
+    fullScaleLabel = new QLabel(ui.layoutWidget_perf1);
+    fullScaleLabel->setObjectName(QStringLiteral("label_fullScaleOutput"));
+    fullScaleLabel->setWordWrap(true);
+    fullScaleLabel->setToolTip(tr("The chip's output at the sensor's full scale with the gain, zero level and "
+                                  "reference in use, beside what the converter can read"));
+    fullScaleLabel->hide();
+    ui.verticalLayout_perf1->addWidget(fullScaleLabel);
 
     externalUi.setupUi(ui.frame_customerInput);
     externalUi.comboBox_supply->setCurrentIndex(3);
@@ -116,7 +125,21 @@ ZR2200::ZR2200(QWidget *parent)
     connect(externalUi.comboBox_supply, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZR2200::updateCurrent);
     connect(externalUi.comboBox_temp, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZR2200::updateCurrent);
     connect(externalUi.doubleSpinBox_rext, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &ZR2200::updateNoise);
+    connect(externalUi.comboBox_supply, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &ZR2200::updateFullScaleOutput);
+    for (QDoubleSpinBox *input : {static_cast<QDoubleSpinBox *>(externalUi.doubleSpinBox_vref),
+                                  static_cast<QDoubleSpinBox *>(externalUi.doubleSpinBox_rext),
+                                  static_cast<QDoubleSpinBox *>(ui.doubleSpinBox_sensitivity),
+                                  static_cast<QDoubleSpinBox *>(ui.doubleSpinBox_offset)})
+        connect(input, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &ZR2200::updateFullScaleOutput);
     connect(externalUi.radioButton_2202, &QRadioButton::toggled, this, &ZR2200::changeVirtualDevice);
+    // The panel's inputs are part of the configuration in use.
+    for (QComboBox *choice : {externalUi.comboBox_supply, externalUi.comboBox_temp})
+        connect(choice, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &Quorlin::noteChange);
+    for (QDoubleSpinBox *input : {static_cast<QDoubleSpinBox *>(externalUi.doubleSpinBox_vref),
+                                  static_cast<QDoubleSpinBox *>(externalUi.doubleSpinBox_cext),
+                                  static_cast<QDoubleSpinBox *>(externalUi.doubleSpinBox_rext)})
+        connect(input, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &Quorlin::noteChange);
     checkDeviceFields();
     connectRegisterFields(true);
     connect(ui.comboBox_display, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ZR2200::updateSensorGroupBox);
@@ -217,6 +240,10 @@ void ZR2200::connectRegisterFields(bool atConstruction)
     }
     if (Vexo_RegisterWidget *load = registerField("RLOAD", false))
         connect(load, changed, this, &ZR2200::updateNoise);
+    for (const char *name : {"TIA_GAIN", "INT_Z", "REF_SOURCE"}) {
+        if (Vexo_RegisterWidget *field = registerField(name, false))
+            connect(field, changed, this, &ZR2200::updateFullScaleOutput);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -243,10 +270,13 @@ void ZR2200::updateOperationMode(int v)
 
     if (v == 3) {
         const bool sensorActive = !currentSensorType.isEmpty() && !currentPartNumber.isEmpty();
-        if (sensorActive && arriving) {
+        if (!sensorActive) {
+            // No sensor, no sensor quantities (one that was active is gone).
+            setDisplayQuantities({});
+        } else if (arriving) {
             // The sensor's quantities again, without configuring anything.
             updateDisplayModes();
-        } else if (sensorActive && !reactivating && !sensorActivating) {
+        } else if (!reactivating && !sensorActivating) {
             const QString type = currentSensorType;
             const QString part = currentPartNumber;
             activateSensor(type, part);
@@ -257,7 +287,7 @@ void ZR2200::updateOperationMode(int v)
         setDisplayQuantities({});
     }
 
-    ui.groupBox_sensorCharacteristic->setEnabled(false);
+    updateSensorGroupBox(ui.comboBox_display->currentIndex());
     updatePerformanceEstimates();
 }
 
@@ -281,6 +311,17 @@ void ZR2200::applyModeRule(int v)
         if (field && ok)
             field->setValue(value);
     }
+}
+
+void ZR2200::clearActiveSensor()
+{
+    Quorlin::clearActiveSensor();
+    // The sensor's quantities and estimates go; the mode stays as it is.
+    Vexo_RegisterWidget *mode = registerField("OP_MODE", false);
+    if (mode && mode->value() == 3)
+        setDisplayQuantities({});
+    updateSensorGroupBox(ui.comboBox_display->currentIndex());
+    updatePerformanceEstimates();
 }
 
 void ZR2200::updateTIAGain(int v)
@@ -307,7 +348,11 @@ double ZR2200::getFeedbackResistorValue() const
 
 void ZR2200::updateSensorGroupBox(int displayMode)
 {
-    ui.groupBox_sensorCharacteristic->setEnabled(displayMode == 2);
+    // Only the concentration of the sensor mode is computed from the
+    // sensitivity and the offset (display item 2 is the temperature in modes
+    // 6 and 7).
+    Vexo_RegisterWidget *mode = registerField("OP_MODE", false);
+    ui.groupBox_sensorCharacteristic->setEnabled(displayMode == 2 && mode && mode->value() == 3);
 }
 
 void ZR2200::applyBoardDefaults()
@@ -333,6 +378,20 @@ void ZR2200::updatePerformanceEstimates()
 {
     updateCurrent();
     updateNoise();
+    updateFullScaleOutput();
+}
+
+double ZR2200::fullScale(const QSqlRecord &record) const
+{
+    if (!isOxygenSensor())
+        return cellNumber(record, QStringLiteral("Full_Scale_Range_(ppm)"));
+    const QStringList words = record.value(QStringLiteral("Nominal_Range")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return words.size() > 2 ? QString(words.at(2)).remove(QLatin1Char('%')).toDouble() : 0.0;
+}
+
+double ZR2200::fullScaleCurrent(const QSqlRecord &record) const
+{
+    return fullScale(record) * ui.doubleSpinBox_sensitivity->scaledValue() + ui.doubleSpinBox_offset->scaledValue();
 }
 
 bool ZR2200::isOxygenSensor() const
@@ -400,7 +459,15 @@ void ZR2200::applySensorConfiguration()
         QList<double> resistances;
         for (int code = 1; code <= 7; ++code)
             resistances.append(gainLabelResistance(gain->textForValue(code)));
-        gain->setValue(chooseGainCode(resistances, r));
+        int code = chooseGainCode(resistances, r);
+        if (!oxygen) {
+            // Not a gain whose output at the sensor's full scale leaves the
+            // converter's span: the readings above it would all be the same.
+            Vexo_RegisterWidget *zero = registerField("INT_Z", false);
+            const double vz = zeroLevel(vref, zero ? zero->value() : 3);
+            code = chooseGasGainCode(resistances, r, vz, fullScaleCurrent(record), externalUi.doubleSpinBox_vref->value());
+        }
+        gain->setValue(code);
     }
     applyBiasAndLoad(record, oxygen, vref);
 }
@@ -409,8 +476,7 @@ double ZR2200::applyZeroAndTargetResistance(const QSqlRecord &record, bool oxyge
 {
     Vexo_RegisterWidget *zero = registerField("INT_Z", true);
     if (oxygen) {
-        const QStringList words = record.value(QStringLiteral("Nominal_Range")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        const double percent = words.size() > 2 ? QString(words.at(2)).remove(QLatin1Char('%')).toDouble() : 0.0;
+        const double percent = fullScale(record);
         const double s = ui.doubleSpinBox_sensitivity->scaledValue();
         if (zero)
             zero->setValue(2);
@@ -418,8 +484,7 @@ double ZR2200::applyZeroAndTargetResistance(const QSqlRecord &record, bool oxyge
         return oxygenTargetResistance(s, percent, cellNumber(record, QStringLiteral("Tolerance_in_Air_(uA)")),
                                       cellNumber(record, QStringLiteral("Output_in_Air_(uA)")), vref);
     }
-    const double imax = cellNumber(record, QStringLiteral("Full_Scale_Range_(ppm)"))
-                        * ui.doubleSpinBox_sensitivity->value() / 1e9;
+    const double imax = fullScale(record) * ui.doubleSpinBox_sensitivity->value() / 1e9;
     double a = 0.67;
     if (imax > 0) {
         if (zero)
@@ -505,35 +570,44 @@ void ZR2200::captureData()
         getSamplingFrequency(), ui.radioButton_runContinous->isChecked(), ui.doubleSpinBox_sampleLimit->value());
     const qint64 h = run.blockSize;
     // With the sensor check ticked, the bias goes up a step after the first
-    // second and back after the second.
-    bool raised = false;
-    const RunEnd end = consumeBlocks(run, [this, h, &raised](qint64 n) {
-        if (!sensorCheckBox->isChecked() || (n != h && n != 2 * h))
+    // second and back after the second. raised: the first step is done and
+    // the second is not.
+    const auto raised = std::make_shared<bool>(false);
+    const bool check = sensorCheckBox->isChecked();
+    auto gate = [this, h, raised, check](qint64 n, QString &reason) {
+        if (!check || (n != h && n != 2 * h))
             return true;
-        return sensorCheckStep(n, h, raised);
-    });
-    if (!raised)
-        return;
+        return sensorCheckStep(n, h, *raised, reason);
+    };
     // A run that ended before its third second (limited to two seconds, or
     // stopped during the second) would leave the bias raised, in the map and
     // on the chip: it is set back as at the third second, now that the
-    // capture thread has ended. After a fault of the board it is set back
-    // in the map only (the next write takes it to the chip), without a
-    // second error for the same fault.
-    Vexo_RegisterWidget *bias = registerField("BIAS", false);
-    if (captureThread.isRunning() || end == RunEnd::Fault || end == RunEnd::TimedOut) {
-        if (bias)
-            bias->setValue(qMax(0, bias->value() - 1));
-        return;
-    }
-    sensorCheckStep(2 * h, h, raised);
+    // capture thread has ended (and before a closing window closes the
+    // board). After a fault of the board it is set back in the map only
+    // (the next write takes it to the chip), without a second error for the
+    // same fault; so it is when the thread could not be stopped.
+    auto setBack = [this, h, raised](RunEnd end) {
+        if (!*raised)
+            return;
+        Vexo_RegisterWidget *bias = registerField("BIAS", false);
+        if (captureThread.isRunning() || end == RunEnd::Fault || end == RunEnd::TimedOut) {
+            *raised = false;
+            if (bias)
+                bias->setValue(qMax(0, bias->value() - 1));
+            return;
+        }
+        QString reason;
+        sensorCheckStep(2 * h, h, *raised, reason);
+    };
+    startMeasurement(run, gate, setBack);
 }
 
-bool ZR2200::sensorCheckStep(qint64 n, qint64 h, bool &raised)
+bool ZR2200::sensorCheckStep(qint64 n, qint64 h, bool &raised, QString &reason)
 {
     Vexo_RegisterWidget *bias = registerField("BIAS", true);
     if (!bias) {
-        Vexo_Ui::warning(this, tr("Sensor check error!"), tr("Cannot read BIAS (11h), sensor check WILL NOT work!"));
+        reason = tr("Cannot read BIAS (11h), sensor check WILL NOT work!");
+        Vexo_Ui::warning(this, tr("Sensor check error!"), reason);
         return false;
     }
     // A locked chip ignores register 0x11: the bias is left as it is, in
@@ -569,6 +643,7 @@ bool ZR2200::sensorCheckStep(qint64 n, qint64 h, bool &raised)
     Vexo_CaptureThread::RegisterAccess access(captureThread);
     if (registerMap->writeRegister(ReferenceControl, false))
         return true;
+    reason = registerMap->lastFailure();
     // The chip did not take the raised bias: nothing is left to set back,
     // and the field shows the bias the chip kept.
     if (n == h) {
@@ -605,12 +680,26 @@ ZR2200Calc::Conversion ZR2200::runConversion()
     return readConversion();
 }
 
+double ZR2200::runBiasVoltage()
+{
+    // As the sensor configuration chooses it: a percentage of the zero
+    // level's reference, with the sign of BIAS_SIGN.
+    Vexo_RegisterWidget *bias = registerField("BIAS", false);
+    if (!bias)
+        return qQNaN();
+    Vexo_RegisterWidget *sign = registerField("BIAS_SIGN", false);
+    const double volts = biasLabelPercent(bias->textForValue(bias->value())) * referenceVoltage() / 100.0;
+    return sign && sign->value() == 1 ? -volts : volts;
+}
+
 void ZR2200::convertSamples(qint64 first, qint64 count)
 {
     const Conversion c = readConversion();
     if (!convertible(c)) {
-        Vexo_Ui::warning(this, tr("Sensor parameter error!"),
-                         tr("Sensor sensitivity or gain is zero!\n\n Please check input settings and run again..."));
+        // Said at every block, without holding the run up (the same box
+        // already on screen is not shown twice).
+        Vexo_Ui::notice(this, tr("Sensor parameter error!"),
+                        tr("Sensor sensitivity or gain is zero!\n\n Please check input settings and run again..."));
         return;
     }
 
@@ -734,6 +823,46 @@ void ZR2200::updateNoise()
     }
 }
 
+void ZR2200::updateFullScaleOutput()
+{
+    if (!fullScaleLabel)
+        return;
+    Vexo_RegisterWidget *mode = registerField("OP_MODE", false);
+    const QSqlRecord record = findSensorRecord(currentSensorType, currentPartNumber);
+    const double scale = record.isEmpty() ? 0.0 : fullScale(record);
+    const double g = getFeedbackResistorValue();
+    if (!mode || mode->value() != 3 || !(scale > 0.0) || !(g > 0.0)) {
+        fullScaleLabel->hide();
+        return;
+    }
+    const bool oxygen = isOxygenSensor();
+    const Conversion c = readConversion();
+    const double output = outputVoltage(c.vz, fullScaleCurrent(record), g, oxygen);
+    const QString unit = oxygen ? QStringLiteral("%") : QStringLiteral("ppm");
+    const auto number = [](double v) { return QString::number(v, 'g', 6); };
+    const QString low = number(spanLow(c.va));
+    const QString high = number(spanHigh(c.va));
+    QString text;
+    if (insideSpan(output, c.va)) {
+        text = tr("Output at full scale (%1 %2): %3 V, inside the converter's span of %4 to %5 V")
+                   .arg(number(scale), unit, number(output), low, high);
+        fullScaleLabel->setStyleSheet(QString());
+    } else {
+        // The concentration whose output reaches the edge of the span: above
+        // it every reading is the same.
+        const double edge = output > spanHigh(c.va) ? spanHigh(c.va) : spanLow(c.va);
+        const double current = oxygen ? (c.vz - edge) / g : (edge - c.vz) / g;
+        const double s = ui.doubleSpinBox_sensitivity->scaledValue();
+        const double limit = s != 0.0 ? (current - ui.doubleSpinBox_offset->scaledValue()) / s : 0.0;
+        text = tr("Output at full scale (%1 %2): %3 V, beyond the converter's span of %4 to %5 V: "
+                  "readings above %6 %2 saturate")
+                   .arg(number(scale), unit, number(output), low, high, number(limit));
+        fullScaleLabel->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0); font-weight: bold;"));
+    }
+    fullScaleLabel->setText(text);
+    fullScaleLabel->show();
+}
+
 void ZR2200::updateCurrent()
 {
     Vexo_RegisterWidget *mode = registerField("OP_MODE", false);
@@ -827,7 +956,26 @@ void ZR2200::changeVirtualDevice(bool checked)
     const QString name = checked ? QStringLiteral("ZR2202") : QStringLiteral("ZR2200");
     if (deviceName.contains(name))
         return;
+    // The other variant's map starts from its own values: what was not
+    // saved is asked about first, and the choice goes back when the user
+    // stays.
+    if (!confirmDiscardChanges(tr("Switch Device"), tr("Save them before switching to the %1?").arg(name))) {
+        const QSignalBlocker block2200(externalUi.radioButton_2200);
+        const QSignalBlocker block2202(externalUi.radioButton_2202);
+        (deviceName.contains(QLatin1String("2202")) ? externalUi.radioButton_2202 : externalUi.radioButton_2200)
+            ->setChecked(true);
+        return;
+    }
+    {
+        const ProgramChange program(*this);
+        switchDevice(name);
+    }
+    // A new start: no file in use, nothing to undo on the other map.
+    configurationInUse(QString(), true);
+}
 
+void ZR2200::switchDevice(const QString &name)
+{
     // The custom sensors live in the models that are about to be dropped;
     // they go to the file of the device they were made for first.
     saveCustomSensors();
@@ -895,7 +1043,17 @@ void ZR2200::changeVirtualDevice(bool checked)
     // start a second activation inside this one.
     if (reactivate) {
         reactivating = true;
-        activateSensor(type, part);
+        const bool active = activateSensor(type, part);
         reactivating = false;
+        if (!active) {
+            // The other variant's sensor is not one of this variant's: it is
+            // no longer the active one, and nothing is computed for it.
+            clearActiveSensor();
+            if (mode && !modeRulesNow)
+                updateOperationMode(mode->value());
+            Vexo_Ui::warning(this, tr("Warning"),
+                             tr("The sensor %1 %2 is not in the sensor database of the %3; no sensor is selected now.")
+                                 .arg(type, part, deviceName));
+        }
     }
 }

@@ -15,6 +15,7 @@
 #include "window/quorlin.h"
 
 class QCheckBox;
+class QLabel;
 class QGraphicsSvgItem;
 class Vexo_RegisterWidget;
 
@@ -37,6 +38,8 @@ public:
     void openSensorDialog(int mode) override;
     void updateDisplayModes() override;
     ZR2200Calc::Conversion runConversion() override;
+    double runBiasVoltage() override;
+    void clearActiveSensor() override;
 
     // The picture of the external feedback resistor on the block diagram
     // (replaced along with the diagram on a device switch).
@@ -51,6 +54,9 @@ public slots:
     void showNoiseNA();
     void updateCurrent();
     void updateNoise();
+    // The chip's output at the active sensor's full scale, and whether the
+    // converter can read it (a warning when the gain in use saturates).
+    void updateFullScaleOutput();
     double getFeedbackResistorValue() const;
     void updateSensorGroupBox(int displayMode);
     void captureData() override;
@@ -61,6 +67,8 @@ public slots:
     void showDeviceUserGuide() override;
 
 private:
+    // The device switch itself (changeVirtualDevice() asks first).
+    void switchDevice(const QString &name);
     // Builds the estimated-performance table from the database.
     void setupEstimatedPerformanceTable();
     // The diagram pictures of the device: the sensor icon's place and the
@@ -85,12 +93,17 @@ private:
     // Gives the fields the values of the mode's row in ModeRule.
     void applyModeRule(int v);
     // One step of the sensor check at sample count n of a run with blocks of
-    // h samples; returns false when the run must stop. raised: the step at
-    // h raised the bias and the one at 2 h has not set it back yet.
-    bool sensorCheckStep(qint64 n, qint64 h, bool &raised);
+    // h samples; returns false when the run must stop, with the reason.
+    // raised: the step at h raised the bias and the one at 2 h has not set
+    // it back yet.
+    bool sensorCheckStep(qint64 n, qint64 h, bool &raised, QString &reason);
     // The quantities of one conversion, read from the panel and the fields.
     ZR2200Calc::Conversion readConversion();
     bool isOxygenSensor() const;
+    // The sensor's full scale (ppm, or % oxygen) and the sensor current
+    // there (A), with the sensitivity and offset as the inputs hold them.
+    double fullScale(const QSqlRecord &record) const;
+    double fullScaleCurrent(const QSqlRecord &record) const;
     // The supply voltage: the first word of the supply choice as a number.
     double supplyVoltage() const;
     // The reference used for the zero level and the bias.
@@ -109,6 +122,7 @@ private:
     Ui::Frame_ExternalSettings externalUi;
     QGraphicsSvgItem *externalResistorItem = nullptr;
     QCheckBox *sensorCheckBox = nullptr;
+    QLabel *fullScaleLabel = nullptr;
     // True while a device switch activates the sensor again.
     bool reactivating = false;
 };

@@ -1,6 +1,7 @@
 #include "device/zr2200calc.h"
 
 #include <QChar>
+#include <QLocale>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -216,6 +217,51 @@ int chooseGainCode(const QList<double> &resistances, double r)
     return 7;
 }
 
+double spanLow(double va)
+{
+    return codeToVoltage(-CodeFullScale, va);
+}
+
+double spanHigh(double va)
+{
+    return codeToVoltage(CodeFullScale - 1.0, va);
+}
+
+bool insideSpan(double voltage, double va)
+{
+    return voltage >= spanLow(va) && voltage <= spanHigh(va);
+}
+
+double outputVoltage(double vz, double i, double r, bool oxygen)
+{
+    return oxygen ? vz - i * r : vz + i * r;
+}
+
+int chooseGasGainCode(const QList<double> &resistances, double r, double vz, double fullScale, double va)
+{
+    const int chosen = chooseGainCode(resistances, r);
+    const auto fits = [&](int code) {
+        return insideSpan(outputVoltage(vz, fullScale, resistances.at(code - 1), false), va);
+    };
+    if (chosen < 1 || chosen > resistances.size() || fits(chosen))
+        return chosen;
+    // Codes without a resistance of their own (no such item) are passed over.
+    int best = 0;
+    int smallest = 0;
+    for (int code = 1; code <= resistances.size(); ++code) {
+        const double resistance = resistances.at(code - 1);
+        if (!(resistance > 0.0))
+            continue;
+        if (fits(code) && (best == 0 || resistance > resistances.at(best - 1)))
+            best = code;
+        if (smallest == 0 || resistance < resistances.at(smallest - 1))
+            smallest = code;
+    }
+    if (best > 0)
+        return best;
+    return smallest > 0 ? smallest : chosen;
+}
+
 double nearestValue(QList<double> list, double x)
 {
     if (list.contains(x))
@@ -284,6 +330,52 @@ QStringList noiseUnits()
 {
     return {QStringLiteral("nV/%1Hz").arg(QChar(0x221A)), QStringLiteral("mVrms"), QStringLiteral("mVpp"),
             QStringLiteral("Hz"), QStringLiteral("mVrms"), QStringLiteral("mVpp")};
+}
+
+QList<QPair<QString, QString>> externalSettingNumbers(const QMap<QString, QString> &settings)
+{
+    // The panel's inputs and the unit of their numbers once scaled.
+    static const QMap<QString, QString> units = {{QStringLiteral("vref_ext"), QStringLiteral("V")},
+                                                 {QStringLiteral("c_ext"), QStringLiteral("F")},
+                                                 {QStringLiteral("r_ext"), QStringLiteral("ohm")},
+                                                 {QStringLiteral("supply"), QStringLiteral("V")},
+                                                 {QStringLiteral("ic_temp"), QStringLiteral("degC")}};
+    // The prefix letters of the inputs' texts, as powers of ten.
+    static const QMap<QChar, int> exponents = {{QLatin1Char('p'), -12}, {QLatin1Char('n'), -9},
+                                               {QLatin1Char('u'), -6},  {QChar(0x00B5), -6},
+                                               {QLatin1Char('m'), -3},  {QLatin1Char('k'), 3},
+                                               {QLatin1Char('K'), 3},   {QLatin1Char('M'), 6},
+                                               {QLatin1Char('G'), 9}};
+    const QLocale c = QLocale::c();
+    QList<QPair<QString, QString>> numbers;
+    for (auto it = settings.constBegin(); it != settings.constEnd(); ++it) {
+        const auto unit = units.constFind(it.key());
+        QString text = it.value().trimmed();
+        int exponent = 0;
+        if (!text.isEmpty() && exponents.contains(text.back())) {
+            exponent = exponents.value(text.back());
+            text.chop(1);
+        }
+        // The power of ten goes into the number's own exponent, so that the
+        // text is read as one decimal number.
+        const int e = text.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+        bool ok = unit != units.constEnd() && !text.isEmpty();
+        double value = 0.0;
+        if (ok && e >= 0) {
+            const int own = c.toInt(text.mid(e + 1), &ok);
+            if (ok)
+                value = c.toDouble(text.left(e) + QStringLiteral("e%1").arg(own + exponent), &ok);
+        } else if (ok) {
+            value = c.toDouble(text + QStringLiteral("e%1").arg(exponent), &ok);
+        }
+        if (!ok || !std::isfinite(value)) {
+            numbers.append(qMakePair(it.key(), it.value()));
+            continue;
+        }
+        numbers.append(qMakePair(QStringLiteral("%1 (%2)").arg(it.key(), unit.value()),
+                                 QString::number(value == 0.0 ? 0.0 : value, 'g', QLocale::FloatingPointShortest)));
+    }
+    return numbers;
 }
 
 } // namespace ZR2200Calc

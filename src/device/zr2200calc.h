@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QVector>
 
@@ -84,6 +85,14 @@ bool boundToVoltage(const Conversion &c, int d, double b, double &voltage);
 // The voltage expressed in every display quantity that is available.
 QMap<int, double> quantitiesFromVoltage(const Conversion &c, double voltage);
 
+// The external settings as a configuration file gives them ("r_ext" "1k",
+// "c_ext" "220p", "supply" "3.3") as plain numbers in base units, their unit
+// in the name: ("r_ext (ohm)", "1000"), ("c_ext (F)", "2.2e-10"),
+// ("supply (V)", "3.3"). The numbers are exact: "4.7k" gives 4700, not the
+// product of two rounded doubles. A setting of another name, or a text that
+// is no number, keeps its name and text. In the map's order.
+QList<QPair<QString, QString>> externalSettingNumbers(const QMap<QString, QString> &settings);
+
 // First blank-separated word of a text (empty when there is none).
 QString firstWord(const QString &text);
 
@@ -100,6 +109,22 @@ double biasLabelPercent(const QString &label);
 // ... in order: the code before the first that exceeds r (at least 1), or 7
 // when none does.
 int chooseGainCode(const QList<double> &resistances, double r);
+
+// The converter's span for the reference va: the voltages of its lowest
+// and its highest code (0 V and just under 2 va).
+double spanLow(double va);
+double spanHigh(double va);
+bool insideSpan(double voltage, double va);
+// The chip's output for the sensor current i (A) through the feedback
+// resistance r above the zero level vz (below it for an oxygen sensor).
+double outputVoltage(double vz, double i, double r, bool oxygen);
+
+// Gain code for a gas sensor: the one chooseGainCode gives for the target
+// resistance r, unless the output at the sensor's full-scale current
+// (fullScale, A) over the zero level vz would then leave the span of the
+// converter with reference va; then the code of the largest resistance that
+// keeps it inside (the smallest resistance when none does).
+int chooseGasGainCode(const QList<double> &resistances, double r, double vz, double fullScale, double va);
 
 // Nearest entry of a list: x itself when listed, -1 for an empty list, the
 // ends outside the list's span, and between two neighbours the nearer one,

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGraphicsScene>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -30,6 +31,36 @@ void Vexo_GraphicsView::showOrigin()
     verticalScrollBar()->setValue(verticalScrollBar()->minimum());
 }
 
+void Vexo_GraphicsView::fitScene()
+{
+    if (!scene())
+        return;
+    const QRectF rect = scene()->sceneRect();
+    const QSize room = maximumViewportSize();
+    if (rect.isEmpty() || room.width() < 50 || room.height() < 50)
+        return;
+    const double factor = qMin(1.0, qMin(room.width() / rect.width(), room.height() / rect.height()));
+    resetTransform();
+    // Not below the smallest scale zooming allows.
+    scale(qMax(factor, 0.07), qMax(factor, 0.07));
+    showOrigin();
+}
+
+void Vexo_GraphicsView::showEvent(QShowEvent *event)
+{
+    QGraphicsView::showEvent(event);
+    if (autoFit)
+        fitScene();
+}
+
+void Vexo_GraphicsView::resizeEvent(QResizeEvent *event)
+{
+    QGraphicsView::resizeEvent(event);
+    // The window's first sizes (before it is maximised) are not its last.
+    if (autoFit && isVisible())
+        fitScene();
+}
+
 QList<Vexo_GraphicsRegisterItem *> Vexo_GraphicsView::registerItems(const QString &symbol, int kinds) const
 {
     QList<Vexo_GraphicsRegisterItem *> result;
@@ -51,6 +82,7 @@ bool Vexo_GraphicsView::zoom(double factor)
     const double width = transform().scale(factor, factor).mapRect(QRectF(0, 0, 1, 1)).width();
     if (width < 0.07 || width > 100)
         return false;
+    autoFit = false;
     scale(factor, factor);
     return true;
 }

@@ -27,6 +27,7 @@
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
 #include "help/vexo_addresspolicy.h"
+#include "help/vexo_documentviewer.h"
 #include "window/vexo_ui.h"
 
 namespace {
@@ -85,8 +86,33 @@ bool Quorlin::openAddress(const QUrl &url, const QString &failureTitle)
     }
     if (Vexo_Ui::openUrl(url))
         return true;
-    Vexo_Ui::warning(this, failureTitle, tr("URL %1 can not be opened").arg(url.path()));
+    // The desktop has no program for it: the program's own viewer shows its
+    // pages and pictures; for anything else the user learns where it is.
+    if (url.isLocalFile()) {
+        const QString path = QDir::toNativeSeparators(url.toLocalFile());
+        if (!QFileInfo(url.toLocalFile()).isFile()) {
+            Vexo_Ui::warning(this, failureTitle, tr("The document %1 is missing.").arg(path));
+            return false;
+        }
+        if (documentViewer()->showDocument(url))
+            return true;
+        Vexo_Ui::warning(this, failureTitle,
+                         tr("No program to open %1 was found.\nThe file is %2")
+                             .arg(QFileInfo(url.toLocalFile()).fileName(), path));
+        return false;
+    }
+    Vexo_Ui::warning(this, failureTitle,
+                     tr("No program to open %1 was found.").arg(url.toString(QUrl::FullyEncoded)));
     return false;
+}
+
+Vexo_DocumentViewer *Quorlin::documentViewer()
+{
+    if (!viewer) {
+        viewer = new Vexo_DocumentViewer(documentsFolder(), this);
+        connect(viewer, &Vexo_DocumentViewer::openRequested, this, &Quorlin::showDocument);
+    }
+    return viewer;
 }
 
 void Quorlin::showDocument(const QUrl &url)

@@ -3,6 +3,7 @@
 #include "window/quorlin.h"
 
 #include <QAction>
+#include <QSignalBlocker>
 #include <QTableWidgetItem>
 #include <algorithm>
 #include <qwt_plot.h>
@@ -89,7 +90,11 @@ void Quorlin::carryYScaleRange(int displayMode)
     if (displayMode < 0 || displayMode == yScaleMode)
         return;
     const int from = yScaleMode;
-    if (from >= 0)
+    // A range in use is carried into the new quantity; one that is not (the
+    // box unticked: the inputs' numbers were never chosen for a plot) would
+    // turn into numbers that mean nothing there.
+    const bool carried = from >= 0 && ui.groupBox_yScale->isChecked();
+    if (carried)
         updateYScaleRangeMap(); // still from the quantity the inputs are in
     else
         yScaleRangeMap.clear();
@@ -101,7 +106,36 @@ void Quorlin::carryYScaleRange(int displayMode)
         // be read in another unit.
         ui.groupBox_yScale->setChecked(false);
     }
+    if (!carried)
+        showYScaleSpan();
     updateYScaleInputs();
+}
+
+void Quorlin::showYScaleSpan()
+{
+    // The converter's whole span, from its lowest to its highest code
+    // (display mode 1), in every quantity.
+    const int shown = yScaleMode;
+    const double min = ui.doubleSpinBox_yScaleMin->value();
+    const double max = ui.doubleSpinBox_yScaleMax->value();
+    {
+        const QSignalBlocker blockMin(ui.doubleSpinBox_yScaleMin);
+        const QSignalBlocker blockMax(ui.doubleSpinBox_yScaleMax);
+        ui.doubleSpinBox_yScaleMin->setValue(-32768.0);
+        ui.doubleSpinBox_yScaleMax->setValue(32767.0);
+        yScaleMode = 1;
+        updateYScaleRangeMap();
+        yScaleMode = shown;
+        ui.doubleSpinBox_yScaleMin->setValue(min);
+        ui.doubleSpinBox_yScaleMax->setValue(max);
+    }
+    // In the order low to high, whichever way the quantity runs.
+    const QList<double> bounds = yScaleRangeMap.values(shown);
+    yScaleRangeMap.remove(shown);
+    if (bounds.size() == 2) {
+        yScaleRangeMap.insert(shown, qMin(bounds.at(0), bounds.at(1)));
+        yScaleRangeMap.insert(shown, qMax(bounds.at(0), bounds.at(1)));
+    }
 }
 
 void Quorlin::displayIndexChanged(int displayMode)
@@ -185,7 +219,10 @@ void Quorlin::updatePlotScale(bool scrolling)
         Vexo_Statistics::automaticRange(low, high, yMin, yMax);
     }
 
-    form->setScales(xMin, xMax, yMin, yMax);
+    if (scrolling)
+        form->setLiveScales(xMin, xMax, yMin, yMax);
+    else
+        form->setScales(xMin, xMax, yMin, yMax);
 }
 
 void Quorlin::updateStatistics(bool running)

@@ -1,8 +1,10 @@
-// Measurement run control: the run state and what it locks, the one loop
-// that consumes the capture thread's blocks for every window, and the block
-// time-out.
+// Measurement run control: what a run locks, the start of a run (its
+// registers written first), the window's side of every block of the run and
+// of its end, the block time-out's warning and the waiting dialog. The run
+// itself is a Vexo_Measurement; the window only starts and observes it.
 #include "window/quorlin.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -11,10 +13,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <memory>
 
 #include "app/messagehandler.h"
-#include "board/vexo_hardware.h"
 #include "measurement/vexo_qwtplotform.h"
 #include "measurement/vexo_runparameters.h"
 #include "registers/vexo_registermap.h"
@@ -22,32 +22,33 @@
 
 namespace {
 
-// The longest the GUI thread waits at a time during a run before it handles
-// events again.
-constexpr int sliceMs = 20;
-// How long a thread that is still reading may take to end before the waiting
-// dialog is shown.
+// How long a stopping run may wait for the capture thread before the
+// waiting dialog is shown.
 constexpr int waitDialogDelayMs = 100;
 // How long a closing window waits for the capture thread.
 constexpr int closingWaitMs = 1500;
 
 } // namespace
 
-void Quorlin::setRunState(RunState state)
+Quorlin::RunState Quorlin::runState() const
 {
-    currentRunState = state;
-    updateControls();
+    if (runStarting)
+        return RunState::Running;
+    if (runEnding || measurement.isStopWanted())
+        return RunState::Stopping;
+    return measurement.state();
 }
 
 void Quorlin::updateControls()
 {
-    const bool idle = currentRunState == RunState::Idle;
+    const RunState state = runState();
+    const bool idle = state == RunState::Idle;
     const QList<QWidget *> locked = {ui.tab_virtualDevice, ui.tab_sensorDB, ui.tab_helpBar,
                                      ui.frame_customerInput, ui.frame_firstRow, ui.frame_secondRow,
                                      ui.toolBar, ui.frame_plot->toolBar()};
     for (QWidget *widget : locked)
         widget->setEnabled(idle);
-    ui.pushButton_run->setText(currentRunState == RunState::Running ? tr("Stop") : tr("Run"));
+    ui.pushButton_run->setText(state == RunState::Running ? tr("Stop") : tr("Run"));
     // Without a register map to configure the chip from, nothing goes to
     // the board and no configuration file is read or written (one saved
     // would lack its registers).
@@ -63,223 +64,200 @@ void Quorlin::updateControls()
     ui.action_saveConfig->setEnabled(registerDataUsable);
     ui.action_saveConfigAs->setEnabled(registerDataUsable);
     ui.action_saveRegister->setEnabled(registerDataUsable);
-    if (registerMap)
+    if (registerMap) {
         registerMap->setTransfersEnabled(idle && registerDataUsable);
+        // The fields' editors change the chip's configuration and the run's
+        // conversion: they wait for the end of the run too.
+        registerMap->setEditingEnabled(idle);
+    }
+    updateUndoActions();
 }
 
 void Quorlin::toggleRun(bool checked)
 {
     ui.tabWidget_left->setCurrentIndex(0);
     if (!checked) {
-        if (currentRunState == RunState::Running)
-            setRunState(RunState::Stopping);
+        if (measurement.state() == RunState::Running) {
+            measurement.stop();
+            updateControls();
+        }
         return;
     }
-    // A Stop and a new Run clicked before the loop looked: the run that is
-    // still going on simply continues.
-    if (currentRunState == RunState::Stopping) {
-        setRunState(RunState::Running);
+    // A Stop and a new Run clicked before the run took the Stop: the run
+    // that is still going on simply continues.
+    if (measurement.isStopWanted()) {
+        measurement.resume();
+        updateControls();
         return;
     }
-    if (currentRunState != RunState::Idle)
+    if (runState() != RunState::Idle)
         return;
 
-    setRunState(RunState::Running);
+    runStarting = true;
+    measurementStarted = false;
+    updateControls();
     noteRunStart();
     if (ui.groupBox_yScale->isChecked())
         updateYScaleRangeMap();
+    // A run shows its curve: a histogram of the last run is put away (and
+    // may be switched on again after this run).
+    if (ui.frame_plot->histAction()->isChecked())
+        ui.frame_plot->histAction()->setChecked(false);
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    if (registerMap)
-        registerMap->writeAll(true);
+    cursorForRun = true;
+    // The chip must measure in the configuration the window shows: a run
+    // whose registers cannot be written does not start.
+    if (registerMap && !registerMap->writeAll(true)) {
+        abandonRunStart(registerMap->lastFailure());
+        return;
+    }
 
     sampleTimes.clear();
     displayValues.clear();
     ui.frame_plot->setCurveSeries(&sampleTimes, &displayValues, ui.comboBox_display->currentIndex());
     ui.frame_plot->resetAxisExtents();
+    ui.frame_plot->startLiveView();
 
     runEnd = RunEnd::Completed;
     beginRecording();
+    runStarting = false;
     captureData();
-    endRecording(runEnd);
+    // A window whose captureData() found nothing to measure ends the run
+    // here, as the run would have.
+    if (!measurementStarted)
+        measurementFinished(RunEnd::Completed, QString(), 0);
+}
 
-    setRunState(RunState::Stopping);
-    ui.pushButton_run->setChecked(false);
-    updateStatistics(false);
-    updatePlotScale(false);
-    QApplication::restoreOverrideCursor();
-    setRunState(RunState::Idle);
+void Quorlin::abandonRunStart(const QString &reason)
+{
+    runStarting = false;
+    runEnd = RunEnd::Fault;
+    if (cursorForRun) {
+        QApplication::restoreOverrideCursor();
+        cursorForRun = false;
+    }
+    {
+        const QSignalBlocker blocker(ui.pushButton_run);
+        ui.pushButton_run->setChecked(false);
+    }
+    updateControls();
+    lastRunText = tr("Run not started: %1").arg(reason);
     showRunProgress();
-
-    // A board event held back during the run is handled now, once.
-    if (boardEventPending && !closing)
-        handlePendingBoardEvent();
 }
 
 void Quorlin::captureData()
 {
     if (!(samplingFrequency > 0.0))
         return;
-    consumeBlocks(Vexo_RunParameters::powerOfTwoBlocks(samplingFrequency, ui.radioButton_runContinous->isChecked(),
-                                                       ui.doubleSpinBox_sampleLimit->value()));
+    startMeasurement(Vexo_RunParameters::powerOfTwoBlocks(samplingFrequency, ui.radioButton_runContinous->isChecked(),
+                                                          ui.doubleSpinBox_sampleLimit->value()));
 }
 
-Quorlin::RunEnd Quorlin::consumeBlocks(const Vexo_RunParameters &run, const std::function<bool(qint64)> &beforeBlock)
+void Quorlin::startMeasurement(const Vexo_RunParameters &run, Vexo_Measurement::BlockGate gate,
+                               Vexo_Measurement::BeforeEnd beforeEnd)
 {
-    currentRun = run;
-    runConsumed = 0;
     plotWindowSeconds = run.plotWindowSeconds;
-    const int block = run.blockSize;
-    captureThread.blockSize = block;
-    captureThread.blockLimit = run.blockLimit;
     // The export names the rate the samples were taken at.
     Vexo_ExportMetadata metadata = ui.frame_plot->exportMetadata();
     metadata.samplingFrequency = run.samplingFrequency;
     ui.frame_plot->setExportMetadata(metadata);
-    runClock.start();
-    captureThread.start(run.priority);
+    measurement.setRunStore(store.get());
+    measurement.setBoardAvailable(!boardClosed);
+    measurementStarted = measurement.start(run, std::move(gate), std::move(beforeEnd));
+    showRunProgress();
+}
+
+void Quorlin::measurementStateChanged(RunState state)
+{
+    updateControls();
+    if (state == RunState::Stopping && !closing)
+        waitDialogTimer.start(waitDialogDelayMs);
+    else if (state == RunState::Idle)
+        closeWaitDialog();
+    showRunProgress();
+}
+
+void Quorlin::measurementBlockTaken(qint64 first, qint64 count)
+{
+    const bool scrolling = measurement.parameters().scrolling;
+    convertSamples(first, count);
+    updatePlotScale(scrolling);
+    updateStatistics(scrolling);
+    showRunProgress();
+}
+
+void Quorlin::measurementFinished(RunEnd how, const QString &reason, qint64 kept)
+{
+    runEnd = how;
+    runEnding = true;
+    closeWaitDialog();
+    {
+        // The button follows the run; its own signal would only ask the
+        // ended run to stop.
+        const QSignalBlocker blocker(ui.pushButton_run);
+        ui.pushButton_run->setChecked(false);
+    }
+    updateStatistics(false);
+    updatePlotScale(false);
+    ui.frame_plot->endLiveView();
+    if (cursorForRun) {
+        QApplication::restoreOverrideCursor();
+        cursorForRun = false;
+    }
+    // The run gave the store its end; the runs dialog shows it.
+    endRecording(how);
+    lastRunText = Vexo_Measurement::endText(how, reason, kept);
+    logDebug(lastRunText);
+    runEnding = false;
+    updateControls();
     showRunProgress();
 
-    RunEnd end = RunEnd::Completed;
-    bool blockMissing = false; // a block that did not come: the warning says why
-    for (;;) {
-        QCoreApplication::processEvents();
-        if (currentRunState != RunState::Running) {
-            end = RunEnd::Stopped;
-            break;
-        }
-        if (!run.continuous && runConsumed >= run.totalSamples)
-            break;
-        if (beforeBlock && !beforeBlock(runConsumed)) {
-            end = RunEnd::Fault;
-            break;
-        }
-        const BlockWait wait = waitForBlock(block, run.timeoutMs);
-        if (wait == BlockWait::StopAsked) {
-            end = RunEnd::Stopped;
-            break;
-        }
-        if (wait != BlockWait::Arrived) {
-            end = RunEnd::TimedOut;
-            blockMissing = true;
-            break;
-        }
-        const qint64 count = run.continuous ? block : qMin<qint64>(run.totalSamples - runConsumed, block);
-        convertSamples(runConsumed, count);
-        recordBlock(runConsumed, count);
-        runConsumed += block;
-        logDebug(QStringLiteral("Total Captured %1 samples").arg(runConsumed));
-        updatePlotScale(run.scrolling);
-        updateStatistics(run.scrolling);
-        captureThread.freeRoom.release(block);
-        showRunProgress();
-    }
-
-    // The thread stops after the sample it is reading; a producer waiting
-    // for room sees the request at once.
-    captureThread.stopRequested = true;
-    if (blockMissing)
+    if (how == RunEnd::TimedOut && !closing) {
+        // A board event waits for the warning too: one dialog at a time.
+        boardEventsHeld = true;
         afterCaptureError();
-    else
-        finishCaptureThread(closing ? closingWaitMs : 0);
-    if (!captureThread.isRunning())
-        keepReadSamples(runConsumed, run.continuous ? -1 : run.totalSamples);
-    runEnd = end;
-    return end;
+        boardEventsHeld = false;
+    }
+    // A board event held back during the run is handled now, once (the run
+    // has finished with everything of its own).
+    if (boardEventPending && !closing)
+        handlePendingBoardEvent();
 }
 
-Quorlin::BlockWait Quorlin::waitForBlock(int block, int timeoutMs)
+void Quorlin::showWaitDialog()
 {
-    // The wait is the event loop's own: it returns as soon as an event comes
-    // (input, a timer, a repaint) or the capture thread hands samples over,
-    // and at the latest after a slice, when the stop and the time-out are
-    // looked at again.
-    QTimer slice;
-    slice.start(sliceMs);
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        if (captureThread.readySamples.tryAcquire(block))
-            return BlockWait::Arrived;
-        if (currentRunState != RunState::Running)
-            return BlockWait::StopAsked;
-        // A thread that has ended hands over nothing more.
-        if (captureThread.isFinished() && captureThread.readySamples.available() < block)
-            return BlockWait::ProducerEnded;
-        if (waited.elapsed() >= timeoutMs)
-            return BlockWait::TimedOut;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        showRunProgress();
-    }
+    if (waitDialog || runState() != RunState::Stopping || closing)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    waitCursor = true;
+    waitDialog = new QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    waitDialog->setObjectName(QStringLiteral("dialog_waitForCapture"));
+    waitDialog->setAttribute(Qt::WA_DeleteOnClose);
+    waitDialog->setAttribute(Qt::WA_QuitOnClose, false);
+    auto *layout = new QVBoxLayout(waitDialog);
+    layout->addWidget(new QLabel(tr("Wait for capture thread to finish"), waitDialog));
+    waitDialog->show();
 }
 
-bool Quorlin::finishCaptureThread(int boundMs)
+void Quorlin::closeWaitDialog()
 {
-    captureThread.stopRequested = true;
-    if (captureThread.wait(sliceMs))
-        return true;
-
-    QElapsedTimer waited;
-    waited.start();
-    std::unique_ptr<QDialog> dialog;
-    bool cursor = false;
-    while (!captureThread.wait(sliceMs)) {
-        if (boundMs > 0 && waited.elapsed() >= boundMs)
-            break;
-        if (!dialog && waited.elapsed() >= waitDialogDelayMs && !closing) {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            cursor = true;
-            dialog = std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-            dialog->setObjectName(QStringLiteral("dialog_waitForCapture"));
-            auto *layout = new QVBoxLayout(dialog.get());
-            layout->addWidget(new QLabel(tr("Wait for capture thread to finish"), dialog.get()));
-            dialog->show();
-        }
-        // Keep the window (and the dialog) painted while the thread ends.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    waitDialogTimer.stop();
+    if (waitDialog) {
+        waitDialog->close();
+        waitDialog = nullptr;
     }
-    if (dialog)
-        dialog->close();
-    if (cursor)
+    if (waitCursor) {
         QApplication::restoreOverrideCursor();
-    return captureThread.isFinished();
+        waitCursor = false;
+    }
 }
 
 void Quorlin::afterCaptureError()
 {
-    // The thread is stopped before the board is asked why: the board serves
-    // one side at a time.
-    finishCaptureThread(closing ? closingWaitMs : 0);
+    // The run has ended; the thread is no longer reading, so the board could
+    // be asked why (the run did, for its reason).
     Vexo_Ui::warning(this, tr("Warning"),
-                     tr("Wait too long for the data, capture will stop.\nPossible Reason: %1").arg(missingBlockReason()));
-}
-
-QString Quorlin::missingBlockReason() const
-{
-    if (!boardClosed && !captureThread.isRunning()) {
-        const QString error = ReadLastError().trimmed();
-        if (!error.isEmpty() && error.compare(QLatin1String("No error"), Qt::CaseInsensitive) != 0)
-            return error;
-    }
-    const qint64 received = captureThread.samplesRead() - runConsumed;
-    return tr("The board sent only %1 of the %2 samples of a block within %3 s")
-        .arg(qMax<qint64>(received, 0))
-        .arg(currentRun.blockSize)
-        .arg(currentRun.timeoutMs / 1000.0);
-}
-
-void Quorlin::keepReadSamples(qint64 consumed, qint64 limit)
-{
-    qint64 available = 0;
-    {
-        QMutexLocker locker(&captureThread.bufferLock);
-        available = captureThread.samples.size();
-    }
-    if (limit >= 0)
-        available = qMin(available, limit);
-    if (available > consumed) {
-        convertSamples(consumed, available - consumed);
-        recordBlock(consumed, available - consumed);
-    }
+                     tr("Wait too long for the data, capture will stop.\nPossible Reason: %1").arg(measurement.lastReason()));
 }
 
 void Quorlin::showRunProgress()
@@ -291,20 +269,22 @@ void Quorlin::showRunProgress()
         ui.statusbar->addPermanentWidget(runStatusLabel);
     }
     QProgressBar *bar = ui.progressBar_run;
-    if (currentRunState == RunState::Idle) {
+    if (runState() == RunState::Idle) {
         bar->hide();
-        runStatusLabel->clear();
+        // What the last run came to stays until the next run starts.
+        runStatusLabel->setText(lastRunText);
         return;
     }
-    const double rate = currentRun.samplingFrequency;
-    const int elapsed = int(runClock.elapsed() / 1000);
-    if (currentRun.continuous || !(rate > 0.0)) {
+    const Vexo_RunParameters &run = measurement.parameters();
+    const double rate = run.samplingFrequency;
+    const int elapsed = int(measurement.elapsedMs() / 1000);
+    if (run.continuous || !(rate > 0.0)) {
         bar->hide();
         runStatusLabel->setText(tr("Measuring: %1 s").arg(elapsed));
         return;
     }
-    const int total = int(currentRun.totalSamples / rate);
-    const int done = int(qMin<qint64>(captureThread.samplesRead(), currentRun.totalSamples) / rate);
+    const int total = int(run.totalSamples / rate);
+    const int done = int(qMin<qint64>(measurement.samplesRead(), run.totalSamples) / rate);
     bar->setMaximum(qMax(total, 1));
     bar->setValue(qMin(done, qMax(total, 1)));
     bar->show();

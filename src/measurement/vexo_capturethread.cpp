@@ -1,6 +1,5 @@
 #include "measurement/vexo_capturethread.h"
 
-#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QMutexLocker>
 #include <QtDebug>
@@ -26,9 +25,8 @@ Vexo_CaptureThread::~Vexo_CaptureThread()
 void Vexo_CaptureThread::start(QThread::Priority priority)
 {
     if (!isRunning()) {
-        // The consumer is the thread that starts the run; its event loop is
-        // woken whenever samples are handed over.
-        consumerDispatcher = QAbstractEventDispatcher::instance();
+        ++startedRuns;
+        announced = false;
         // Cleared here rather than in run(): a stop asked for right after
         // start() (before the thread is scheduled) must not be lost.
         stopRequested = false;
@@ -41,6 +39,7 @@ void Vexo_CaptureThread::start(QThread::Priority priority)
 
 void Vexo_CaptureThread::run()
 {
+    const int number = startedRuns.load();
     if (startDelay > 0)
         msleep(static_cast<unsigned long>(startDelay));
 
@@ -77,6 +76,10 @@ void Vexo_CaptureThread::run()
         const int n = readBlock();
         if (n == 0)
             stopRequested = true;
+        // The room a short block did not fill is not the consumer's to give
+        // back (it gives back what it takes): it goes back now.
+        if (n < block)
+            freeRoom.release(block - n);
         makeRoom(n);
         {
             QMutexLocker locker(&bufferLock);
@@ -84,13 +87,16 @@ void Vexo_CaptureThread::run()
                 samples.append(readBuffer.at(i));
         }
         handedOver += n;
-        readySamples.release(n);
-        if (QAbstractEventDispatcher *dispatcher = consumerDispatcher.load())
-            dispatcher->wakeUp();
+        if (n > 0) {
+            readySamples.release(n);
+            if (!announced.exchange(true))
+                emit samplesHandedOver();
+        }
     }
 
     if (mode == StreamMode)
         StopStreamRead();
+    emit readingEnded(number);
 }
 
 Vexo_CaptureThread::RoomWait Vexo_CaptureThread::waitForRoom(int block)

@@ -10,7 +10,14 @@
 // block by acquiring readySamples, read it from samples under bufferLock,
 // then give the room back by releasing freeRoom; to stop, set stopRequested
 // and wait for the thread (a producer that waits for room sees the request
-// at once).
+// at once). A block that comes back short gives the room it did not fill
+// back at once, so transient read faults never use the lead up.
+//
+// Each hand-over is announced by samplesHandedOver(), a signal the consumer
+// receives queued in its own thread: it never has to wait on the semaphore.
+// While one announcement is on its way no other is sent; the consumer calls
+// takeAnnouncement() before it looks at readySamples, so that a hand-over
+// after its look is announced again.
 
 #include <QMutex>
 #include <QSemaphore>
@@ -18,10 +25,10 @@
 #include <QVector>
 #include <atomic>
 
-class QAbstractEventDispatcher;
-
 class Vexo_CaptureThread : public QThread
 {
+    Q_OBJECT
+
 public:
     // Acquisition modes.
     enum Mode { CaptureMode = 0, StreamMode = 1, SingleSampleMode = 2 };
@@ -35,6 +42,11 @@ public:
     // race the consumer's first acquire. Hides QThread::start; call it
     // through this class.
     void start(QThread::Priority priority = QThread::InheritPriority);
+
+    // Clears the pending announcement (see samplesHandedOver()).
+    void takeAnnouncement() { announced = false; }
+    // The number of the run started last (counted from 1).
+    int runNumber() const { return startedRuns.load(); }
 
     QVector<int> samples;     // raw samples of the current run; sample k at index k
     QVector<int> readBuffer;  // room for one block
@@ -79,6 +91,13 @@ public:
         Vexo_CaptureThread &thread;
     };
 
+signals:
+    // Samples were handed over (emitted from this thread; connect it queued).
+    void samplesHandedOver();
+    // The run of that number reads nothing more; the thread ends right
+    // after (emitted from this thread, last).
+    void readingEnded(int run);
+
 protected:
     void run() override;
 
@@ -92,9 +111,9 @@ private:
     void makeRoom(int n);
 
     std::atomic<qint64> readCount{0};
-    // The event loop of the thread that started the run, woken at each
-    // hand-over (a consumer may wait in it rather than on the semaphore).
-    std::atomic<QAbstractEventDispatcher *> consumerDispatcher{nullptr};
+    // An announcement of a hand-over is on its way to the consumer.
+    std::atomic<bool> announced{false};
+    std::atomic<int> startedRuns{0};
     qint64 handedOver = 0; // this thread's own count of samples appended
     std::atomic<int> registerAccessWaiting{0};
 };

@@ -7,6 +7,7 @@
 #include <qwt_text.h>
 
 #include <algorithm>
+#include <cmath>
 
 double Vexo_ScaleDraw::extent(const QFont &font) const
 {
@@ -55,11 +56,52 @@ void Vexo_ScaleDraw::drawLabel(QPainter *painter, double value) const
     painter->restore();
 }
 
+QString Vexo_TimeScaleDraw::clockText(double seconds, int decimals)
+{
+    const bool negative = seconds < 0;
+    const double magnitude = std::fabs(seconds);
+    // Rounded once, at the decimals shown, so that 59.96 s reads 1:00.0 and
+    // not 0:60.0.
+    const double scale = std::pow(10.0, decimals);
+    const qint64 units = qint64(std::llround(magnitude * scale));
+    const qint64 wholeSeconds = units / qint64(scale);
+    const qint64 fraction = units % qint64(scale);
+    QString text = QStringLiteral("%1:%2:%3")
+                       .arg(wholeSeconds / 3600)
+                       .arg((wholeSeconds / 60) % 60, 2, 10, QLatin1Char('0'))
+                       .arg(wholeSeconds % 60, 2, 10, QLatin1Char('0'));
+    if (decimals > 0)
+        text += QLatin1Char('.') + QStringLiteral("%1").arg(fraction, decimals, 10, QLatin1Char('0'));
+    return negative ? QLatin1Char('-') + text : text;
+}
+
+QwtText Vexo_TimeScaleDraw::label(double value) const
+{
+    const QwtScaleDiv &div = scaleDiv();
+    const double reach = std::max(std::fabs(div.lowerBound()), std::fabs(div.upperBound()));
+    if (!timeLabels || reach < 3600.0)
+        return Vexo_ScaleDraw::label(value);
+    // The decimals the ticks' step needs: none for whole seconds.
+    const QList<double> ticks = div.ticks(QwtScaleDiv::MajorTick);
+    int decimals = 0;
+    if (ticks.size() > 1) {
+        const double step = std::fabs(ticks.at(1) - ticks.at(0));
+        while (decimals < 6 && step * std::pow(10.0, decimals) < 0.999)
+            ++decimals;
+    }
+    return QwtText(clockText(value, decimals));
+}
+
 Vexo_Plot::Vexo_Plot(QWidget *parent)
     : QwtPlot(parent)
 {
     for (int axis = 0; axis < QwtPlot::axisCnt; ++axis)
-        setAxisScaleDraw(axis, new Vexo_ScaleDraw);
+        setAxisScaleDraw(axis, axis == QwtPlot::xBottom ? new Vexo_TimeScaleDraw : new Vexo_ScaleDraw);
+}
+
+Vexo_TimeScaleDraw *Vexo_Plot::timeScaleDraw() const
+{
+    return static_cast<Vexo_TimeScaleDraw *>(scaleDraw(QwtPlot::xBottom));
 }
 
 Vexo_ScaleDraw *Vexo_Plot::scaleDraw(int axisId) const

@@ -40,12 +40,30 @@ private:
     mutable QHash<QString, QSizeF> sizes;
 };
 
+// The time axis' scale draw: seconds as the plot has always shown them, and
+// h:mm:ss once the axis reaches an hour (with as many decimals of the
+// second as the ticks need), so that a long run reads as a clock.
+class Vexo_TimeScaleDraw : public Vexo_ScaleDraw
+{
+public:
+    QwtText label(double value) const override;
+    // Off while the axis shows something else than time (the histogram's counts).
+    void setTimeLabels(bool on) { timeLabels = on; }
+    bool hasTimeLabels() const { return timeLabels; }
+    // "h:mm:ss" of a time in seconds, with decimals of the second.
+    static QString clockText(double seconds, int decimals);
+
+private:
+    bool timeLabels = true;
+};
+
 class Vexo_Plot : public QwtPlot
 {
 public:
     explicit Vexo_Plot(QWidget *parent = nullptr);
 
     Vexo_ScaleDraw *scaleDraw(int axisId) const;
+    Vexo_TimeScaleDraw *timeScaleDraw() const;
     // Lets every axis' extent shrink to its current labels (a new run, a new
     // quantity).
     void resetExtents();

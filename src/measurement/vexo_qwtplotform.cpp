@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QIcon>
 #include <QLocale>
 #include <QPen>
-#include <QPixmap>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QTextStream>
@@ -17,6 +19,7 @@
 #include <functional>
 #include <qwt_interval.h>
 #include <qwt_plot.h>
+#include <qwt_plot_curve.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_histogram.h>
@@ -93,21 +96,6 @@ private:
     std::function<void()> afterRescale;
 };
 
-// Numbers of the CSV export: the shortest text that reads back as exactly
-// the same double, with a dot whatever the locale.
-QString exactNumber(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-// A comment line's value on one line.
-QString oneLine(QString text)
-{
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return text;
-}
-
 } // namespace
 
 Vexo_QwtPlotForm::Vexo_QwtPlotForm(QWidget *parent)
@@ -120,7 +108,18 @@ Vexo_QwtPlotForm::Vexo_QwtPlotForm(QWidget *parent)
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->addWidget(bar, 0, 0);
-    gridLayout->addItem(new QSpacerItem(95, 29, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
+    // Beside the spacer, the way back to a run's live window once the user
+    // looks elsewhere in it.
+    auto *topRight = new QHBoxLayout;
+    topRight->setContentsMargins(0, 0, 0, 0);
+    topRight->addItem(new QSpacerItem(95, 29, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    buttonFollow = new QPushButton(tr("Follow"), this);
+    buttonFollow->setObjectName(QStringLiteral("pushButton_follow"));
+    buttonFollow->setToolTip(tr("Follow the run again: show its latest samples as they come"));
+    buttonFollow->hide();
+    connect(buttonFollow, &QPushButton::clicked, this, &Vexo_QwtPlotForm::follow);
+    topRight->addWidget(buttonFollow);
+    gridLayout->addLayout(topRight, 0, 1);
     gridLayout->addWidget(plotWidget, 1, 0, 1, 2);
 
     plotGrid = new QwtPlotGrid;
@@ -171,6 +170,8 @@ void Vexo_QwtPlotForm::setupPlot()
     ctrlPanner->setMouseButton(Qt::LeftButton, Qt::ControlModifier);
     for (QwtPlotPanner *panner : {middlePanner, ctrlPanner})
         connect(panner, &QwtPanner::panned, this, [this]() { recordView(); });
+    // A box drawn, the wheel, a pan, the zoom history: the user's view.
+    connect(plotZoomer, &QwtPlotZoomer::zoomed, this, [this]() { viewChanged(); });
 
     plotCurve = new Vexo_PlotCurve(QString());
     plotCurve->attach(plotWidget);
@@ -318,6 +319,21 @@ QString Vexo_QwtPlotForm::bottomAxisTitle() const
 
 void Vexo_QwtPlotForm::setScales(double xMin, double xMax, double yMin, double yMax)
 {
+    if (!live || following) {
+        applyScales(xMin, xMax, yMin, yMax);
+        return;
+    }
+    // The new scales become the zoom base, beneath the user's view.
+    const QRectF view = plotZoomer->zoomRect();
+    applyScales(xMin, xMax, yMin, yMax);
+    const bool moving = movingView;
+    movingView = true;
+    plotZoomer->zoom(view);
+    movingView = moving;
+}
+
+void Vexo_QwtPlotForm::applyScales(double xMin, double xMax, double yMin, double yMax)
+{
     plotWidget->setAxisScale(QwtPlot::xBottom, xMin, xMax);
     plotWidget->setAxisScale(QwtPlot::yLeft, yMin, yMax);
     takeScalesAsZoomBase();
@@ -327,9 +343,60 @@ void Vexo_QwtPlotForm::takeScalesAsZoomBase()
 {
     // The zoomer reads the scales from the axes' divisions, which the plot
     // recomputes here instead of in a replot of its own.
+    const bool moving = movingView;
+    movingView = true;
     plotWidget->updateAxes();
     plotZoomer->setZoomBase(false);
+    movingView = moving;
     requestReplot();
+}
+
+void Vexo_QwtPlotForm::startLiveView()
+{
+    live = true;
+    following = true;
+    liveView = QRectF();
+    buttonFollow->hide();
+}
+
+void Vexo_QwtPlotForm::endLiveView()
+{
+    live = false;
+    following = true;
+    buttonFollow->hide();
+}
+
+void Vexo_QwtPlotForm::setLiveScales(double xMin, double xMax, double yMin, double yMax)
+{
+    liveView = QRectF(QPointF(xMin, yMin), QPointF(xMax, yMax));
+    if (!live || following) {
+        applyScales(xMin, xMax, yMin, yMax);
+        return;
+    }
+    // The user looks elsewhere: the view stays, with the new samples in it.
+    requestReplot();
+}
+
+void Vexo_QwtPlotForm::follow()
+{
+    following = true;
+    buttonFollow->hide();
+    if (live && liveView.isValid())
+        applyScales(liveView.left(), liveView.right(), liveView.top(), liveView.bottom());
+}
+
+void Vexo_QwtPlotForm::viewChanged()
+{
+    if (!live || movingView)
+        return;
+    // Back at the zoom base (the live window it was taken from) is
+    // following again.
+    if (plotZoomer->zoomRectIndex() == 0) {
+        follow();
+        return;
+    }
+    following = false;
+    buttonFollow->show();
 }
 
 void Vexo_QwtPlotForm::requestReplot()
@@ -393,6 +460,8 @@ void Vexo_QwtPlotForm::toggleHist(bool enabled)
     const bool histogramShown = plotHistogram->isVisible();
     plotCurve->setVisible(!enabled);
     plotHistogram->setVisible(enabled);
+    // The bottom axis counts while the histogram is shown.
+    plotWidget->timeScaleDraw()->setTimeLabels(!enabled);
     plotWidget->setAxisTitle(QwtPlot::xBottom, QwtText(enabled ? tr("Count") : tr("Time (Seconds)")));
 
     if (!enabled) {
@@ -435,37 +504,140 @@ void Vexo_QwtPlotForm::toggleHist(bool enabled)
     takeScalesAsZoomBase();
 }
 
+QList<Vexo_ExportRun> Vexo_QwtPlotForm::exportRuns() const
+{
+    // A view looks its series up again when asked for its size.
+    plotCurve->dataSize();
+    Vexo_ExportRun own;
+    own.metadata = metadata;
+    own.quantity = leftAxisTitle();
+    own.points = plotCurve->data();
+    return QList<Vexo_ExportRun>{own} + overlays;
+}
+
+Vexo_Picture Vexo_QwtPlotForm::picture() const
+{
+    Vexo_Picture p;
+    // In a window never shown the plot has its place only once something
+    // lays the window out, as a grab does (of one pixel here).
+    if (!window()->isVisible())
+        plotWidget->grab(QRect(0, 0, 1, 1));
+    p.size = plotWidget->size();
+    QList<Vexo_ExportMetadata> runs{metadata};
+    for (const Vexo_ExportRun &run : overlays)
+        runs << run.metadata;
+    p.title = Vexo_Export::pictureTitle(runs);
+    p.xTitle = plotWidget->axisTitle(QwtPlot::xBottom);
+    p.yTitle = plotWidget->axisTitle(QwtPlot::yLeft);
+    const QwtScaleDiv &x = plotWidget->axisScaleDiv(QwtPlot::xBottom);
+    const QwtScaleDiv &y = plotWidget->axisScaleDiv(QwtPlot::yLeft);
+    p.xMin = x.lowerBound();
+    p.xMax = x.upperBound();
+    p.yMin = y.lowerBound();
+    p.yMax = y.upperBound();
+    if (plotHistogram->isVisible()) {
+        for (size_t i = 0; i < plotHistogram->dataSize(); ++i)
+            p.histogram << plotHistogram->sample(int(i));
+        return p;
+    }
+    for (QwtPlotItem *item : plotWidget->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+        auto *curve = static_cast<QwtPlotCurve *>(item);
+        if (!curve->isVisible())
+            continue;
+        curve->dataSize();
+        p.curves << Vexo_PictureCurve{curve->title().text(), curve->pen(), curve->data()};
+    }
+    return p;
+}
+
+namespace {
+
+// The formats of the save dialog, by the file name suffix they write.
+struct SaveFormat {
+    QString suffix;
+    QString filter;
+};
+
+QList<SaveFormat> saveFormats()
+{
+    // The specified formats first, the CSV export after them.
+    return {{QStringLiteral("txt"), Vexo_QwtPlotForm::tr("Data files (*.txt)")},
+            {QStringLiteral("png"), Vexo_QwtPlotForm::tr("Images (*.png)")},
+            {QStringLiteral("csv"), Vexo_QwtPlotForm::tr("CSV with settings (*.csv)")}};
+}
+
+// The format of a filter the dialog gave back (its name is translated, its
+// pattern is not); the text format for anything else.
+QString suffixOfFilter(const QString &filter)
+{
+    for (const SaveFormat &format : saveFormats()) {
+        if (filter == format.filter || filter.endsWith(QStringLiteral("(*.%1)").arg(format.suffix)))
+            return format.suffix;
+    }
+    if (filter.startsWith(QLatin1String("Images")))
+        return QStringLiteral("png");
+    return QStringLiteral("txt");
+}
+
+} // namespace
+
 void Vexo_QwtPlotForm::save()
 {
-    QString selectedFilter = tr("Data files (*.txt)");
+    const QList<SaveFormat> formats = saveFormats();
+    QStringList filters;
+    for (const SaveFormat &format : formats)
+        filters << format.filter;
+    // The dialog opens with the format last saved in.
+    const QString last = fileFolders ? fileFolders->format(Vexo_FileFolders::Data) : lastFormat;
+    QString selectedFilter = formats.first().filter;
+    for (const SaveFormat &format : formats) {
+        if (format.suffix == last)
+            selectedFilter = format.filter;
+    }
+    const QString lastSuffix = suffixOfFilter(selectedFilter);
     QString start = QDir::homePath();
-    if (fileFolders)
-        start = fileFolders->suggestedPath(Vexo_FileFolders::Data,
-                                           fileFolders->suggestedName(QStringLiteral("txt"), metadata.runStart));
-    QString fileName = Vexo_Ui::getSaveFileName(this, tr("Save As..."), start,
-                                                tr("Data files (*.txt);;Images (*.png);;CSV with settings (*.csv)"),
+    if (fileFolders) {
+        // Named after the run shown (a stored run's own device and sensor);
+        // before any run after what is chosen now.
+        const QString name = metadata.runStart.isValid()
+                                 ? Vexo_FileFolders::nameFor(metadata.device, metadata.sensorType, lastSuffix,
+                                                             metadata.runStart)
+                                 : fileFolders->suggestedName(lastSuffix, metadata.runStart);
+        start = fileFolders->suggestedPath(Vexo_FileFolders::Data, name);
+    }
+    QString fileName = Vexo_Ui::getSaveFileName(this, tr("Save As..."), start, filters.join(QStringLiteral(";;")),
                                                 &selectedFilter);
     if (fileName.isEmpty())
         return;
-    if (fileFolders)
-        fileFolders->remember(Vexo_FileFolders::Data, fileName);
 
-    // The filter's name is translated, its pattern is not.
+    // A suffix the program knows decides the format whatever the filter;
+    // the filter's suffix is added only to a name without one.
+    QString format = suffixOfFilter(selectedFilter);
+    const QString typed = QFileInfo(fileName).suffix().toLower();
+    bool known = false;
+    for (const SaveFormat &f : formats)
+        known = known || f.suffix == typed;
+    if (known)
+        format = typed;
+    else if (fileName.endsWith(QLatin1Char('.')))
+        fileName += format;
+    else if (typed.isEmpty())
+        fileName += QLatin1Char('.') + format;
+
+    if (fileFolders) {
+        fileFolders->remember(Vexo_FileFolders::Data, fileName);
+        fileFolders->rememberFormat(Vexo_FileFolders::Data, format);
+    }
+    lastFormat = format;
+
     QString error;
     bool saved = false;
-    if (selectedFilter.startsWith(QLatin1String("Images")) || selectedFilter.endsWith(QLatin1String("(*.png)"))) {
-        if (!fileName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
-            fileName += QLatin1String(".png");
+    if (format == QLatin1String("png"))
         saved = savePicture(fileName, error);
-    } else if (selectedFilter.endsWith(QLatin1String("(*.csv)"))) {
-        if (!fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
-            fileName += QLatin1String(".csv");
+    else if (format == QLatin1String("csv"))
         saved = saveCsv(fileName, error);
-    } else {
-        if (!fileName.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
-            fileName += QLatin1String(".txt");
+    else
         saved = saveText(fileName, error);
-    }
     if (saved)
         emit fileSaved(fileName);
     else
@@ -474,7 +646,7 @@ void Vexo_QwtPlotForm::save()
 
 bool Vexo_QwtPlotForm::savePicture(const QString &fileName, QString &error)
 {
-    const QPixmap picture = plotWidget->grab();
+    const QImage picture = Vexo_Export::renderPicture(this->picture());
     Vexo_SaveFile file(fileName);
     if (file.open() && !picture.save(file.device(), "PNG"))
         file.fail(tr("the picture could not be encoded"));
@@ -488,43 +660,22 @@ bool Vexo_QwtPlotForm::saveText(const QString &fileName, QString &error)
         error = file.errorString();
         return false;
     }
-    QTextStream &out = file.text();
-    out << "Index\t" << leftAxisTitle() << '\t' << bottomAxisTitle() << '\n';
-    out << QString(52, QLatin1Char('-')) << '\n';
-    // The shortest text that reads back as the same number: six digits
-    // would give neighbouring samples the same time after 10,000 s.
-    const auto exact = [](double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); };
-    const int n = curvePointCount();
-    for (int i = 0; i < n; ++i) {
-        const QPointF p = curvePoint(i);
-        out << i << '\t' << exact(p.y()) << '\t' << exact(p.x()) << '\n';
-        file.lineDone();
+    const QList<Vexo_ExportRun> runs = exportRuns();
+    // Of runs overlaid, the text holds the plot's own curve and says so.
+    QString note;
+    if (runs.size() > 1) {
+        const Vexo_ExportMetadata &m = runs.first().metadata;
+        const QString start = m.runStart.isValid()
+                                  ? m.runStart.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                  : QString();
+        const QString sensor = QStringLiteral("%1 %2").arg(m.sensorType, m.partNumber).trimmed();
+        note = tr("These are the values of the run of %1 (%2), the first of the %3 runs shown; "
+                  "the CSV export holds all of them.")
+                   .arg(start, sensor)
+                   .arg(runs.size());
     }
+    Vexo_Export::writeText(file.text(), runs.first(), bottomAxisTitle(), note, [&file]() { file.lineDone(); });
     return file.commit(error);
-}
-
-QString Vexo_QwtPlotForm::columnName(const QString &axisTitle)
-{
-    const QString unit = Vexo_Statistics::unitOf(axisTitle).trimmed();
-    QString quantity = axisTitle;
-    const int open = axisTitle.lastIndexOf(QLatin1Char('('));
-    if (!unit.isEmpty() && open >= 0)
-        quantity = axisTitle.left(open);
-    static const QRegularExpression separators(QStringLiteral("[^\\w]+"), QRegularExpression::UseUnicodePropertiesOption);
-    quantity = quantity.toLower().replace(separators, QStringLiteral("_"));
-    QString unitPart = unit;
-    unitPart.replace(QLatin1Char('%'), QLatin1String("percent"));
-    unitPart.replace(QChar(0x00B0), QLatin1String("deg"));
-    unitPart.replace(QChar(0x00B5), QLatin1Char('u'));
-    unitPart.replace(QChar(0x03BC), QLatin1Char('u'));
-    unitPart.replace(separators, QStringLiteral("_"));
-    QStringList parts;
-    for (const QString &part : {quantity, unitPart}) {
-        const QString trimmed = part.section(QLatin1Char('_'), 0, -1, QString::SectionSkipEmpty);
-        if (!trimmed.isEmpty())
-            parts << trimmed;
-    }
-    return parts.isEmpty() ? QStringLiteral("value") : parts.join(QLatin1Char('_'));
 }
 
 bool Vexo_QwtPlotForm::saveCsv(const QString &fileName, QString &error)
@@ -534,41 +685,7 @@ bool Vexo_QwtPlotForm::saveCsv(const QString &fileName, QString &error)
         error = file.errorString();
         return false;
     }
-    QTextStream &out = file.text();
-    // The column line comes first and the settings follow as comment lines:
-    // numpy's skiprows counts comment lines too, so only this order lets
-    // loadtxt(..., comments='#', skiprows=1) and read_csv(..., comment='#')
-    // both read the file as it is.
-    const QString title = leftAxisTitle();
-    out << "time_s," << columnName(title) << '\n';
-    const Vexo_ExportMetadata &m = metadata;
-    auto comment = [&out](const QString &key, const QString &value) {
-        out << "# " << key << ": " << oneLine(value) << '\n';
-    };
-    comment(QStringLiteral("program"), m.program);
-    comment(QStringLiteral("run started"), m.runStart.isValid() ? m.runStart.toString(Qt::ISODate) : QString());
-    comment(QStringLiteral("device"), m.device);
-    comment(QStringLiteral("board"), m.board);
-    comment(QStringLiteral("sensor type"), m.sensorType);
-    comment(QStringLiteral("sensor part number"), m.partNumber);
-    const QString unit = Vexo_Statistics::unitOf(title).trimmed();
-    const int open = title.lastIndexOf(QLatin1Char('('));
-    comment(QStringLiteral("quantity"), (unit.isEmpty() || open < 0 ? title : title.left(open)).trimmed());
-    comment(QStringLiteral("unit"), unit);
-    comment(QStringLiteral("time unit"), QStringLiteral("s"));
-    comment(QStringLiteral("sampling frequency (Hz)"), m.samplingFrequency > 0.0 ? exactNumber(m.samplingFrequency) : QString());
-    for (const auto &setting : m.externalSettings)
-        comment(QStringLiteral("external setting ") + setting.first, setting.second);
-    for (const auto &reg : m.registers) {
-        comment(QStringLiteral("register 0x%1").arg(reg.first, 2, 16, QLatin1Char('0')),
-                QStringLiteral("0x%1").arg(reg.second, m.registerDigits, 16, QLatin1Char('0')));
-    }
-    const int n = curvePointCount();
-    for (int i = 0; i < n; ++i) {
-        const QPointF p = curvePoint(i);
-        out << exactNumber(p.x()) << ',' << exactNumber(p.y()) << '\n';
-        file.lineDone();
-    }
+    Vexo_Export::writeCsv(file.text(), exportRuns(), [&file]() { file.lineDone(); });
     return file.commit(error);
 }
 

@@ -4,7 +4,8 @@
 // The measurement plot: a Qwt plot with one curve (converted samples over
 // time), a horizontal histogram of the same values, a grid, a zoomer with its
 // zoom history and a tool bar (zoom base, previous/next zoom, zoom in/out,
-// curve/histogram switch, save as text, PNG or CSV with the run's settings).
+// curve/histogram switch, save as text, PNG or CSV with the run's settings;
+// the files themselves are written by measurement/vexo_export.h).
 // The mouse wheel zooms and a drag with the middle button (or with Ctrl and
 // the left button) pans; both views go into the zoom history.
 //
@@ -27,12 +28,14 @@
 #include <QString>
 #include <QVector>
 
+#include "measurement/vexo_export.h"
 #include "measurement/vexo_plot.h"
 #include "measurement/vexo_series.h"
 
 class QAction;
 class QFont;
 class QGridLayout;
+class QPushButton;
 class QToolBar;
 class QwtPlot;
 
@@ -44,22 +47,6 @@ class QwtPlotZoomer;
 class Vexo_FileFolders;
 class Vexo_PlotCurve;
 class Vexo_SeriesView;
-
-// What the CSV export writes about the run in its comment lines. The window
-// hands it over at the start of each run; the quantity and its unit come
-// from the plot's own axis title.
-struct Vexo_ExportMetadata {
-    QString program;
-    QDateTime runStart;
-    QString device;
-    QString board;
-    QString sensorType;
-    QString partNumber;
-    double samplingFrequency = 0.0;
-    QList<QPair<QString, QString>> externalSettings; // name, value
-    QList<QPair<quint32, quint32>> registers;        // address, value
-    int registerDigits = 2;                          // hexadecimal digits of a value
-};
 
 class Vexo_QwtPlotForm : public QFrame
 {
@@ -108,22 +95,49 @@ public:
     QString leftAxisTitle() const;
     QString bottomAxisTitle() const;
 
-    // Where the save dialog starts and the name it suggests (none: the home
-    // folder and no name).
+    // Where the save dialog starts, the name it suggests and the format it
+    // opens with (none: the home folder, no name, the text format).
     void setFileFolders(Vexo_FileFolders *folders) { fileFolders = folders; }
+    // The run of the plot's own curve, as the exports describe it. The
+    // window hands it over at the start of each run, the runs dialog when it
+    // shows a stored run.
     void setExportMetadata(const Vexo_ExportMetadata &data) { metadata = data; }
     const Vexo_ExportMetadata &exportMetadata() const { return metadata; }
-    // The CSV column name of a display quantity: "Output Voltage (mV)" gives
-    // "output_voltage_mV".
-    static QString columnName(const QString &axisTitle);
+    // Runs overlaid on the plot's own curve, which the CSV export writes
+    // after it (their points stay valid while they are set; an empty list
+    // when none).
+    void setExportOverlays(const QList<Vexo_ExportRun> &runs) { overlays = runs; }
+    const QList<Vexo_ExportRun> &exportOverlays() const { return overlays; }
+    // What the exports write: the plot's own curve with its metadata and
+    // quantity, then the overlays.
+    QList<Vexo_ExportRun> exportRuns() const;
+    // The picture export's drawing of the plot as it is shown, with the
+    // title line of its runs.
+    Vexo_Picture picture() const;
     // The cursor read-out: both coordinates with the units of the axes.
     QString trackerText(const QPointF &position) const;
     QwtPlotMagnifier *magnifier() const { return plotMagnifier; }
     QwtPlotPanner *panner() const { return middlePanner; }
     QwtPlotPanner *controlPanner() const { return ctrlPanner; }
 
-    // Sets both scales and makes them the zoom base (with a replot).
+    // Sets both scales and makes them the zoom base (with a replot). During
+    // a live view that the user moved away from, the view stays where the
+    // user put it (the scales become the zoom base beneath it).
     void setScales(double xMin, double xMax, double yMin, double yMax);
+
+    // A run's live view: the scrolling window of the samples coming in.
+    // While it follows the run, each setLiveScales() shows the new window;
+    // once the user zooms or pans (wheel, box, drag) the view stays where
+    // the user put it, and the Follow button beside the plot (or going back
+    // to the zoom base) returns to the live window.
+    void startLiveView();
+    void endLiveView();
+    void setLiveScales(double xMin, double xMax, double yMin, double yMax);
+    bool isFollowing() const { return following; }
+    bool isLive() const { return live; }
+    QPushButton *followButton() const { return buttonFollow; }
+    // Returns to the live window of the run.
+    void follow();
     // Makes the zoomer take the current scales as its zoom base (with a replot).
     void takeScalesAsZoomBase();
     // Replots now, or once the last replot is a frame old.
@@ -150,6 +164,9 @@ private:
     bool savePicture(const QString &fileName, QString &error);
     // Puts the view the wheel or a pan left on the plot into the zoom history.
     void recordView();
+    // The zoomer moved to another view: during a live view, the user's.
+    void viewChanged();
+    void applyScales(double xMin, double xMax, double yMin, double yMax);
     void replotNow();
 
     Vexo_Plot *plotWidget = nullptr;
@@ -174,6 +191,16 @@ private:
     QwtPlotPanner *ctrlPanner = nullptr;
     Vexo_FileFolders *fileFolders = nullptr;
     Vexo_ExportMetadata metadata;
+    QList<Vexo_ExportRun> overlays;
+    // The format of the last save when the form has no folders to keep it.
+    QString lastFormat;
+    QPushButton *buttonFollow = nullptr;
+    bool live = false;
+    bool following = true;
+    // The live window last given, shown again by follow().
+    QRectF liveView;
+    // Set while the form itself moves the zoomer.
+    bool movingView = false;
 };
 
 #endif

@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <cmath>
 
 #include "persistence/vexo_xml.h"
+#include "sensors/sensorvalues.h"
+#include "sensors/vexo_custominputspinbox.h"
 #include "registers/vexo_registermap.h"
 #include "window/vexo_ui.h"
 
@@ -57,6 +60,52 @@ QString shownValue(const QString &text)
     return shown;
 }
 
+// The order of the attributes in a configuration file, so that the same
+// state always gives the same bytes (the reader takes any order).
+QStringList configurationAttributeOrder()
+{
+    return {QStringLiteral("version"),     QStringLiteral("device_name"), QStringLiteral("vref_ext"),
+            QStringLiteral("c_ext"),       QStringLiteral("r_ext"),       QStringLiteral("supply"),
+            QStringLiteral("ic_temp"),     QStringLiteral("type"),        QStringLiteral("part_number"),
+            QStringLiteral("sensitivity"), QStringLiteral("offset"),      QStringLiteral("address"),
+            QStringLiteral("name"),        QStringLiteral("value")};
+}
+
+// A sensor characteristic as the file keeps it: the number as the input
+// holds it, a blank and the input's unit ("71.5 nA/ppm").
+QString characteristicText(const Vexo_CustomInputSpinBox *input)
+{
+    return QString::number(input->value(), 'g', 12) + QLatin1Char(' ') + input->suffix().simplified();
+}
+
+// Puts such a text into the input when its unit is the input's, or the same
+// unit with another prefix letter, and its number within the input's range
+// once converted; false otherwise, the input unchanged.
+bool applyCharacteristic(Vexo_CustomInputSpinBox *input, const QString &text)
+{
+    const QString trimmed = text.simplified();
+    const int blank = trimmed.indexOf(QLatin1Char(' '));
+    const QString number = blank < 0 ? trimmed : trimmed.left(blank);
+    const QString unit = blank < 0 ? QString() : trimmed.mid(blank + 1);
+    const QString own = input->suffix().simplified();
+    double factor = 1.0;
+    if (unit != own) {
+        const double fileScale = Vexo_CustomInputSpinBox::prefixMultiplier(unit);
+        const double ownScale = Vexo_CustomInputSpinBox::prefixMultiplier(own);
+        if (unit.size() < 2 || own.size() < 2 || fileScale == 1.0 || ownScale == 1.0 || unit.mid(1) != own.mid(1))
+            return false;
+        factor = fileScale / ownScale;
+    }
+    bool ok = false;
+    const double value = parsePlainNumber(number, &ok) * factor;
+    const double scale = std::pow(10.0, input->decimals());
+    const double rounded = std::round(value * scale) / scale;
+    if (!ok || !std::isfinite(rounded) || rounded < input->minimum() || rounded > input->maximum())
+        return false;
+    input->setValue(value);
+    return true;
+}
+
 // Restores a flag when the scope ends, whichever way it is left.
 class FlagGuard
 {
@@ -97,12 +146,13 @@ void Quorlin::saveConfigXml()
     Vexo_Xml::addDeclaration(doc);
 
     QString reason;
-    if (!Vexo_Xml::save(fileName, doc, &reason)) {
+    if (!Vexo_Xml::saveOrdered(fileName, doc, configurationAttributeOrder(), &reason)) {
         Vexo_Ui::critical(this, tr("Error"),
                           tr("File %1 can not be opened for write").arg(fileName) + QLatin1Char('\n') + reason);
         return;
     }
     addRecentConfiguration(fileName);
+    configurationInUse(fileName, false);
     showStatusMessage(tr("Configuration saved to %1").arg(QDir::toNativeSeparators(fileName)));
 }
 
@@ -117,6 +167,11 @@ QDomElement Quorlin::getSensorsListElement(QDomDocument &doc)
     QDomElement sensor = doc.createElement(QStringLiteral("sensor"));
     sensor.setAttribute(QStringLiteral("type"), currentSensorType);
     sensor.setAttribute(QStringLiteral("part_number"), currentPartNumber);
+    // The characteristics as the user set them (a calibration, say); as
+    // attributes, so that the element of a database sensor stays without
+    // children.
+    sensor.setAttribute(QStringLiteral("sensitivity"), characteristicText(ui.doubleSpinBox_sensitivity));
+    sensor.setAttribute(QStringLiteral("offset"), characteristicText(ui.doubleSpinBox_offset));
     const QDomElement component = customSensorComponent(doc, record);
     if (!component.isNull())
         sensor.appendChild(component);
@@ -142,6 +197,8 @@ QDomElement Quorlin::registersListElement(QDomDocument &doc)
 
 void Quorlin::loadConfigXml()
 {
+    if (!confirmDiscardChanges(tr("Load Configuration"), tr("Save them before another configuration is loaded?")))
+        return;
     const QString fileName = Vexo_Ui::getOpenFileName(this, tr("Open Configuration File:"),
                                                       fileFolders.startFolder(Vexo_FileFolders::Configuration, false),
                                                       tr("XML Files(*.xml)"));
@@ -183,22 +240,54 @@ bool Quorlin::loadConfigFile(const QString &fileName)
                        && root.hasAttribute(QStringLiteral("version"))
                        && root.attribute(QStringLiteral("device_name")).compare(deviceName, Qt::CaseInsensitive) == 0;
     if (!valid) {
+        const QString fileDevice = root.attribute(QStringLiteral("device_name")).trimmed();
+        const bool otherDevice = !fileDevice.isEmpty() && fileDevice.compare(deviceName, Qt::CaseInsensitive) != 0;
         Vexo_Ui::warning(this, tr("Invalid file"),
-                         tr("File %1 is not a valid configuration file for device %2").arg(fileName, deviceName));
+                         otherDevice ? tr("File %1 is not a valid configuration file for device %2: it was saved for "
+                                          "device %3")
+                                           .arg(fileName, deviceName, shownValue(fileDevice))
+                                     : tr("File %1 is not a valid configuration file for device %2").arg(fileName, deviceName));
         return false;
     }
 
     refusedConfigurationValues.clear();
     refusedConfigurationCount = 0;
     {
+        // What the file brings is no step to undo: the file is the
+        // configuration in use from now on.
+        const ProgramChange program(*this);
         FlagGuard loading(configurationLoading);
         loadExternalSettings(root.firstChildElement(QStringLiteral("external_settings")));
         // The sensor before the registers: its rule's fields were applied before
         // the file was saved, and the registers as saved may differ from them.
-        loadSensorsList(root.firstChildElement(QStringLiteral("sensors_list")));
-        loadRegistersList(root.firstChildElement(QStringLiteral("registers_list")));
+        const QDomElement sensors = root.firstChildElement(QStringLiteral("sensors_list"));
+        const QDomElement sensor = sensors.firstChildElement(QStringLiteral("sensor"));
+        const QString previousType = currentSensorType;
+        const QString previousPart = currentPartNumber;
+        loadSensorsList(sensors);
+        // The registers set the chip up for the file's sensor: without it
+        // active they would measure with another sensor's parameters.
+        const bool named = !sensor.isNull() && sensor.hasAttribute(QStringLiteral("type"))
+                           && sensor.hasAttribute(QStringLiteral("part_number"));
+        if (named
+            && (currentSensorType != sensor.attribute(QStringLiteral("type"))
+                || currentPartNumber != sensor.attribute(QStringLiteral("part_number")))) {
+            const QString kept = previousType.isEmpty() || previousPart.isEmpty()
+                                     ? tr("No sensor is active.")
+                                     : tr("The sensor %1 %2 stays active.").arg(previousType, previousPart);
+            Vexo_Ui::warning(this, tr("Warning"),
+                             tr("Failed to load sensor") + QLatin1Char('\n')
+                                 + tr("The sensor %1 (type %2) of %3 cannot be activated here, so the registers of "
+                                      "the file were not applied: they would set the chip up for another sensor.")
+                                       .arg(shownValue(sensor.attribute(QStringLiteral("part_number"))),
+                                            shownValue(sensor.attribute(QStringLiteral("type"))), fileName)
+                                 + QLatin1Char(' ') + kept);
+        } else {
+            loadRegistersList(root.firstChildElement(QStringLiteral("registers_list")));
+        }
     }
     addRecentConfiguration(fileName);
+    configurationInUse(fileName, true);
     showStatusMessage(tr("Configuration loaded from %1").arg(QDir::toNativeSeparators(fileName)));
     if (refusedConfigurationCount > 0) {
         QStringList lines = refusedConfigurationValues;
@@ -257,8 +346,21 @@ void Quorlin::loadSensorsList(QDomElement element)
         if (sensor.hasChildNodes())
             saveCustomSensors();
         // The node's type may have been rewritten to the exact type name.
-        activateSensor(sensor.attribute(QStringLiteral("type")), sensor.attribute(QStringLiteral("part_number")));
-    } else {
-        Vexo_Ui::warning(this, tr("Warning"), tr("Failed to load sensor"));
+        if (!activateSensor(sensor.attribute(QStringLiteral("type")), sensor.attribute(QStringLiteral("part_number"))))
+            return;
+        // The characteristics the file keeps replace the sensor's own, which
+        // its activation has just shown (a file without them keeps those).
+        const QList<QPair<QString, Vexo_CustomInputSpinBox *>> characteristics = {
+            {QStringLiteral("sensitivity"), ui.doubleSpinBox_sensitivity},
+            {QStringLiteral("offset"), ui.doubleSpinBox_offset}};
+        for (const auto &characteristic : characteristics) {
+            if (!sensor.hasAttribute(characteristic.first))
+                continue;
+            const QString text = sensor.attribute(characteristic.first);
+            if (!applyCharacteristic(characteristic.second, text))
+                refuseConfigurationValue(characteristic.first, text);
+        }
     }
+    // A sensor that did not become the active one is reported by the load,
+    // together with what that means for the file's registers.
 }

@@ -277,6 +277,14 @@ QByteArray nativeFilePath(const QString &name)
     return file.isEmpty() ? QByteArray() : QFile::encodeName(file);
 }
 
+bool make()
+{
+    const QString folder = path();
+    if (folder.isEmpty())
+        return false;
+    return QFileInfo(folder).isDir() || (QDir().mkpath(folder) && QFileInfo(folder).isDir());
+}
+
 bool ensure(QWidget *parent)
 {
     const QString folder = path();

@@ -37,6 +37,11 @@ QString filePath(const QString &name);
 // file name as bytes); empty like path().
 QByteArray nativeFilePath(const QString &name);
 
+// Makes the folder if it is missing, without a word either way (before the
+// log and the window exist); true when it is there. ensure() tells the user
+// when it could not be made.
+bool make();
+
 // Makes sure the folder exists. When it cannot be made, the user is told
 // once per folder and process (a warning naming the folder and the
 // system's reason; parent for the box) and false is returned; the program

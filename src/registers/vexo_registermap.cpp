@@ -85,6 +85,8 @@ Vexo_RegisterMap::Vexo_RegisterMap(int interfaceType, QWidget *parent)
     buildProblems = databaseProblems(QSqlDatabase::database());
     if (buildProblems.isEmpty())
         build();
+    if (buildProblems.isEmpty())
+        updatePending();
     else
         qDebug() << "The register map is not built:" << buildProblems.join(QStringLiteral("; "));
 }
@@ -138,6 +140,7 @@ Vexo_RegisterMap::~Vexo_RegisterMap()
     const QList<Vexo_RegisterWidget *> fields = widgetsByAddress.values();
     widgetsByAddress.clear();
     widgetsByName.clear();
+    fieldAddresses.clear();
     qDeleteAll(fields);
 }
 
@@ -239,8 +242,17 @@ void Vexo_RegisterMap::addRegister(const QString &category, const QSqlRecord &re
         field->setPermission(permission);
         field->setStartBit(startBit);
         field->setStopBit(stopBit);
+        const QStringList wide = field->refuseWideOptions();
+        for (const QString &line : wide)
+            qWarning("Register field %s at %s: the option \"%s\" has a code wider than the field's %d bits; it is left out",
+                     qUtf8Printable(name), qUtf8Printable(addressText), qUtf8Printable(line.simplified()), field->width());
         field->setResetValue(resetValue);
         widgetsByAddress.insert(address, field);
+        fieldAddresses.insert(field, address);
+        connect(field, QOverload<int>::of(&Vexo_RegisterWidget::valueChanged), this, [this, address]() {
+            updatePending(address);
+            emit fieldValueChanged();
+        });
         if (isChannel) {
             addChannelField(field, channel, record, frameLayout, channelTable);
         } else {
@@ -408,6 +420,26 @@ void Vexo_RegisterMap::setRegisterValues(const QMap<EbWord, int> &values)
     }
 }
 
+QMap<QString, int> Vexo_RegisterMap::fieldValues() const
+{
+    QMap<QString, int> values;
+    for (auto it = widgetsByName.cbegin(); it != widgetsByName.cend(); ++it) {
+        if (databaseWritable(fieldAddresses.value(it.value())))
+            values.insert(it.key(), it.value()->value());
+    }
+    return values;
+}
+
+void Vexo_RegisterMap::setFieldValues(const QMap<QString, int> &values)
+{
+    const QScopedValueRollback<bool> applying(applyingRegisters, true);
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        Vexo_RegisterWidget *field = widgetsByName.value(it.key(), nullptr);
+        if (field && databaseWritable(fieldAddresses.value(field)))
+            field->setValue(it.value());
+    }
+}
+
 bool Vexo_RegisterMap::databaseWritable(EbWord address) const
 {
     return Vexo_RegisterWidget::permitsWrite(databasePermissions.value(address));
@@ -447,10 +479,82 @@ void Vexo_RegisterMap::setTransfersEnabled(bool enabled)
         applyButtonRule(address);
 }
 
+void Vexo_RegisterMap::setEditingEnabled(bool enabled)
+{
+    // The frame of each tab holds the editors (and the buttons); the fields'
+    // own enabled state (their permission) stays as it is beneath it.
+    for (int i = 0; i < count(); ++i) {
+        auto *area = qobject_cast<QScrollArea *>(widget(i));
+        if (QWidget *frame = area ? area->widget() : nullptr)
+            frame->setEnabled(enabled);
+    }
+}
+
+void Vexo_RegisterMap::reportFailure(const QString &message)
+{
+    failure = message;
+    removeOverrideCursor();
+    if (failureBoxes)
+        Vexo_Ui::critical(this, tr("Error"), message);
+    else
+        qWarning("%s", qUtf8Printable(message));
+}
+
 void Vexo_RegisterMap::forgetChipValues()
 {
     for (Vexo_RegisterWidget *field : qAsConst(widgetsByAddress))
         field->forgetShadow();
+    updatePending();
+}
+
+bool Vexo_RegisterMap::isPending(EbWord address, const Vexo_RegisterWidget *field) const
+{
+    return databaseWritable(address) && field->value() != field->shadow();
+}
+
+void Vexo_RegisterMap::updatePending(qint64 address)
+{
+    for (auto it = widgetsByAddress.cbegin(); it != widgetsByAddress.cend(); ++it) {
+        if (address >= 0 && it.key() != EbWord(address))
+            continue;
+        Vexo_RegisterWidget *field = it.value();
+        if (!isPending(it.key(), field)) {
+            field->setPendingMark(false);
+            continue;
+        }
+        const int chip = field->shadow();
+        QString chipText;
+        if (chip != Vexo_RegisterWidget::UnknownShadow) {
+            chipText = field->textForValue(chip);
+            if (chipText.isEmpty())
+                chipText = QString::number(chip);
+        }
+        field->setPendingMark(true, chipText.isEmpty()
+                                        ? tr("Not written to the chip yet; what the chip holds is not known. Write All "
+                                             "or Run writes it.")
+                                        : tr("Not written to the chip yet: the chip has %1. Write All or Run writes it.")
+                                              .arg(chipText));
+    }
+    // The register's value is marked along with its fields.
+    for (auto it = valueLabels.cbegin(); it != valueLabels.cend(); ++it) {
+        if (address >= 0 && it.key() != EbWord(address))
+            continue;
+        bool pending = false;
+        const QList<Vexo_RegisterWidget *> fields = registerWidgets(it.key());
+        for (const Vexo_RegisterWidget *field : fields)
+            pending = pending || field->hasPendingMark();
+        QFont font = it.value()->font();
+        font.setBold(pending);
+        font.setItalic(pending);
+        it.value()->setFont(font);
+    }
+    int count = 0;
+    for (auto it = widgetsByAddress.cbegin(); it != widgetsByAddress.cend(); ++it)
+        count += it.value()->hasPendingMark() ? 1 : 0;
+    if (count != pendingCount) {
+        pendingCount = count;
+        emit pendingWritesChanged(count);
+    }
 }
 
 // A register's Read button is for registers that can be read, its Write
@@ -513,6 +617,7 @@ void Vexo_RegisterMap::removeOverrideCursor()
 
 bool Vexo_RegisterMap::readRegister(EbWord address)
 {
+    failure.clear();
     const QList<Vexo_RegisterWidget *> fields = registerWidgets(address);
     if (fields.isEmpty())
         return true;
@@ -522,8 +627,7 @@ bool Vexo_RegisterMap::readRegister(EbWord address)
     }
     EbWord value = 0;
     if (!transferRead(address, value)) {
-        removeOverrideCursor();
-        Vexo_Ui::critical(this, tr("Error"), tr("Read from register 0x%1 failed").arg(address, 2, 16, QLatin1Char('0')));
+        reportFailure(tr("Read from register 0x%1 failed").arg(address, 2, 16, QLatin1Char('0')));
         return false;
     }
     {
@@ -544,11 +648,13 @@ bool Vexo_RegisterMap::readRegister(EbWord address)
                          .arg(field->shadow())
                          .arg(field->value()));
     }
+    updatePending(address);
     return true;
 }
 
 bool Vexo_RegisterMap::writeRegister(EbWord address, bool changedOnly)
 {
+    failure.clear();
     const QList<Vexo_RegisterWidget *> fields = registerWidgets(address);
     bool needed = false;
     for (const Vexo_RegisterWidget *field : fields) {
@@ -574,12 +680,12 @@ bool Vexo_RegisterMap::writeRegister(EbWord address, bool changedOnly)
     if (!transferWrite(address, value)) {
         // The chip did not take the value: the shadows keep the last value it
         // did take, so the next changed-only write tries again.
-        removeOverrideCursor();
-        Vexo_Ui::critical(this, tr("Error"), tr("Write to register 0x%1 failed").arg(address, 2, 16, QLatin1Char('0')));
+        reportFailure(tr("Write to register 0x%1 failed").arg(address, 2, 16, QLatin1Char('0')));
         return false;
     }
     for (Vexo_RegisterWidget *field : fields)
         field->updateShadow();
+    updatePending(address);
     return true;
 }
 
@@ -588,23 +694,27 @@ bool Vexo_RegisterMap::writeRegister(EbWord address)
     return writeRegister(address, false);
 }
 
-void Vexo_RegisterMap::readAll()
+bool Vexo_RegisterMap::readAll()
 {
     QApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
     cursorOverridden = true;
+    bool ok = true;
     const QList<EbWord> addresses = registerAddresses();
     for (EbWord address : addresses) {
-        if (!readRegister(address))
+        ok = readRegister(address);
+        if (!ok)
             break;
     }
     if (cursorOverridden) {
         QApplication::restoreOverrideCursor();
         cursorOverridden = false;
     }
+    return ok;
 }
 
-void Vexo_RegisterMap::writeAll(bool changedOnly)
+bool Vexo_RegisterMap::writeAll(bool changedOnly)
 {
+    failure.clear();
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     cursorOverridden = true;
     QList<EbWord> addresses = registerAddresses();
@@ -627,6 +737,7 @@ void Vexo_RegisterMap::writeAll(bool changedOnly)
         QApplication::restoreOverrideCursor();
         cursorOverridden = false;
     }
+    return ok;
 }
 
 bool Vexo_RegisterMap::needsWrite(EbWord address, bool changedOnly) const

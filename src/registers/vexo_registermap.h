@@ -8,6 +8,7 @@
 // connection; moves whole registers between the fields and the chip through
 // the hardware access layer.
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMultiMap>
@@ -69,6 +70,11 @@ public:
 
     // Sets values[address] to the register's value composed from the editors.
     void getRegisterValues(QMap<EbWord, int> &values) const;
+    // The value of every field that the database lets be written, by the
+    // name it is looked up by; and back (only such fields, nothing
+    // transferred, like setRegisterValues()).
+    QMap<QString, int> fieldValues() const;
+    void setFieldValues(const QMap<QString, int> &values);
     // Puts the values into the fields of registers that the database lets be
     // written (a register only locked by another's value takes them too);
     // transfers nothing.
@@ -77,6 +83,18 @@ public:
     // Turns the Read and Write buttons of every register off (during a
     // measurement) or back on as far as each register's permission allows.
     void setTransfersEnabled(bool enabled);
+    // Turns every register's editors off (during a measurement: they change
+    // the chip's configuration and the run's conversion) or back on as each
+    // field's permission allows. The tabs stay browsable.
+    void setEditingEnabled(bool enabled);
+    // Whether a failed transfer is reported in an error box (on) or only
+    // recorded in lastFailure() and the log (off, for a caller that reports
+    // it in its own way).
+    void setFailureBoxes(bool on) { failureBoxes = on; }
+    // The message of the last failed transfer of the last readAll(),
+    // writeAll(), readRegister() or writeRegister() ("Write to register
+    // 0x10 failed"); empty when that call succeeded.
+    QString lastFailure() const { return failure; }
     // The map no longer knows what the chip holds (it was built while the
     // chip kept the values another map gave it): the next write of each
     // register, changed-only or not, transfers it.
@@ -87,6 +105,12 @@ public:
     // all registers then gets the protected values to the chip while it still
     // takes them, and sets the lock last.
     void setLockField(Vexo_RegisterWidget *field, const QList<EbWord> &protectedAddresses);
+
+    // Fields whose value differs from what the chip was last given (or whose
+    // chip value is not known) and that a write would take there: each is
+    // marked in the panel, and pendingWritesChanged() tells their number.
+    int pendingWrites() const { return pendingCount; }
+    bool isPending(EbWord address, const Vexo_RegisterWidget *field) const;
 
     // True while whole register values, from a file or read from the chip,
     // are being put into the fields: what a field does on a change of its
@@ -103,10 +127,15 @@ public:
 signals:
     // The register export was written completely.
     void fileSaved(const QString &fileName);
+    // The number of fields not yet written to the chip changed.
+    void pendingWritesChanged(int count);
+    // A field's value changed (in its editor, by a read or by the program).
+    void fieldValueChanged();
 
 public slots:
-    void readAll();
-    void writeAll(bool changedOnly);
+    // Both return whether every transfer succeeded (see lastFailure()).
+    bool readAll();
+    bool writeAll(bool changedOnly);
     void writeAll();
     void saveRegister();
     bool readRegister(EbWord address);
@@ -133,6 +162,9 @@ private:
     // The protected registers, with the lock lifted for them; false on a failed transfer.
     bool writeUnderLock(bool changedOnly);
     void updateValueLabel(EbWord address);
+    // Marks the fields of a register (all registers: -1) as pending or not
+    // and tells a changed count.
+    void updatePending(qint64 address = -1);
 
     int registerWidth = 8;
     int interfaceType;
@@ -150,6 +182,12 @@ private:
     QMap<EbWord, QLabel *> valueLabels;
     QStringList buildProblems;
     bool missingFieldWarnings = true;
+    bool failureBoxes = true;
+    QString failure;
+    // Reports a failed transfer (see setFailureBoxes()).
+    void reportFailure(const QString &message);
+    int pendingCount = 0;
+    QHash<const Vexo_RegisterWidget *, EbWord> fieldAddresses;
 };
 
 #endif

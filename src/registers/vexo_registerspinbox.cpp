@@ -184,6 +184,14 @@ void Vexo_RegisterSpinBox::markEntry(const QString &text, const QString &reason,
         QToolTip::showText(mapToGlobal(QPoint(0, height())), reason, this);
 }
 
+void Vexo_RegisterSpinBox::setFieldToolTip(const QString &text)
+{
+    if (marked)
+        plainToolTip = text;
+    else
+        setToolTip(text);
+}
+
 void Vexo_RegisterSpinBox::clearMark()
 {
     if (!marked)

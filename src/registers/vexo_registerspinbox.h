@@ -45,6 +45,8 @@ public:
     // True while the field is marked for an entry it did not take (or, while
     // typing, cannot take); the entry itself, as typed.
     bool hasRefusedEntry() const { return marked; }
+    // The field's own tool tip, shown whenever no refused entry's reason is.
+    void setFieldToolTip(const QString &text);
     QString refusedEntry() const { return refused; }
 
 protected:

@@ -73,6 +73,21 @@ int Vexo_RegisterWidget::mask() const
     return (1 << w) - 1;
 }
 
+QStringList Vexo_RegisterWidget::refuseWideOptions()
+{
+    QStringList refused;
+    if (!m_comboBox || m_stopBit < m_startBit)
+        return refused;
+    const int limit = mask();
+    for (int i = m_options.size() - 1; i >= 0; --i) {
+        if (Vexo_RegisterComboBox::codeOfLine(m_options.at(i)) <= limit)
+            continue;
+        refused.prepend(m_options.takeAt(i));
+        m_comboBox->removeItem(i);
+    }
+    return refused;
+}
+
 void Vexo_RegisterWidget::updateShadow()
 {
     m_shadow = value();
@@ -129,9 +144,10 @@ int Vexo_RegisterWidget::registerBits() const
 {
     if (m_startBit < 0 || m_startBit > 31)
         return 0;
-    // Shifted as the 32-bit register word it is part of: a value whose bits
-    // reach past bit 31 loses them instead of overflowing the int.
-    return int(quint32(value()) << m_startBit);
+    // Only the field's own bits, shifted as the 32-bit register word they
+    // are part of: a value whose bits reach past bit 31 loses them instead of
+    // overflowing the int, and none reaches into another field.
+    return int((quint32(value()) & quint32(mask())) << m_startBit);
 }
 
 void Vexo_RegisterWidget::setRegisterValue(int registerValue)
@@ -157,6 +173,24 @@ QString Vexo_RegisterWidget::textForValue(int v) const
     if (m_comboBox)
         return m_comboBox->labelOf(v);
     return QString();
+}
+
+void Vexo_RegisterWidget::setPendingMark(bool pending, const QString &toolTip)
+{
+    const QString text = pending ? toolTip : QString();
+    if (pending == m_pendingMark && (!m_editor || m_editor->toolTip() == text))
+        return;
+    m_pendingMark = pending;
+    if (!m_editor)
+        return;
+    QFont font = m_editor->font();
+    font.setBold(pending);
+    font.setItalic(pending);
+    m_editor->setFont(font);
+    if (m_spinBox)
+        m_spinBox->setFieldToolTip(text);
+    else
+        m_editor->setToolTip(text);
 }
 
 void Vexo_RegisterWidget::setDiagramItems(const QList<Vexo_GraphicsRegisterItem *> &items)

@@ -44,6 +44,11 @@ public:
     // stopBit - startBit + 1, and 2^width - 1 (0 for an empty range).
     int width() const { return m_stopBit - m_startBit + 1; }
     int mask() const;
+    // Takes out the option lines whose code does not fit into the field's
+    // bits (a database fault) and returns them: such a code would otherwise
+    // reach into the neighbouring field's bits of the register. Call once
+    // the bit range is set.
+    QStringList refuseWideOptions();
 
     int shadow() const { return m_shadow; }
     void updateShadow();
@@ -74,6 +79,12 @@ public:
     int editorKind() const { return m_editorKind; }
     Vexo_RegisterSpinBox *spinBox() const { return m_spinBox; }
     Vexo_RegisterComboBox *comboBox() const { return m_comboBox; }
+
+    // Marks the editor (a bold, slanted value) with the tool tip saying why,
+    // or takes the mark off: the value differs from what the chip was last
+    // given and has not been written yet.
+    void setPendingMark(bool pending, const QString &toolTip = QString());
+    bool hasPendingMark() const { return m_pendingMark; }
 
     QList<Vexo_GraphicsRegisterItem *> diagramItems() const { return m_diagramItems; }
     void setDiagramItems(const QList<Vexo_GraphicsRegisterItem *> &items);
@@ -111,6 +122,7 @@ private:
     QPointer<QWidget> m_editor;
     int m_editorKind = SpinBoxEditor;
     QList<Vexo_GraphicsRegisterItem *> m_diagramItems;
+    bool m_pendingMark = false;
 };
 
 #endif

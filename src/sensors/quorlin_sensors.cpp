@@ -49,6 +49,10 @@ QSqlTableModel *createTableModel(const QString &table)
     model->setTable(table);
     if (!model->select())
         logDebug(model->lastError().text());
+    // The model hands out its rows in pieces (256 at a time from SQLite);
+    // every look-up and the custom rows appended at the end need all of them.
+    while (model->canFetchMore())
+        model->fetchMore();
     return model;
 }
 
@@ -279,8 +283,40 @@ bool Quorlin::activateSensor(const QString &type, const QString &partNumber)
     updatePerformanceEstimates();
     if (boardSettingProxy)
         boardSettingProxy->setVisible(true);
-    showBoardConfiguration(type);
+    // An undo goes back to a sensor whose board the user has set up already.
+    if (!restoringConfiguration)
+        showBoardConfiguration(type);
+    noteChange();
     return true;
+}
+
+void Quorlin::clearActiveSensor()
+{
+    currentSensorType.clear();
+    currentPartNumber.clear();
+    schematicFile.clear();
+    if (sensorCaptionItem)
+        sensorCaptionItem->setText(QString());
+    // No picture, as before any sensor.
+    if (sensorIconItem && sensorIconItem->renderer() && sensorIconItem->renderer()->isValid()) {
+        QSvgRenderer *previous = sensorIconItem->renderer();
+        const bool ownPrevious = previous->property(IconRendererProperty).toBool();
+        auto *empty = new QSvgRenderer(sensorIconItem);
+        empty->setProperty(IconRendererProperty, true);
+        sensorIconItem->setSharedRenderer(empty);
+        if (ownPrevious)
+            delete previous;
+    }
+    if (boardSettingProxy)
+        boardSettingProxy->setVisible(false);
+    ui.tab_measurement->setEnabled(false);
+    // The characteristics inputs as they are before any sensor.
+    for (Vexo_CustomInputSpinBox *input : {ui.doubleSpinBox_sensitivity, ui.doubleSpinBox_offset}) {
+        input->setRange(-1e9, 1e9);
+        input->setSuffix(QString());
+        input->setValue(0.0);
+    }
+    noteChange();
 }
 
 bool Quorlin::readCharacteristic(const QSqlRecord &record, const QString &prefix, double &value, QString &unit) const

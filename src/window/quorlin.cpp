@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
@@ -18,19 +19,30 @@
 #include "persistence/vexo_userfolder.h"
 #include "registers/vexo_registermap.h"
 #include "window/vexo_ui.h"
+#include "window/vexo_windowfit.h"
 
 Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
     : QMainWindow(parent)
 {
     ui.setupUi(this);
+    // Every dialog of the window opens within the screen.
+    new Vexo_WindowFit(this);
 
     deviceName = name;
+    settingsDevice = name;
+    settingsTimer.setSingleShot(true);
+    settingsTimer.setInterval(200);
+    connect(&settingsTimer, &QTimer::timeout, this, &Quorlin::saveSettings);
     channel = 0;
     configurationLoading = false;
     lastDirectory = QDir::home();
 
     const bool databaseOpened = openDatabase();
     setupRegisterMap(interfaceType);
+    // The register dock starts docked at the right of the window; the user
+    // may float it, or dock it at the left or the bottom.
+    ui.dockWidget_register->setFloating(false);
+    addDockWidget(Qt::RightDockWidgetArea, ui.dockWidget_register);
     checkRegisterData(databaseOpened);
     // The register dock starts hidden and the window has no context menu, so
     // the RegisterMap menu offers the way to show it.
@@ -55,6 +67,13 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
     progressPolicy.setRetainSizeWhenHidden(true);
     ui.progressBar_run->setSizePolicy(progressPolicy);
     showRunProgress();
+    // The window follows the run: its state, each block, its end.
+    waitDialogTimer.setSingleShot(true);
+    connect(&waitDialogTimer, &QTimer::timeout, this, &Quorlin::showWaitDialog);
+    connect(&measurement, &Vexo_Measurement::stateChanged, this, &Quorlin::measurementStateChanged);
+    connect(&measurement, &Vexo_Measurement::blockTaken, this, &Quorlin::measurementBlockTaken);
+    connect(&measurement, &Vexo_Measurement::samplesArrived, this, &Quorlin::showRunProgress);
+    connect(&measurement, &Vexo_Measurement::finished, this, &Quorlin::measurementFinished);
 
     setupSensorModels();
 
@@ -63,10 +82,14 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
 
     // Before the wiring, so that the run's data are taken before the run.
     setupFiles();
+    setupChanges();
     connect(ui.action_saveConfig, &QAction::triggered, this, &Quorlin::saveConfigXml);
     connect(ui.action_loadConfig, &QAction::triggered, this, &Quorlin::loadConfigXml);
     connect(ui.action_quit, &QAction::triggered, this, &QWidget::close);
     connect(ui.action_runs, &QAction::triggered, this, &Quorlin::showRuns);
+    // Read All acts on the map in use, asking before it replaces what was
+    // not written yet.
+    connect(ui.action_readAllRegisters, &QAction::triggered, this, &Quorlin::readAllRegisters);
     // The register actions are connected by setupRegisterMap(), to the map in use.
     connect(ui.action_zoomIn, &QAction::triggered, ui.graphicsView, &Vexo_GraphicsView::zoomIn);
     connect(ui.action_zoomOut, &QAction::triggered, ui.graphicsView, &Vexo_GraphicsView::zoomOut);
@@ -97,21 +120,38 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
 
 Quorlin::~Quorlin()
 {
+    // The steps go first, without telling the window that is going away.
+    changes.disconnect(this);
+    changes.clear();
+    settleTimer.stop();
+    trackingChanges = false;
     closeDatabase();
 }
 
 bool Quorlin::openDatabase()
 {
+    const QString name = QStringLiteral("db_%1.sqlite").arg(deviceName.toLower());
+    const QString path = QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
     database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    database.setDatabaseName(QStringLiteral("db_%1.sqlite").arg(deviceName.toLower()));
-    const bool ok = database.isValid() && database.open() && database.isOpen() && !database.isOpenError()
-                    && !database.tables(QSql::Tables).isEmpty();
-    if (!ok) {
-        const QString text = tr("Unable to establish a database connection: %1").arg(database.lastError().text());
+    database.setDatabaseName(name);
+    QString reason;
+    if (!QFileInfo(name).isFile()) {
+        // Opening would create an empty database in its place: the
+        // connection stays closed, and cannot be opened later on either.
+        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        reason = tr("%1 does not exist").arg(path);
+    } else if (!database.isValid() || !database.open() || !database.isOpen() || database.isOpenError()) {
+        const QString error = database.lastError().text().trimmed();
+        reason = error.isEmpty() ? tr("%1 cannot be opened").arg(path) : tr("%1 cannot be opened: %2").arg(path, error);
+    } else if (database.tables(QSql::Tables).isEmpty()) {
+        reason = tr("%1 holds no tables").arg(path);
+    }
+    if (!reason.isEmpty()) {
+        const QString text = tr("Unable to establish a database connection: %1").arg(reason);
         Vexo_Ui::critical(this, tr("Cannot open database"), text);
         logDebug(text);
     }
-    return ok;
+    return reason.isEmpty();
 }
 
 void Quorlin::checkRegisterData(bool databaseOpened)
@@ -187,11 +227,12 @@ void Quorlin::setupRegisterMap(int interfaceType)
     // switch builds one) is connected here, and a replaced map takes its
     // connections with it.
     connect(ui.action_saveRegister, &QAction::triggered, registerMap, &Vexo_RegisterMap::saveRegister);
-    connect(ui.action_readAllRegisters, &QAction::triggered, registerMap, &Vexo_RegisterMap::readAll);
     connect(ui.action_writeAllRegisters, &QAction::triggered, registerMap, QOverload<>::of(&Vexo_RegisterMap::writeAll));
+    connect(registerMap, &Vexo_RegisterMap::pendingWritesChanged, this, &Quorlin::showPendingWrites);
+    connect(registerMap, &Vexo_RegisterMap::fieldValueChanged, this, &Quorlin::noteChange);
+    showPendingWrites();
+    // A new map starts hidden; the dock keeps its place.
     ui.dockWidget_register->hide();
-    ui.dockWidget_register->setFloating(true);
-    sizeRegisterDock();
     initDialog.setRegisterMap(registerMap);
     registerMap->setFileFolders(&fileFolders);
     connect(registerMap, &Vexo_RegisterMap::fileSaved, this, [this](const QString &fileName) {
@@ -199,10 +240,9 @@ void Quorlin::setupRegisterMap(int interfaceType)
     });
 }
 
-// The floating register dock opens wide and tall enough for the largest
-// register tab, so the Read and Write buttons at the end of each register's
-// row are in view; it never grows beyond the screen.
-void Quorlin::sizeRegisterDock()
+// The register dock's content: its largest register tab, with room for the
+// scroll area's frame, the tab bar and the dock's title.
+QSize Quorlin::registerDockContentSize() const
 {
     QSize content;
     for (int i = 0; i < registerMap->count(); ++i) {
@@ -211,19 +251,49 @@ void Quorlin::sizeRegisterDock()
             content = content.expandedTo(area->widget()->sizeHint());
     }
     if (content.isEmpty())
-        return;
-    // Room for the scroll area's frame, the tab bar and the dock's title.
+        return QSize();
     const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8;
-    QSize size(content.width() + frame, content.height() + frame + registerMap->tabBar()->sizeHint().height()
-                                             + fontMetrics().height() + 8);
+    return QSize(content.width() + frame + style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                 content.height() + frame + registerMap->tabBar()->sizeHint().height() + fontMetrics().height() + 8);
+}
+
+// The floating register dock opens wide and tall enough for the largest
+// register tab, so the Read and Write buttons at the end of each register's
+// row are in view; it never grows beyond the screen.
+void Quorlin::sizeRegisterDock()
+{
+    QSize size = registerDockContentSize();
+    if (size.isEmpty())
+        return;
+    // Its own size, not the one it had docked.
     QDockWidget *dock = ui.dockWidget_register;
     if (const QScreen *screen = dock->screen() ? dock->screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 0.9);
-    dock->resize(size.expandedTo(dock->size()));
+    dock->resize(size);
+}
+
+void Quorlin::readAllRegisters()
+{
+    if (!registerMap)
+        return;
+    const int pending = registerMap->pendingWrites();
+    if (pending > 0) {
+        const QString text = pending == 1 ? tr("1 register change is not written to the chip yet.")
+                                          : tr("%1 register changes are not written to the chip yet.").arg(pending);
+        if (Vexo_Ui::question(this, tr("Read All"),
+                              text + QLatin1Char(' ') + tr("Reading replaces them by the chip's values. Read anyway?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            != QMessageBox::Yes)
+            return;
+    }
+    registerMap->readAll();
 }
 
 void Quorlin::setHardwareState(bool present)
 {
+    // The bring-up's results and the board's defaults are no change of the
+    // user's.
+    const ProgramChange program(*this);
     hardwarePresent = present;
     updateControls();
     updateWindowTitle();
@@ -252,28 +322,40 @@ void Quorlin::updateWindowTitle()
 
 void Quorlin::closeEvent(QCloseEvent *event)
 {
+    // The user may keep the window for the changes not saved; a close that
+    // is not the user's (a signal) asks nothing.
+    if (!closing && !unattendedClose
+        && !confirmDiscardChanges(tr("Quit"), tr("Save them before quitting?"))) {
+        event->ignore();
+        return;
+    }
     // From here on board events are not answered: a bring-up after the
     // board was shut down would leave it open.
     closing = true;
-    // A run still going on ends first (its loop ends as soon as this returns),
-    // so that no sample read follows the board's shut-down.
-    if (currentRunState != RunState::Idle) {
-        setRunState(RunState::Stopping);
-        finishCaptureThread(1500);
-    }
-    if (!captureThread.isRunning())
+    // A run still going on ends first, here and now, with what it does at
+    // its end (the sensor check sets the bias back), so that no board call
+    // follows the board's shut-down.
+    bool threadEnded = measurement.finishNow(1500);
+    if (!threadEnded)
+        qWarning("The capture thread did not end; the board is left open");
+    if (threadEnded)
         ReleaseDLLEventCallback();
-    if (hardwarePresent && !boardClosed) {
-        if (captureThread.isRunning()) {
-            qWarning("The capture thread did not end; the board is left open");
-        } else {
-            CloseBoard();
-            boardClosed = true;
-        }
+    if (hardwarePresent && !boardClosed && threadEnded) {
+        CloseBoard();
+        boardClosed = true;
+    }
+    measurement.setBoardAvailable(!boardClosed);
+    // The window's own dialogs without a parent go with it: one left open
+    // would keep the program running without its window.
+    closeWaitDialog();
+    for (QDialog *dialog : {static_cast<QDialog *>(&featureTour), static_cast<QDialog *>(&tutorialPlayer)}) {
+        if (dialog->isVisible())
+            dialog->reject();
     }
     saveSettings();
     saveCustomSensors();
     event->accept();
+    emit closed();
 }
 
 void Quorlin::showEvent(QShowEvent *event)

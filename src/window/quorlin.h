@@ -17,7 +17,10 @@
 #include <QMultiMap>
 #include <QSqlDatabase>
 #include <QSqlRecord>
+#include <QTimer>
 #include <QString>
+#include <QTimer>
+#include <QUndoStack>
 #include <QUrl>
 #include <QVector>
 #include <functional>
@@ -28,18 +31,23 @@
 #include "help/vexo_featuretour.h"
 #include "help/vexo_tutorialplayer.h"
 #include "measurement/vexo_capturethread.h"
+#include "measurement/vexo_measurement.h"
 #include "measurement/vexo_runparameters.h"
 #include "measurement/vexo_series.h"
 #include "persistence/vexo_runstore.h"
 #include "ui_quorlin.h"
+#include "window/vexo_configurationchange.h"
 #include "window/vexo_filefolders.h"
 
 class QGraphicsSvgItem;
+class QDialog;
 class QLabel;
+class QToolButton;
 class QSqlTableModel;
 class Vexo_GraphicsProxyWidget;
 class Vexo_GraphicsRegisterItem;
 class Vexo_RegisterMap;
+class Vexo_DocumentViewer;
 class Vexo_RunsDialog;
 
 class Quorlin : public QMainWindow
@@ -51,19 +59,26 @@ class Quorlin : public QMainWindow
     // in the order of their virtual slots.
 
 public:
-    // A measurement is idle, running, or stopping (asked to end, ending).
-    // The state has one setter; what the user may do follows from it.
-    enum class RunState { Idle, Running, Stopping };
+    // A measurement is idle, running, or stopping (asked to end, ending);
+    // the run itself (Vexo_Measurement) keeps the state, with its one
+    // setter, and the window follows it. What the user may do follows from
+    // it.
+    using RunState = Vexo_Measurement::State;
     // How a run ended: it had all its samples, the user stopped it, a
     // block did not come (in time, or at all from a board that stopped
     // delivering), or a transfer of the run itself failed.
-    enum class RunEnd { Completed, Stopped, TimedOut, Fault };
+    using RunEnd = Vexo_Measurement::End;
 
     Quorlin(const QString &deviceName, int interfaceType, QWidget *parent = nullptr);
     ~Quorlin() override;
 
-    RunState runState() const { return currentRunState; }
+    // The run's state as the window sees it: running from the moment the
+    // window locks itself for a run (its registers are written first) and
+    // stopping until the window has done with the run's end.
+    RunState runState() const;
     RunEnd lastRunEnd() const { return runEnd; }
+    // The run: the window starts it and observes it.
+    Vexo_Measurement &run() { return measurement; }
 
     // Applies the result of a board initialisation run.
     void setHardwareState(bool present);
@@ -85,15 +100,22 @@ public:
     // other initialisation run is in progress.
     void handlePendingBoardEvent();
 
-    // Settings file, read after the window is shown, written at close
-    // (src/persistence/quorlin_settings.cpp).
+    // Settings file, read after the window is shown, written when a
+    // preference changes and at close (src/persistence/quorlin_settings.cpp).
     void loadSettings();
     void saveSettings();
+    // A preference changed: the file is written shortly (once the settings
+    // have been read).
+    void preferencesChanged();
 
     // Sensor models and selection (src/sensors/quorlin_sensors.cpp).
     void setupSensorModels();
     QSqlRecord findSensorRecord(const QString &type, const QString &partNumber) const;
     bool activateSensor(const QString &type, const QString &partNumber);
+    // No sensor is active any more (its record is gone, an undo): the
+    // diagram's caption, the schematic and the measurement tab go with it;
+    // a device window also drops what it showed of the sensor.
+    virtual void clearActiveSensor();
     bool readCharacteristic(const QSqlRecord &record, const QString &prefix, double &value, QString &unit) const;
 
     // The custom sensor store (src/sensors/quorlin_customsensors.cpp).
@@ -110,6 +132,25 @@ public:
     // Applies a configuration file (what loadConfigXml does after its dialog).
     bool loadConfigFile(const QString &fileName);
 
+    // The configuration in use and its changes (src/window/quorlin_changes.cpp).
+    // What a configuration file of the window would hold now.
+    Vexo_ConfigurationState configurationState();
+    // The configuration file last saved or loaded (empty: none), and whether
+    // the window now holds something else than it (or, without a file, than
+    // at start).
+    QString configurationFile() const { return currentConfigurationFile; }
+    bool hasUnsavedChanges();
+    // Asks, when there are unsaved changes, whether to save them before
+    // what the question names throws them away: true when the caller may go
+    // on (saved, or given up).
+    bool confirmDiscardChanges(const QString &title, const QString &question);
+    // The next close is not the user's (a signal, a logout): nothing is asked.
+    void setUnattendedClose(bool unattended) { unattendedClose = unattended; }
+    QUndoStack *undoStack() { return &changes; }
+    // Takes every change made until now into the record: the user's as an
+    // undoable step, the program's own as the new starting point.
+    void settleChanges();
+
     // Measured statistics and display (src/measurement/quorlin_display.cpp).
     void updateYScaleInputs();
     // The display index whose quantity the fixed-range inputs are given in:
@@ -122,18 +163,37 @@ public:
     // Files, recent configurations and the status bar (src/window/quorlin_files.cpp).
     // Shows a message in the status bar (timeout in milliseconds, 0: until replaced).
     void showStatusMessage(const QString &text, int timeout = 10000);
+    // The status bar's count of register fields not yet written to the chip.
+    void showPendingWrites();
     // The status bar's board name: the board and DUT the last bring-up found,
     // plainly marked when the board library is the simulated board.
     QString boardStatusText(bool present) const;
     Vexo_FileFolders &folders() { return fileFolders; }
     QStringList recentConfigurations() const { return recentFiles; }
+    // Why Run cannot start a measurement now ("Choose a sensor first"); empty
+    // when it can. Run's and the Measurement tab's tool tips say it.
+    QString runUnavailableReason() const;
+    void updateRunHints();
     // Data the measurement export writes into its header, as of the start of
-    // the last run.
+    // the last run: the run's record (runRecord()) as the exports describe it.
     void noteRunStart();
 
     // The run store (src/persistence/quorlin_runs.cpp): every run recorded
-    // as it happens. The store is opened on first use.
+    // as it happens. The store is made on first use; openRunStore() opens
+    // it in the background as the program starts (runs left open by a
+    // program that is gone are marked interrupted then, and the status bar
+    // says so).
     Vexo_RunStore *runStore();
+    void openRunStore();
+    // Gives the store the size limit of the settings; a value there that is
+    // not a size the Runs dialog can show is refused with a message, and
+    // the default is kept.
+    void applyRunStoreLimit();
+    // The record of a run started now with the window's set-up; its start
+    // is the one noteRunStart() took.
+    Vexo_RunRecord runRecord();
+    // Hexadecimal digits of a register value in the exports.
+    int exportRegisterDigits() const;
     // Starts recording a run with the window's set-up (after the changed
     // registers are written), hands over the raw words of samples first ..
     // first + count - 1 after they were converted, and ends the recording.
@@ -144,6 +204,9 @@ public:
     // its codes convert again without the window. Not one of the device
     // hooks: the base window has no conversion of its own.
     virtual ZR2200Calc::Conversion runConversion();
+    // The bias of the current set-up (working minus reference electrode,
+    // V), kept with a recorded run; NaN where the window has none.
+    virtual double runBiasVoltage();
     Vexo_RunsDialog *runsWindow() const { return runsDialog; }
 
     // The 25 device hooks, in slot order.
@@ -202,14 +265,32 @@ public slots:
     // src/measurement/quorlin_run.cpp
     void afterCaptureError();
 
+    // Register map ▸ Read All: reads every register, after asking when
+    // changes have not been written to the chip yet.
+    void readAllRegisters();
+
     // src/persistence/quorlin_settings.cpp
     void checkUpdate();
 
     // src/persistence/quorlin_runs.cpp
     // File > Runs...: the stored runs.
     void showRuns();
+
+    // src/window/quorlin_changes.cpp
+    // Something the configuration file holds may have changed.
+    void noteChange();
+    // Edit > Undo and Redo.
+    void undoChange();
+    void redoChange();
     // Tells the user, once per run, that recording stopped.
     void runRecordingFailed();
+    // Tells the user what the run store's opening found.
+    void runStoreOpened();
+
+signals:
+    // The window has closed (its close was accepted): the board is closed
+    // and the user's files are written.
+    void closed();
 
 protected:
     // A value of the configuration being loaded that was not applied (its
@@ -243,6 +324,7 @@ protected:
     void setupRegisterMap(int interfaceType);
     // Gives the floating register dock the size of its largest tab (within the screen).
     void sizeRegisterDock();
+    QSize registerDockContentSize() const;
     // Names the board library's diagnostic file after the device in use
     // (~/.Quorlin/diag_<device>.txt); it only configures the library.
     void nameBoardDiagnosticFile();
@@ -256,9 +338,13 @@ protected:
     // Address of a document; the defaults point at pages in docs/ (src/help/quorlin_help.cpp).
     QString documentAddress(const QString &key) const;
     // Hands the address to the desktop if it is a web page or a file in docs/;
-    // a refused address and one the desktop cannot open are reported in a
-    // warning box titled failureTitle. True when the desktop opened it.
+    // when the desktop has no program for it, a page or picture of docs/ is
+    // shown in the program's own viewer. A refused address and one that
+    // cannot be shown are reported in a warning box titled failureTitle (for
+    // a file, with where it is). True when the document was opened.
     bool openAddress(const QUrl &url, const QString &failureTitle);
+    // The program's own document viewer, made on first use.
+    Vexo_DocumentViewer *documentViewer();
 
     // Parses the XML file into doc (src/persistence/quorlin_config.cpp). A
     // file that cannot be opened is reported with openFailure (none: not at
@@ -279,6 +365,37 @@ protected:
     void moveDisplayKeys(int from, int by);
     // Converts the fixed-range inputs into the quantity of displayMode.
     void carryYScaleRange(int displayMode);
+    // Puts the converter's whole span, in the quantity the fixed-range
+    // inputs are given in, into the range map (for updateYScaleInputs).
+    void showYScaleSpan();
+
+    // The configuration's changes (src/window/quorlin_changes.cpp).
+    // While one exists, the changes made are the program's own (a load, a
+    // switch, a bring-up): they are no step to undo. Changes made before it
+    // are settled first.
+    class ProgramChange
+    {
+    public:
+        explicit ProgramChange(Quorlin &window);
+        ~ProgramChange();
+        ProgramChange(const ProgramChange &) = delete;
+        ProgramChange &operator=(const ProgramChange &) = delete;
+
+    private:
+        Quorlin &window;
+    };
+    void setupChanges();
+    // Starts recording changes from the state the window is in now.
+    void startTrackingChanges();
+    // The configuration file in use is fileName (empty: none), holding the
+    // window's state as it is now; loaded: the changes made before are no
+    // longer steps to undo.
+    void configurationInUse(const QString &fileName, bool loaded);
+    // Goes to the state to, from the state from that the window is in: the
+    // values that differ (every field when the sensor does) are put back.
+    void restoreConfiguration(const Vexo_ConfigurationState &to, const Vexo_ConfigurationState &from);
+    void updateUndoActions();
+    void showConfigurationStatus();
 
     // Status bar, file folders, recent list, extra shortcuts (src/window/quorlin_files.cpp).
     void setupFiles();
@@ -286,22 +403,23 @@ protected:
     void updateRecentMenu();
     void restoreFileSettings();
     void storeFileSettings();
-    // Places the floating register dock beside the central area the first
-    // time it is shown (unless the user's placement was restored).
+    // Places the floating register dock beside the central area, with the
+    // size of its largest tab, the first time it floats (unless the user's
+    // placement was restored); docked at a side, gives it the width of its
+    // rows, within a part of the window, the first time it is shown.
     void placeRegisterDock();
 
     // The run (src/measurement/quorlin_run.cpp).
-    // The measurement loop of every window: starts the capture thread with
-    // the run's parameters and takes its blocks until the run is stopped,
-    // complete or a block does not come; beforeBlock (the device's sensor
-    // check) runs before each block with the samples taken so far and ends
-    // the run by returning false. The GUI thread waits in short slices and
-    // handles events in between. What the thread read after the last whole
-    // block is converted too. Returns how the run ended (also kept in
-    // lastRunEnd()).
-    RunEnd consumeBlocks(const Vexo_RunParameters &run, const std::function<bool(qint64)> &beforeBlock = {});
-    // The one setter of the run state.
-    void setRunState(RunState state);
+    // Starts the run of every window with the run's parameters: the run
+    // takes the capture thread's blocks as they come, and the window
+    // converts and draws each (blockTaken) until the run is stopped,
+    // complete or a block does not come. gate (the device's sensor check)
+    // runs before each block with the samples taken so far and ends the run
+    // by returning false; beforeEnd runs once the capture thread has ended.
+    // What the thread read after the last whole block is converted too.
+    // Returns at once; the run's end comes later (measurementFinished).
+    void startMeasurement(const Vexo_RunParameters &run, Vexo_Measurement::BlockGate gate = {},
+                          Vexo_Measurement::BeforeEnd beforeEnd = {});
     // Enables what the run state and the hardware allow: the window is
     // locked during a run; board actions and loading a configuration wait
     // for the end of the run and need hardware where they talk to it.
@@ -320,7 +438,10 @@ protected:
     QSqlDatabase database;
     QSqlTableModel *helpBarModel = nullptr;
     Vexo_InitDLLDialog initDialog;
-    Vexo_CaptureThread captureThread;
+    // The run, with the capture thread it owns (captureThread is that
+    // thread, under the name the measurement code has always used).
+    Vexo_Measurement measurement;
+    Vexo_CaptureThread &captureThread = measurement.captureThread();
     Vexo_RegisterMap *registerMap = nullptr;
     QGraphicsSvgItem *backgroundItem = nullptr;
     QGraphicsSvgItem *sensorIconItem = nullptr;
@@ -353,11 +474,22 @@ protected:
     bool registerDataUsable = true;
     bool registerDataReported = false;
 
+    // The settings file's device (the one the window started with), whether
+    // loadSettings() has read it, the timer that writes a changed
+    // preference, and whether a failed write has been told.
+    QString settingsDevice;
+    bool settingsLoaded = false;
+    QTimer settingsTimer;
+    bool settingsFailureTold = false;
+
     Vexo_FileFolders fileFolders;
     QStringList recentFiles;
     QLabel *boardStatusLabel = nullptr;
+    QToolButton *pendingWritesButton = nullptr;
+    // When the last run started (noteRunStart()), in local time.
     QDateTime runStartTime;
     bool registerDockPlaced = false;
+    bool registerDockSized = false;
 
     // A board event that arrives while a measurement runs is held until the
     // run has ended (the board library is not safe for two threads).
@@ -370,40 +502,71 @@ protected:
     bool sensorActivating = false;
     // Set while an initialisation run for a board event is in progress.
     bool boardEventRunning = false;
+    // Set while the end of a run is being told (its warning): board events
+    // wait for it.
+    bool boardEventsHeld = false;
 
     // The elements of the custom sensor file keptCustomSensorsFile that did
     // not become custom rows (see loadCustomSensors), written back with them.
     QDomDocument keptCustomSensors;
     QString keptCustomSensorsFile;
 
+    // The changes (see quorlin_changes.cpp): the steps to undo, the state of
+    // the last step (or start), the state of the configuration file in use,
+    // and what happened since the last step.
+    QUndoStack changes;
+    Vexo_ConfigurationState recordedState;
+    Vexo_ConfigurationState savedState;
+    QString currentConfigurationFile;
+    QTimer settleTimer;
+    bool trackingChanges = false;
+    bool userChanged = false;
+    int programChanges = 0;
+    bool restoringConfiguration = false;
+    // No file in use and no change of the user's yet: the program's own steps
+    // (bring-up, board defaults) are the state to compare with.
+    bool configurationPristine = true;
+    bool unattendedClose = false;
+    QLabel *configurationLabel = nullptr;
+
     // The run store and its dialog, made on first use.
     std::unique_ptr<Vexo_RunStore> store;
     Vexo_RunsDialog *runsDialog = nullptr;
+    Vexo_DocumentViewer *viewer = nullptr;
 
 private:
     // The run (src/measurement/quorlin_run.cpp).
-    enum class BlockWait { Arrived, StopAsked, TimedOut, ProducerEnded };
-    // Waits for a block of samples up to the time-out, in short slices.
-    BlockWait waitForBlock(int block, int timeoutMs);
-    // Tells the capture thread to stop and waits for it, in short slices,
-    // with the waiting dialog after the first moments; false when it has not
-    // ended within boundMs (0: no bound).
-    bool finishCaptureThread(int boundMs);
-    // Converts the samples the thread read beyond the consumed ones, up to
-    // limit samples of the run (-1: all).
-    void keepReadSamples(qint64 consumed, qint64 limit);
-    // The reason a block did not come, for the time-out warning.
-    QString missingBlockReason() const;
+    // Follows the run's state: what is locked, the waiting dialog.
+    void measurementStateChanged(RunState state);
+    // Converts and shows a block the run has taken.
+    void measurementBlockTaken(qint64 first, qint64 count);
+    // The window's part of a run's end: unlocked, final figures, the
+    // time-out warning, the status bar's word on it.
+    void measurementFinished(RunEnd how, const QString &reason, qint64 kept);
+    // The dialog shown while a stopping run waits for the capture thread.
+    void showWaitDialog();
+    void closeWaitDialog();
+    // Ends a run the window locked itself for but did not start (its
+    // registers could not be written, or nothing to measure).
+    void abandonRunStart(const QString &reason);
     // Progress bar and status bar text of the run.
     void showRunProgress();
 
-    RunState currentRunState = RunState::Idle;
     RunEnd runEnd = RunEnd::Completed;
-    Vexo_RunParameters currentRun;
-    qint64 runConsumed = 0;
-    QElapsedTimer runClock;
     QLabel *runStatusLabel = nullptr;
     bool boardClosed = false;
+    // From the Run click until the run has started (its registers are
+    // written meanwhile), and from the run's end until the window has done
+    // with it.
+    bool runStarting = false;
+    bool runEnding = false;
+    bool measurementStarted = false;
+    bool cursorForRun = false;
+    // What the status bar says about the last run's end.
+    QString lastRunText;
+    QTimer waitDialogTimer;
+    QDialog *waitDialog = nullptr;
+    bool waitCursor = false;
 };
 
 #endif

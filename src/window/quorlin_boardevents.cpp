@@ -30,7 +30,7 @@ void Quorlin::handlePendingBoardEvent()
 {
     // A measurement holds the event until it has ended (the board library is
     // not safe for two threads); a run in progress picks it up when it ends.
-    if (runState() != RunState::Idle || closing || boardEventRunning || initDialog.isVisible())
+    if (runState() != RunState::Idle || closing || boardEventRunning || boardEventsHeld || initDialog.isVisible())
         return;
     disconnect(&initDialog, &QDialog::finished, this, &Quorlin::handlePendingBoardEvent);
     boardEventRunning = true;

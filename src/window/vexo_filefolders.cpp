@@ -36,6 +36,11 @@ QString Vexo_FileFolders::settingKey(Kind kind)
     return QString();
 }
 
+QString Vexo_FileFolders::formatKey(Kind kind)
+{
+    return kind == Data ? QStringLiteral("dataExportFormat") : QString();
+}
+
 bool Vexo_FileFolders::isProgramFolder(const QString &path) const
 {
     const QString folder = cleanAbsolute(path);
@@ -83,7 +88,12 @@ void Vexo_FileFolders::remember(Kind kind, const QString &fileName)
 {
     if (fileName.isEmpty())
         return;
-    folders.insert(kind, cleanAbsolute(QFileInfo(fileName).absolutePath()));
+    const QString folder = cleanAbsolute(QFileInfo(fileName).absolutePath());
+    if (folders.value(kind) == folder)
+        return;
+    folders.insert(kind, folder);
+    if (changed)
+        changed();
 }
 
 QString Vexo_FileFolders::namePart(const QString &text)
@@ -94,17 +104,34 @@ QString Vexo_FileFolders::namePart(const QString &text)
     return part;
 }
 
-QString Vexo_FileFolders::suggestedName(const QString &extension, const QDateTime &when, const QString &what) const
+namespace {
+
+QString nameWithPrefix(const QString &prefix, const QString &extension, const QDateTime &when, const QString &what)
 {
     QStringList parts;
-    const QString prefix = namePrefix ? namePrefix() : QString();
     if (!prefix.isEmpty())
         parts << prefix;
     if (!what.isEmpty())
-        parts << namePart(what);
-    const QDateTime time = when.isValid() ? when : QDateTime::currentDateTime();
+        parts << Vexo_FileFolders::namePart(what);
+    const QDateTime time = when.isValid() ? when.toLocalTime() : QDateTime::currentDateTime();
     parts << time.toString(QStringLiteral("yyyy-MM-dd_HHmm"));
     return parts.join(QLatin1Char('_')) + QLatin1Char('.') + extension;
+}
+
+} // namespace
+
+QString Vexo_FileFolders::suggestedName(const QString &extension, const QDateTime &when, const QString &what) const
+{
+    return nameWithPrefix(namePrefix ? namePrefix() : QString(), extension, when, what);
+}
+
+QString Vexo_FileFolders::nameFor(const QString &device, const QString &sensorType, const QString &extension,
+                                  const QDateTime &when, const QString &what)
+{
+    QString prefix = namePart(device);
+    if (!sensorType.isEmpty())
+        prefix += (prefix.isEmpty() ? QString() : QStringLiteral("_")) + namePart(sensorType);
+    return nameWithPrefix(prefix, extension, when, what);
 }
 
 void Vexo_FileFolders::restore(const QMap<QString, QString> &settings)
@@ -115,6 +142,11 @@ void Vexo_FileFolders::restore(const QMap<QString, QString> &settings)
             folders.remove(kind);
         else
             folders.insert(kind, folder);
+        const QString format = formatKey(kind).isEmpty() ? QString() : settings.value(formatKey(kind)).trimmed();
+        if (format.isEmpty())
+            formats.remove(kind);
+        else
+            formats.insert(kind, format);
     }
 }
 
@@ -123,5 +155,7 @@ void Vexo_FileFolders::store(QMap<QString, QString> &settings) const
     for (Kind kind : {Configuration, Registers, Data}) {
         if (folders.contains(kind))
             settings.insert(settingKey(kind), folders.value(kind));
+        if (formats.contains(kind) && !formatKey(kind).isEmpty())
+            settings.insert(formatKey(kind), formats.value(kind));
     }
 }

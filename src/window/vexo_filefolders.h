@@ -39,11 +39,30 @@ public:
     QString suggestedName(const QString &extension, const QDateTime &when = QDateTime(),
                           const QString &what = QString()) const;
     void setNamePrefix(const std::function<QString()> &provider) { namePrefix = provider; }
+    // Called whenever a remembered folder changes (to keep it at once).
+    void setChangeHandler(const std::function<void()> &handler) { changed = handler; }
+    // The same name for a device and sensor type of the caller's (a stored
+    // run's), instead of the provider's.
+    static QString nameFor(const QString &device, const QString &sensorType, const QString &extension,
+                           const QDateTime &when = QDateTime(), const QString &what = QString());
 
-    // The folders as settings attributes, and back.
+    // The format (a file name suffix such as "csv") last saved in, which a
+    // save dialog of that kind of file opens with; empty when none yet.
+    QString format(Kind kind) const { return formats.value(kind); }
+    void rememberFormat(Kind kind, const QString &suffix)
+    {
+        if (formats.value(kind) == suffix)
+            return;
+        formats.insert(kind, suffix);
+        if (changed)
+            changed();
+    }
+
+    // The folders and formats as settings attributes, and back.
     void restore(const QMap<QString, QString> &settings);
     void store(QMap<QString, QString> &settings) const;
     static QString settingKey(Kind kind);
+    static QString formatKey(Kind kind);
 
     void setProgramFolders(const QStringList &paths) { programFolders = paths; }
     bool isProgramFolder(const QString &path) const;
@@ -59,8 +78,10 @@ private:
     bool usable(const QString &path, bool saving) const;
 
     QMap<Kind, QString> folders;
+    QMap<Kind, QString> formats;
     QStringList programFolders;
     std::function<QString()> namePrefix;
+    std::function<void()> changed;
 };
 
 #endif

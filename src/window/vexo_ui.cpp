@@ -3,12 +3,22 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QList>
+#include <QPointer>
 
 namespace Vexo_Ui {
 
 namespace {
 Responder *currentResponder = nullptr;
+bool nobodyThere = false;
+
+// The notices on screen: the same notice again is not a second box.
+QList<QPointer<QMessageBox>> &shownNotices()
+{
+    static QList<QPointer<QMessageBox>> notices;
+    return notices;
 }
+} // namespace
 
 void setResponder(Responder *responder)
 {
@@ -18,6 +28,16 @@ void setResponder(Responder *responder)
 Responder *responder()
 {
     return currentResponder;
+}
+
+void setUnattended(bool unattended)
+{
+    nobodyThere = unattended;
+}
+
+bool isUnattended()
+{
+    return nobodyThere;
 }
 
 QMessageBox::StandardButton defaultAnswer(const Message &message)
@@ -33,17 +53,39 @@ QMessageBox::StandardButton defaultAnswer(const Message &message)
 
 QMessageBox::StandardButton message(const Message &message)
 {
+    if (nobodyThere) {
+        const QString text = QString(message.text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        if (message.icon == QMessageBox::Critical)
+            qCritical("%s: %s", qUtf8Printable(message.title), qUtf8Printable(text));
+        else
+            qWarning("%s: %s", qUtf8Printable(message.title), qUtf8Printable(text));
+        return defaultAnswer(message);
+    }
     if (currentResponder)
         return currentResponder->message(message);
+    return show(message);
+}
+
+QMessageBox::StandardButton show(const Message &message)
+{
     if (message.about) {
         QMessageBox::about(message.parent, message.title, message.text);
         return QMessageBox::Ok;
     }
     if (message.modeless) {
+        QList<QPointer<QMessageBox>> &notices = shownNotices();
+        notices.removeAll(nullptr);
+        for (const QPointer<QMessageBox> &shown : qAsConst(notices)) {
+            if (shown->isVisible() && shown->windowTitle() == message.title && shown->text() == message.text) {
+                shown->raise();
+                return QMessageBox::Ok;
+            }
+        }
         auto *box = new QMessageBox(message.icon, message.title, message.text, QMessageBox::Ok, message.parent);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::NonModal);
         box->show();
+        notices.append(box);
         return QMessageBox::Ok;
     }
     QMessageBox box(message.icon, message.title, message.text, message.buttons, message.parent);
@@ -58,6 +100,7 @@ static QMessageBox::StandardButton show(QMessageBox::Icon icon, QWidget *parent,
 {
     return message(Message{icon, parent, title, text, buttons, defaultButton});
 }
+
 
 QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
                                      QMessageBox::StandardButtons buttons)
@@ -101,6 +144,8 @@ void notice(QWidget *parent, const QString &title, const QString &text)
 static QString fileName(bool save, QWidget *parent, const QString &caption, const QString &directory,
                         const QString &filter, QString *selectedFilter)
 {
+    if (nobodyThere)
+        return QString();
     if (currentResponder) {
         FileRequest request;
         request.save = save;
@@ -108,6 +153,8 @@ static QString fileName(bool save, QWidget *parent, const QString &caption, cons
         request.caption = caption;
         request.directory = directory;
         request.filter = filter;
+        if (selectedFilter)
+            request.selectedFilter = *selectedFilter;
         return currentResponder->fileName(request, selectedFilter);
     }
     return save ? QFileDialog::getSaveFileName(parent, caption, directory, filter, selectedFilter)
@@ -135,6 +182,8 @@ bool openUrl(const QUrl &url)
 
 int exec(QDialog *dialog)
 {
+    if (nobodyThere)
+        return QDialog::Rejected;
     if (currentResponder)
         return currentResponder->exec(dialog);
     return dialog->exec();

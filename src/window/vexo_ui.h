@@ -33,6 +33,7 @@ struct FileRequest {
     QString caption;
     QString directory;
     QString filter;
+    QString selectedFilter; // the filter the dialog opens with
 };
 
 class Responder {
@@ -50,6 +51,14 @@ public:
 void setResponder(Responder *responder);
 Responder *responder();
 
+// Nobody is there to answer (the program closes on a signal: a logout, a
+// shut-down): from then on no box or dialog waits for a person. A box's
+// text goes to the log and standard error and it is answered with its
+// default (defaultAnswer()); a modal dialog is rejected, a file dialog
+// cancelled. Takes precedence over the responder.
+void setUnattended(bool unattended);
+bool isUnattended();
+
 // The answer to a box that nobody is there to answer (every responder that
 // stands in for the user gives it when it has no scripted answer): the box's
 // default button, otherwise the first of its buttons in the toolkit's order
@@ -57,6 +66,9 @@ Responder *responder();
 QMessageBox::StandardButton defaultAnswer(const Message &message);
 
 QMessageBox::StandardButton message(const Message &message);
+// The box itself, on screen, whatever the responder (a responder that lets
+// a person answer a box uses it).
+QMessageBox::StandardButton show(const Message &message);
 QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
                                      QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text,

@@ -69,6 +69,11 @@ class TestJourney : public QObject
     static void readAllAndSave(Program &program, const QString &logFile, const QString &csv)
     {
         const int before = registerReads(Vexo_Test::readFile(logFile)).size();
+        // Changes not written yet (after a switch the chip's values are not
+        // known to the new map) are given up for what the chip holds.
+        const bool asked = program.command(QStringLiteral("visible toolButton_pendingWrites")) == QLatin1String("1");
+        if (asked)
+            QCOMPARE(program.command(QStringLiteral("answer Yes")), QStringLiteral("ok"));
         QCOMPARE(program.command(QStringLiteral("click action_readAllRegisters")), QStringLiteral("ok"));
         QVERIFY2(program.waitFor(QStringLiteral("title"),
                                  [&](const QString &) { return registerReads(Vexo_Test::readFile(logFile)).size() >= before + 5; },
@@ -89,7 +94,11 @@ class TestJourney : public QObject
         }
         QCOMPARE(addresses, QList<int>({0x00, 0x01, 0x10, 0x11, 0x12}));
         QCOMPARE(Vexo_Test::readFile(csv), expected);
-        const QStringList boxes = program.messages();
+        QStringList boxes = program.messages();
+        if (asked) {
+            QVERIFY2(boxes.value(0).startsWith(QLatin1String("Question|Read All|")), qPrintable(boxes.value(0)));
+            boxes.removeFirst();
+        }
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(boxes.first().startsWith(QLatin1String("FileDialog|Save File|")), qPrintable(boxes.first()));
     }

@@ -13,6 +13,7 @@
 #include "boardtest.h"
 #include "device/zr2200.h"
 #include "openedwindow.h"
+#include "runwait.h"
 
 namespace {
 
@@ -146,13 +147,14 @@ private slots:
         startUp(window);
         QCOMPARE(runs, 1);
 
-        window.setRunState(Quorlin::RunState::Running);
+        Vexo_Test::startContinuousRun(window);
+        QCOMPARE(window.runState(), Quorlin::RunState::Running);
         QCoreApplication::postEvent(&window, new Vexo_EbDllCallbackEvent(1));
         QCoreApplication::postEvent(&window, new Vexo_EbDllCallbackEvent(2));
         QCoreApplication::sendPostedEvents(&window);
         QCOMPARE(runs, 1);
 
-        window.setRunState(Quorlin::RunState::Idle);
+        QVERIFY(Vexo_Test::stopRun(window));
         window.handlePendingBoardEvent();
         QCOMPARE(runs, 2);
         window.handlePendingBoardEvent();

@@ -12,6 +12,7 @@
 
 #include "device/zr2200.h"
 #include "openedwindow.h"
+#include "runwait.h"
 #include "sensors/vexo_custominputspinbox.h"
 
 namespace DeviceFixture {

@@ -32,6 +32,8 @@ private slots:
     void gainChoice_data();
     void gainChoice();
     void gasTargetWithoutCurrentIsInfinite();
+    void gasGainKeepsTheOutputInsideTheSpan_data();
+    void gasGainKeepsTheOutputInsideTheSpan();
     void nearestValue_data();
     void nearestValue();
     void loadChoice_data();
@@ -41,6 +43,8 @@ private slots:
     void rangeRoundTrip();
     void rangeOfCurrentWithoutGain();
     void gasRangeToCurrents();
+    void externalSettingNumbers_data();
+    void externalSettingNumbers();
 };
 
 void tst_ZR2200Calc::rawToCode_data()
@@ -232,6 +236,38 @@ void tst_ZR2200Calc::gasTargetWithoutCurrentIsInfinite()
     COMPARE_NEAR(finite, 3.0 / 2.5 / 0.2 / 1e-6, 1e-3);
 }
 
+void tst_ZR2200Calc::gasGainKeepsTheOutputInsideTheSpan_data()
+{
+    // The ZR2200's steps; a converter reference of 1 V reads up to just
+    // under 2 V.
+    QTest::addColumn<double>("r");
+    QTest::addColumn<double>("vz");
+    QTest::addColumn<double>("fullScale");
+    QTest::addColumn<int>("code");
+    QTest::newRow("inside: kept") << 80000.0 << 0.2 << 32.5e-6 << 5;
+    QTest::newRow("inside, smaller than needed: kept") << 1000.0 << 0.2 << 32.5e-6 << 1;
+    QTest::newRow("above the span: 35K") << 200000.0 << 0.2 << 32.5e-6 << 5;
+    QTest::newRow("just inside at the top") << 1e9 << 0.2 << 1.79996 / 350000.0 << 7;
+    QTest::newRow("just above the top") << 1e9 << 0.2 << 1.8 / 350000.0 << 6;
+    QTest::newRow("below zero: 14K") << 1e9 << 2.0 / 3 << -21e-6 << 4;
+    QTest::newRow("no current: the target's") << std::numeric_limits<double>::infinity() << 2.0 / 3 << 0.0 << 7;
+    QTest::newRow("none fits: the smallest") << 1e6 << 0.2 << 1e-3 << 1;
+}
+
+void tst_ZR2200Calc::gasGainKeepsTheOutputInsideTheSpan()
+{
+    QFETCH(double, r);
+    QFETCH(double, vz);
+    QFETCH(double, fullScale);
+    QFETCH(int, code);
+    const QList<double> resistances{2750, 3500, 7000, 14000, 35000, 120000, 350000};
+    QCOMPARE(chooseGasGainCode(resistances, r, vz, fullScale, 1.0), code);
+    COMPARE_NEAR(spanLow(1.0), 0.0, 1e-12);
+    COMPARE_NEAR(spanHigh(1.0), 1.0 + 32767.0 / 32768.0, 1e-12);
+    // A code without an item is no candidate.
+    QCOMPARE(chooseGasGainCode({0, 20000, 40000}, 30000, 0.2, 1e-4, 1.0), 2);
+}
+
 void tst_ZR2200Calc::nearestValue_data()
 {
     QTest::addColumn<QList<double>>("list");
@@ -361,6 +397,39 @@ void tst_ZR2200Calc::gasRangeToCurrents()
     QVERIFY(boundToVoltage(c, 2, 100.0, high));
     COMPARE_NEAR(quantitiesFromVoltage(c, low).value(3), 3.0, 1e-9);
     COMPARE_NEAR(quantitiesFromVoltage(c, high).value(3), 203.0, 1e-9);
+}
+
+// The external settings' texts of a configuration file as the exports
+// give them: plain numbers in base units, exact, the unit in the name.
+void tst_ZR2200Calc::externalSettingNumbers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("R_EXT 1k") << "r_ext" << "1k" << "r_ext (ohm)" << "1000";
+    QTest::newRow("R_EXT 4.7k, exact") << "r_ext" << "4.7k" << "r_ext (ohm)" << "4700";
+    QTest::newRow("R_EXT 0.5k") << "r_ext" << "0.5k" << "r_ext (ohm)" << "500";
+    QTest::newRow("C_EXT 0p") << "c_ext" << "0p" << "c_ext (F)" << "0";
+    QTest::newRow("C_EXT 220p, exact") << "c_ext" << "220p" << "c_ext (F)" << "2.2e-10";
+    QTest::newRow("C_EXT 1n") << "c_ext" << "1n" << "c_ext (F)" << "1e-09";
+    QTest::newRow("C_EXT in exponent form") << "c_ext" << "1.5e-05p" << "c_ext (F)" << "1.5e-17";
+    QTest::newRow("VRef_EXT without a letter") << "vref_ext" << "4.1" << "vref_ext (V)" << "4.1";
+    QTest::newRow("supply") << "supply" << "5.0" << "supply (V)" << "5";
+    QTest::newRow("IC temperature below zero") << "ic_temp" << "-40" << "ic_temp (degC)" << "-40";
+    QTest::newRow("no number: kept as it is") << "r_ext" << "abc" << "r_ext" << "abc";
+    QTest::newRow("empty: kept") << "supply" << "" << "supply" << "";
+    QTest::newRow("another setting: kept") << "jumper" << "2k" << "jumper" << "2k";
+}
+
+void tst_ZR2200Calc::externalSettingNumbers()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, key);
+    QFETCH(QString, number);
+    const QList<QPair<QString, QString>> numbers = ZR2200Calc::externalSettingNumbers({{name, text}});
+    QCOMPARE(numbers, (QList<QPair<QString, QString>>{{key, number}}));
 }
 
 QTEST_MAIN(tst_ZR2200Calc)

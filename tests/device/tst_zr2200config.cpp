@@ -3,6 +3,7 @@
 // panel, in the register map and on the chip.
 
 #include <QtTest>
+#include <QToolButton>
 #include <memory>
 
 #include "../board/boardtest.h"
@@ -79,7 +80,23 @@ private:
                       .toUtf8());
         out.close();
         scripted->fileNames.enqueue(file);
+        triggerLoad();
+    }
+    // File > Load Configuration; what was changed since the last save is
+    // given up when the window asks (that question is not one of the boxes
+    // the tests look at).
+    void triggerLoad()
+    {
+        const bool asked = window->hasUnsavedChanges();
+        const int before = scripted->messages.size();
+        if (asked)
+            scripted->answers.enqueue(QMessageBox::Discard);
         window->ui.action_loadConfig->trigger();
+        if (asked) {
+            QVERIFY(scripted->messages.size() > before);
+            QCOMPARE(scripted->messages.at(before).title, QStringLiteral("Load Configuration"));
+            scripted->messages.removeAt(before);
+        }
     }
     void select(const char *type, const char *part)
     {
@@ -108,6 +125,11 @@ private slots:
     void modeThreeArrivingKeepsWhatCame();
     void unusableExternalValuesKeepTheCurrentOnes_data();
     void unusableExternalValuesKeepTheCurrentOnes();
+    void calibrationComesBack();
+    void sameStateGivesTheSameBytes();
+    void registerValuesUpToTheirMaximum();
+    void otherDevicesFileNamesItsDevice();
+    void pendingWritesAreShown();
 };
 
 void tst_ZR2200Config::savedStateComesBack_data()
@@ -166,7 +188,7 @@ void tst_ZR2200Config::savedStateComesBack()
     scripted->clear();
 
     scripted->fileNames.enqueue(file);
-    window->ui.action_loadConfig->trigger();
+    triggerLoad();
     QCOMPARE(panelTexts(), texts(saved));
     QCOMPARE(window->activeSensorType(), QStringLiteral("CO"));
     QCOMPARE(window->activePartNumber(), QStringLiteral("BGW-C500"));
@@ -307,6 +329,171 @@ void tst_ZR2200Config::unusableExternalValuesKeepTheCurrentOnes()
     window->convertSamples(0, 1);
     const double millivolts = expected.at(1) == QLatin1String("2.5") ? 524.063 : 628.876;
     COMPARE_NEAR(window->displayValues.value(0).toVector().value(0), millivolts, 1e-3);
+}
+
+// A calibrated sensitivity and offset go into the file and come back after
+// the sensor's activation: the same codes read the same concentration.
+void tst_ZR2200Config::calibrationComesBack()
+{
+    select("CO", "BGW-C500");
+    window->ui.doubleSpinBox_sensitivity->setValue(71.5);
+    window->ui.doubleSpinBox_offset->setValue(4.0);
+    const auto concentration = [this](int code) {
+        double value = 0.0;
+        return ZR2200Calc::displayValue(window->runConversion(), 2, code, value) ? value : qQNaN();
+    };
+    const QList<int> codes{-20000, 1234, 30000};
+    QList<double> before;
+    for (int code : codes)
+        before << concentration(code);
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("calibrated.xml"));
+    scripted->fileNames.enqueue(file);
+    window->ui.action_saveConfig->trigger();
+    const QString text = Vexo_Test::readFile(file);
+    QVERIFY2(text.contains(QLatin1String("sensitivity=\"71.5 nA/ppm\" offset=\"4 nA\"")), qPrintable(text));
+
+    // Another sensor, then the database's values of this one.
+    select("H2S", "BGW-H100");
+    select("CO", "BGW-C500");
+    QCOMPARE(window->ui.doubleSpinBox_sensitivity->value(), 65.0);
+    scripted->clear();
+    scripted->fileNames.enqueue(file);
+    triggerLoad();
+    QCOMPARE(window->ui.doubleSpinBox_sensitivity->value(), 71.5);
+    QCOMPARE(window->ui.doubleSpinBox_offset->value(), 4.0);
+    for (int i = 0; i < codes.size(); ++i)
+        QCOMPARE(concentration(codes.at(i)), before.at(i));
+    QCOMPARE(scripted->shown().filter(QStringLiteral("Warning")), QStringList());
+
+    // A file of an older version, without them, keeps the sensor's own; one
+    // whose values the sensor cannot take names them and keeps them too.
+    loadConfiguration(QDir::current().absoluteFilePath(QStringLiteral("older.xml")),
+                      QStringLiteral("<sensors_list><sensor type=\"CO\" part_number=\"BGW-C500\"/></sensors_list>"));
+    QCOMPARE(window->ui.doubleSpinBox_sensitivity->value(), 65.0);
+    QCOMPARE(window->ui.doubleSpinBox_offset->value(), 0.0);
+    scripted->clear();
+    loadConfiguration(QDir::current().absoluteFilePath(QStringLiteral("odd.xml")),
+                      QStringLiteral("<sensors_list><sensor type=\"CO\" part_number=\"BGW-C500\" sensitivity=\"0.07 uA/ppm\" "
+                                     "offset=\"4 uA/%O2\"/></sensors_list>"));
+    QCOMPARE(window->ui.doubleSpinBox_sensitivity->value(), 70.0); // the same unit with another prefix
+    QCOMPARE(window->ui.doubleSpinBox_offset->value(), 0.0);
+    QCOMPARE(scripted->messages.size(), 2);
+    QVERIFY2(scripted->messages.last().text.endsWith(QLatin1String("\noffset: 4 uA/%O2")), qPrintable(scripted->messages.last().text));
+}
+
+// The file's attributes come in one order: the same state, saved twice, is
+// the same file, byte for byte.
+void tst_ZR2200Config::sameStateGivesTheSameBytes()
+{
+    select("CO", "BGW-C500");
+    const QString first = QDir::current().absoluteFilePath(QStringLiteral("first.xml"));
+    const QString second = QDir::current().absoluteFilePath(QStringLiteral("second.xml"));
+    for (const QString &file : {first, second}) {
+        scripted->fileNames.enqueue(file);
+        window->ui.action_saveConfig->trigger();
+    }
+    const QString text = Vexo_Test::readFile(first);
+    QCOMPARE(Vexo_Test::readFile(second), text);
+    for (const char *line : {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Quorlin_config version=\"2.0.3.0\" "
+                             "device_name=\"ZR2200\">\n",
+                             "\n    <external_settings vref_ext=\"2.5\" c_ext=\"0p\" r_ext=\"1k\" supply=\"3.3\" ic_temp=\"25\"/>\n",
+                             "\n        <sensor type=\"CO\" part_number=\"BGW-C500\" sensitivity=\"65 nA/ppm\" offset=\"0 nA\"/>\n",
+                             "\n        <register address=\"0x10\" value=\"0x"})
+        QVERIFY2(text.contains(QLatin1String(line)), line);
+}
+
+// Every value a register can hold is taken from a file, up to its largest;
+// one more is not.
+void tst_ZR2200Config::registerValuesUpToTheirMaximum()
+{
+    loadConfiguration(QDir::current().absoluteFilePath(QStringLiteral("full.xml")),
+                      QStringLiteral("<sensors_list/><registers_list><register address=\"0x10\" value=\"0xff\"/>"
+                                     "<register address=\"0x11\" value=\"0x100\"/></registers_list>"));
+    QCOMPARE(window->fieldValue("TIA_GAIN"), 7);
+    QCOMPARE(window->fieldValue("RLOAD"), 3);
+    QCOMPARE(scripted->messages.size(), 1);
+    QVERIFY2(scripted->messages.first().text.endsWith(QLatin1String("\nregister 0x11: 0x100")),
+             qPrintable(scripted->messages.first().text));
+}
+
+// A file of the other variant is refused with both devices named.
+void tst_ZR2200Config::otherDevicesFileNamesItsDevice()
+{
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("other.xml"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("<?xml version=\"1.0\"?>\n<Quorlin_config version=\"2.0.3.0\" device_name=\"ZR2202\"/>\n");
+    out.close();
+    scripted->clear();
+    scripted->fileNames.enqueue(file);
+    triggerLoad();
+    QCOMPARE(scripted->shown(), QStringList(QStringLiteral("Invalid file|File %1 is not a valid configuration file for "
+                                                           "device ZR2200: it was saved for device ZR2202")
+                                                .arg(file)));
+}
+
+// What the chip has not been given yet is marked in the register map and
+// counted in the status bar; writing clears the marks, and Read All asks
+// before it replaces them.
+void tst_ZR2200Config::pendingWritesAreShown()
+{
+    QToolButton *status = window->findChild<QToolButton *>(QStringLiteral("toolButton_pendingWrites"));
+    QVERIFY(status);
+    QVERIFY(status->isHidden());
+    Vexo_RegisterWidget *gain = window->field("TIA_GAIN");
+    QVERIFY(!gain->hasPendingMark());
+    QVERIFY(!gain->editor()->font().bold());
+
+    // A carbon monoxide configuration with 120K and a bias of 4 %.
+    const int gain120K = 6;
+    const int bias4 = 3;
+    loadConfiguration(QDir::current().absoluteFilePath(QStringLiteral("co.xml")),
+                      QStringLiteral("<sensors_list><sensor type=\"CO\" part_number=\"BGW-C500\"/></sensors_list>"
+                                     "<registers_list><register address=\"0x10\" value=\"0x%1\"/>"
+                                     "<register address=\"0x11\" value=\"0x%2\"/></registers_list>")
+                          .arg((gain120K << 2) | 1, 2, 16, QLatin1Char('0'))
+                          .arg(0x80 | bias4, 2, 16, QLatin1Char('0')));
+    QCOMPARE(window->fieldValue("TIA_GAIN"), gain120K);
+    QVERIFY(gain->hasPendingMark());
+    QVERIFY(gain->editor()->font().bold());
+    QCOMPARE(gain->editor()->toolTip(), QStringLiteral("Not written to the chip yet: the chip has External resistance "
+                                                       "(R_EXT). Write All or Run writes it."));
+    const int pending = window->getRegisterMap()->pendingWrites();
+    QVERIFY(pending >= 4); // TIA_GAIN, RLOAD, REF_SOURCE, BIAS, OP_MODE's rule fields
+    QVERIFY(!status->isHidden());
+    QCOMPARE(status->text(), QStringLiteral("%1 register changes not yet written \u2014 Write All").arg(pending));
+    QVERIFY(!window->field("STATUS")->hasPendingMark()); // read-only
+
+    // Read All asks; declined, nothing is read.
+    scripted->clear();
+    scripted->answers.enqueue(QMessageBox::No);
+    window->ui.action_readAllRegisters->trigger();
+    QCOMPARE(scripted->messages.size(), 1);
+    QCOMPARE(scripted->messages.first().title, QStringLiteral("Read All"));
+    QVERIFY2(scripted->messages.first().text.startsWith(QStringLiteral("%1 register changes are not written to the chip yet.").arg(pending)),
+             qPrintable(scripted->messages.first().text));
+    QCOMPARE(window->fieldValue("TIA_GAIN"), gain120K);
+    QCOMPARE(window->fieldValue("BIAS"), bias4);
+
+    // The status bar's button writes them all.
+    status->click();
+    QCOMPARE(sim.chipRegister(0x10) >> 2 & 7, gain120K);
+    QCOMPARE(sim.chipRegister(0x11) & 0xf, bias4);
+    QCOMPARE(window->getRegisterMap()->pendingWrites(), 0);
+    QVERIFY(!gain->hasPendingMark());
+    QVERIFY(!gain->editor()->font().bold());
+    QVERIFY(gain->editor()->toolTip().isEmpty());
+    QVERIFY(status->isHidden());
+
+    // One change, read over when the user says so.
+    window->field("BIAS")->setValue(5);
+    QCOMPARE(status->text(), QStringLiteral("1 register change not yet written \u2014 Write All"));
+    scripted->clear();
+    scripted->answers.enqueue(QMessageBox::Yes);
+    window->ui.action_readAllRegisters->trigger();
+    QCOMPARE(scripted->messages.size(), 1);
+    QCOMPARE(window->fieldValue("BIAS"), bias4);
+    QVERIFY(status->isHidden());
 }
 
 QTEST_MAIN(tst_ZR2200Config)

@@ -59,6 +59,7 @@ private:
         window->ui.doubleSpinBox_sampleLimit->setValue(seconds);
         QVERIFY(window->ui.pushButton_run->isEnabled());
         window->ui.pushButton_run->click();
+        QVERIFY(Vexo_Test::waitForRunEnd(*window));
         QVERIFY(!window->ui.pushButton_run->isChecked());
     }
 
@@ -154,9 +155,13 @@ void tst_ZR2200Run::measuredConcentration()
     window->ui.comboBox_display->setCurrentIndex(2);
     QCOMPARE(window->ui.comboBox_display->currentText(), QStringLiteral("Concentration (ppm)"));
     scripted->clear();
+    // The cell's configuration is marked as not written yet; the run writes it.
+    QVERIFY(window->getRegisterMap()->pendingWrites() > 0);
 
     run(3);
     QCOMPARE(scripted->shown(), QStringList());
+    QCOMPARE(window->getRegisterMap()->pendingWrites(), 0);
+    QVERIFY(!window->field("TIA_GAIN")->hasPendingMark());
     const QVector<double> ppm = window->displayValues.value(2).toVector();
     QCOMPARE(ppm.size(), 96);
     QCOMPARE(window->sampleTimes.size(), 96);
@@ -306,6 +311,7 @@ void tst_ZR2200Run::runGoesThroughTheSharedLoop()
     window->ui.radioButton_runContinous->setChecked(true);
     QTimer::singleShot(1500, window.get(), [this]() { window->ui.pushButton_run->click(); });
     window->ui.pushButton_run->click();
+    QVERIFY(Vexo_Test::waitForRunEnd(*window));
     QCOMPARE(window->lastRunEnd(), Quorlin::RunEnd::Stopped);
     const int kept = window->sampleTimes.size();
     QVERIFY2(kept > 32 && kept < 64, qPrintable(QString::number(kept)));

@@ -56,6 +56,7 @@ private slots:
     void oxygenLoadOnlyOnZR2200();
     void customSensorsSurviveTheSwitch();
     void missingDatabase();
+    void sensorTheOtherVariantLacks();
     void helpBarOfTheDeviceInUse();
     void titleAndDiagramAsAtStart();
 };
@@ -98,11 +99,20 @@ void tst_ZR2200Switch::switchesDatabaseAndBack()
     QCOMPARE(manufacturer(window->sensorTypeModel), QStringLiteral("ZR2202"));
     QVERIFY(!partNumbers(window->sensorModels.value(QStringLiteral("CO"))).contains(QStringLiteral("CO-ONLY2200")));
     QVERIFY(!window->ui.tab_measurement->isEnabled());
-    // The sensor is not in this database: nothing is activated, nothing shown.
-    QCOMPARE(scripted->shown(), QStringList());
-    // The panel and the display items of the device stay.
-    QCOMPARE(window->displayItems().first(), QStringLiteral("Output Voltage (mV)"));
+    // The sensor is not in this database: it is no longer the active one,
+    // the user is told, and neither the display nor the estimates are its.
+    QCOMPARE(scripted->shown(), QStringList{QStringLiteral("Warning|The sensor CO CO-ONLY2200 is not in the sensor "
+                                                           "database of the ZR2202; no sensor is selected now.")});
+    QVERIFY(window->activeSensorType().isEmpty());
+    QVERIFY(window->activePartNumber().isEmpty());
+    QCOMPARE(window->fieldValue("OP_MODE"), 0);
+    QCOMPARE(window->displayItems(), (QStringList{QStringLiteral("Output Voltage (mV)"), QStringLiteral("Output Code ")}));
+    QCOMPARE(window->estimate(1), QStringLiteral("N/A"));
+    QCOMPARE(window->estimate(6), QStringLiteral("1.5 uA"));
     QVERIFY(window->sensorCheck());
+    // A sensor both variants have comes along to the ZR2200.
+    QVERIFY(window->activateSensor(QStringLiteral("CO"), QStringLiteral("CO-TIE")));
+    scripted->clear();
 
     // The external resistor picture is placed in the new scene.
     QGraphicsSvgItem *picture = window->externalResistorPicture();
@@ -119,7 +129,7 @@ void tst_ZR2200Switch::switchesDatabaseAndBack()
     // The sensor that was active is active again, and the device configured
     // for it on the new register map.
     QCOMPARE(window->activeSensorType(), QStringLiteral("CO"));
-    QCOMPARE(window->activePartNumber(), QStringLiteral("CO-ONLY2200"));
+    QCOMPARE(window->activePartNumber(), QStringLiteral("CO-TIE"));
     QVERIFY(window->ui.tab_measurement->isEnabled());
     QCOMPARE(window->fieldValue("BIAS"), 4);
     QCOMPARE(window->fieldValue("OP_MODE"), 3);
@@ -208,6 +218,29 @@ void tst_ZR2200Switch::customSensorsSurviveTheSwitch()
     QCOMPARE(back.value(QStringLiteral("Output_in_air_(uA)")).toString(), QStringLiteral("90"));
 }
 
+// The other variant starts in the sensor mode: its new map must not be shown
+// with the estimates and quantities of a sensor that variant lacks.
+void tst_ZR2200Switch::sensorTheOtherVariantLacks()
+{
+    QCOMPARE(Vexo_Test::changeDatabase(QStringLiteral("db_zr2202.sqlite"),
+                                       QStringLiteral("UPDATE Symbol SET \"Reset Value\" = '0x3' WHERE Symbol = 'OP_MODE';")),
+             QString());
+    QVERIFY(window->activateSensor(QStringLiteral("CO"), QStringLiteral("CO-ONLY2200")));
+    window->ui.comboBox_display->setCurrentIndex(2);
+    QVERIFY(window->estimate(1) != QLatin1String("N/A"));
+    scripted->clear();
+
+    choose2202();
+    QCOMPARE(window->fieldValue("OP_MODE"), 3);
+    QVERIFY(window->activeSensorType().isEmpty());
+    QCOMPARE(window->displayItems(), (QStringList{QStringLiteral("Output Voltage (mV)"), QStringLiteral("Output Code ")}));
+    for (int row = 0; row < 6; ++row)
+        QCOMPARE(window->estimate(row), QStringLiteral("N/A"));
+    QCOMPARE(window->estimate(6), QStringLiteral("12.5 uA"));
+    QVERIFY(!window->ui.groupBox_sensorCharacteristic->isEnabled());
+    QCOMPARE(scripted->shown().size(), 1);
+}
+
 void tst_ZR2200Switch::missingDatabase()
 {
     QVERIFY(QFile::remove(QStringLiteral("db_zr2202.sqlite")));
@@ -216,6 +249,9 @@ void tst_ZR2200Switch::missingDatabase()
     QCOMPARE(scripted->messages.first().icon, QMessageBox::Critical);
     QCOMPARE(scripted->messages.first().title, QStringLiteral("Cannot open database"));
     QVERIFY(scripted->messages.first().text.startsWith(QStringLiteral("Unable to establish a database connection: ")));
+    QVERIFY(scripted->messages.first().text.endsWith(
+        QDir::current().absoluteFilePath(QStringLiteral("db_zr2202.sqlite")) + QStringLiteral(" does not exist")));
+    QVERIFY(!QFile::exists(QStringLiteral("db_zr2202.sqlite")));
     QCOMPARE(window->getDeviceName(), QStringLiteral("ZR2202"));
     QVERIFY(window->getRegisterMap()->registerAddresses().isEmpty());
     QCOMPARE(window->sensorTypeModel ? window->sensorTypeModel->rowCount() : 0, 0);

@@ -62,6 +62,8 @@ private slots:
     void rangeMapMatchesSamples();
     void fixedRangeFollowsTheDisplayQuantity();
     void fixedRangeOfAQuantityThatWentAway();
+    void unusedRangeInputsShowTheQuantityShown();
+    void sensorCharacteristicsOnlyForTheConcentration();
     void seriesStayWithTheirQuantity();
     void noiseFigures();
     void externalResistorRefreshesNoise();
@@ -582,6 +584,63 @@ void tst_ZR2200Window::fixedRangeOfAQuantityThatWentAway()
     QCOMPARE(ui.comboBox_display->currentText(), QStringLiteral("Temperature (\u00B0C)"));
     QVERIFY(!ui.groupBox_yScale->isChecked());
     QCOMPARE(ui.doubleSpinBox_yScaleMax->suffix(), QStringLiteral("\u00B0C"));
+}
+
+// While no fixed range is in use, a display change gives the inputs the
+// converter's span in the quantity shown, not the numbers of the one before
+// converted (0 to 1 mV as about -220 ppm): 0 to just under 2 x 2.5 V.
+void tst_ZR2200Window::unusedRangeInputsShowTheQuantityShown()
+{
+    window->vref()->setValue(2.5);
+    activate(QStringLiteral("CO"), QStringLiteral("CO-TIE"));
+    Ui::MainWindow_Quorlin &ui = window->ui;
+    QVERIFY(!ui.groupBox_yScale->isChecked());
+    QCOMPARE(ui.doubleSpinBox_yScaleMin->value(), 0.0);
+    QCOMPARE(ui.doubleSpinBox_yScaleMax->value(), 1.0);
+    const ZR2200Calc::Conversion c = window->runConversion();
+    for (int display : {2, 3, 1, 0}) {
+        ui.comboBox_display->setCurrentIndex(display);
+        const double low = ZR2200Calc::quantitiesFromVoltage(c, ZR2200Calc::spanLow(2.5)).value(display);
+        const double high = ZR2200Calc::quantitiesFromVoltage(c, ZR2200Calc::spanHigh(2.5)).value(display);
+        COMPARE_RELATIVE(ui.doubleSpinBox_yScaleMin->value(), low, 1e-6);
+        COMPARE_RELATIVE(ui.doubleSpinBox_yScaleMax->value(), high, 1e-6);
+        QVERIFY(!ui.groupBox_yScale->isChecked());
+    }
+    COMPARE_NEAR(ui.doubleSpinBox_yScaleMax->value(), 4999.92, 0.01);
+
+    // A range given up with its quantity: the temperature's span, low to
+    // high, in place of numbers of a current.
+    ui.comboBox_display->setCurrentIndex(3);
+    ui.groupBox_yScale->setChecked(true);
+    ui.doubleSpinBox_yScaleMin->setValue(-10);
+    ui.doubleSpinBox_yScaleMax->setValue(20);
+    window->field("OP_MODE")->setValue(7);
+    QVERIFY(!ui.groupBox_yScale->isChecked());
+    COMPARE_RELATIVE(ui.doubleSpinBox_yScaleMin->value(), ZR2200Calc::temperatureFromVoltage(ZR2200Calc::spanHigh(2.5)), 1e-6);
+    COMPARE_RELATIVE(ui.doubleSpinBox_yScaleMax->value(), ZR2200Calc::temperatureFromVoltage(0.0), 1e-6);
+}
+
+// The sensitivity and the offset make only the concentration: their box is
+// open for it, after any change of mode, and never for the temperature.
+void tst_ZR2200Window::sensorCharacteristicsOnlyForTheConcentration()
+{
+    activate(QStringLiteral("CO"), QStringLiteral("CO-TIE"));
+    Ui::MainWindow_Quorlin &ui = window->ui;
+    QGroupBox *box = ui.groupBox_sensorCharacteristic;
+    ui.comboBox_display->setCurrentIndex(2);
+    QVERIFY(box->isEnabled());
+    ui.comboBox_display->setCurrentIndex(3);
+    QVERIFY(!box->isEnabled());
+    ui.comboBox_display->setCurrentIndex(2);
+    window->field("OP_MODE")->setValue(7);
+    QCOMPARE(ui.comboBox_display->currentText(), QStringLiteral("Temperature (°C)"));
+    QVERIFY(!box->isEnabled());
+    ui.comboBox_display->setCurrentIndex(0);
+    ui.comboBox_display->setCurrentIndex(2);
+    QVERIFY(!box->isEnabled());
+    window->field("OP_MODE")->setValue(3);
+    QCOMPARE(ui.comboBox_display->currentText(), QStringLiteral("Concentration (ppm)"));
+    QVERIFY(box->isEnabled());
 }
 
 // A run in mode 3 with the current shown, then mode 7: the current item goes

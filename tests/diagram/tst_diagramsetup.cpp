@@ -107,20 +107,23 @@ private slots:
         QVERIFY(user.messages.isEmpty());
     }
 
-    // Whatever the size of the drawing, the view starts unscaled with the
-    // scene's top-left corner (the strip with the sensor picture and the
-    // board setting button) in its top-left corner.
+    // Whatever the size of the drawing, the view starts with the scene's
+    // top-left corner (the strip with the sensor picture and the board
+    // setting button) in its top-left corner: unscaled when the scene fits,
+    // scaled down to show all of it when it is larger.
     void startsAtTheTopLeftCorner_data()
     {
         QTest::addColumn<QSize>("drawing");
-        QTest::newRow("wider than the view") << QSize(1000, 700);
-        QTest::newRow("larger than the view") << QSize(2000, 1500);
-        QTest::newRow("smaller than the view") << QSize(300, 200);
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("wider than the view") << QSize(1000, 700) << QSize(1000, 700);
+        QTest::newRow("larger than the view") << QSize(2000, 1500) << QSize(1000, 700);
+        QTest::newRow("smaller than the view") << QSize(300, 200) << QSize(1300, 1000);
     }
 
     void startsAtTheTopLeftCorner()
     {
         QFETCH(QSize, drawing);
+        QFETCH(QSize, window);
         {
             QFile file(QStringLiteral("images/zr2200.svg"));
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -131,24 +134,42 @@ private slots:
                            .toUtf8());
         }
         Vexo_Test::ScriptedUi user;
-        DiagramWindow window;
+        DiagramWindow main;
         // The device window adds its pictures after the set-up.
-        window.ui.graphicsView->scene()->addRect(QRectF(300, 100, 10, 10));
-        window.resize(1000, 700);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        Vexo_GraphicsView *view = window.ui.graphicsView;
+        main.ui.graphicsView->scene()->addRect(QRectF(300, 100, 10, 10));
+        main.resize(window);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        Vexo_GraphicsView *view = main.ui.graphicsView;
         QVERIFY(view->isVisible());
-        QVERIFY(view->transform().isIdentity());
         const QRect viewport = view->viewport()->rect();
-        const bool larger = drawing.width() + 200 > viewport.width();
-        QCOMPARE(view->horizontalScrollBar()->maximum() > 0, larger);
+        const QRectF scene = view->sceneRect();
+        const QSize room = view->maximumViewportSize();
+        const bool larger = scene.width() > room.width() || scene.height() > room.height();
+        QCOMPARE(larger, drawing != QSize(300, 200));
+        QCOMPARE(view->transform().isIdentity(), !larger);
+        QCOMPARE(view->transform().m11(), view->transform().m22());
+        if (larger) {
+            const QRect shown = view->mapFromScene(scene).boundingRect();
+            QVERIFY2(viewport.adjusted(-1, -1, 1, 1).contains(shown) && (shown.width() >= viewport.width() - 3
+                                                                          || shown.height() >= viewport.height() - 3),
+                     qPrintable(QStringLiteral("%1 x %2 in %3 x %4").arg(shown.width()).arg(shown.height())
+                                    .arg(viewport.width()).arg(viewport.height())));
+        }
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
         QCOMPARE(view->mapFromScene(QPointF(0, 0)), QPoint(0, 0));
 
         // It stays there when the window grows.
-        window.resize(1200, 800);
+        main.resize(window + QSize(200, 100));
         QTRY_VERIFY(view->viewport()->width() > viewport.width());
         QCOMPARE(view->mapFromScene(QPointF(0, 0)), QPoint(0, 0));
+
+        // Once the user zoomed, the view keeps the user's scale.
+        QVERIFY(view->zoom(1.25));
+        const QTransform zoomed = view->transform();
+        main.resize(window);
+        QTRY_VERIFY(view->viewport()->width() <= viewport.width());
+        QCOMPARE(view->transform(), zoomed);
     }
 
     void missingDrawingLeavesTheBackgroundEmpty()

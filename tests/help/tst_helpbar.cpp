@@ -6,9 +6,13 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QScrollBar>
+#include <QToolButton>
 
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
+#include "help/vexo_documentviewer.h"
+#include "persistence/vexo_savefile.h"
 #include "openedwindow.h"
 #include "testsupport.h"
 
@@ -209,14 +213,97 @@ private slots:
         QVERIFY(user.messages.isEmpty());
     }
 
-    void addressThatCannotOpenIsReported()
+    // A desktop without a program to open documents: pages and pictures of
+    // docs open in the program's own viewer, which follows the links
+    // between them and hands any other link back to the desktop; anything
+    // else says that no program was found and where the file is.
+    void documentsWithoutADesktopOpener_data()
     {
+        QTest::addColumn<QString>("address"); // in docs, or a web page; empty: the KXB guide's default
+        QTest::addColumn<QString>("shown");   // the viewer's title; empty: not shown
+        QTest::addColumn<QString>("message");
+        QTest::newRow("HTML guide") << "" << "KXB board guide - Quorlin" << "";
+        QTest::newRow("place on a page") << "guide/index.html#ZR2200" << "User guide - Quorlin" << "";
+        QTest::newRow("picture") << "board.svg" << "board.svg - Quorlin" << "";
+        QTest::newRow("PDF") << "kxb.pdf" << ""
+                             << "Open Error|No program to open kxb.pdf was found.\nThe file is %docs/kxb.pdf";
+        QTest::newRow("missing page") << "guide/absent.html" << ""
+                                      << "Open Error|The document %docs/guide/absent.html is missing.";
+        QTest::newRow("web page") << "https://example.invalid/kit" << ""
+                                  << "Open Error|No program to open https://example.invalid/kit was found.";
+    }
+    void documentsWithoutADesktopOpener()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        const QString docs = QDir::current().absoluteFilePath(QStringLiteral("docs"));
+        QVERIFY(QDir().mkpath(docs + QStringLiteral("/guide")));
+        const QList<QPair<QString, QByteArray>> files = {
+            {"guide/kxb.html", "<html><head><title>KXB board guide</title></head><body><p>KXB</p>"
+                               "<a href=\"index.html#ZR2200\">guide</a> <a href=\"https://example.invalid/x\">web</a>"
+                               " <a href=\"../kxb.pdf\">pdf</a></body></html>"},
+            {"guide/index.html", "<html><head><title>User guide</title></head><body><h1>Guide</h1>"
+                                 + QByteArray("<p>text</p>").repeated(200) + "<h3 id=\"ZR2200\">ZR2200</h3>"
+                                 + QByteArray("<p>more</p>").repeated(200) + "</body></html>"},
+            {"board.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
+                          "<rect width=\"40\" height=\"20\"/></svg>"},
+            {"kxb.pdf", "%PDF-1.4\n"}};
+        for (const auto &file : files)
+            QVERIFY(Vexo_SaveFile::save(docs + QLatin1Char('/') + file.first, file.second));
+        if (!address.isEmpty() && !address.startsWith(QLatin1String("https:")))
+            address = QUrl::fromLocalFile(docs + QLatin1Char('/') + address.section(QLatin1Char('#'), 0, 0)).toString()
+                      + (address.contains(QLatin1Char('#')) ? QLatin1Char('#') + address.section(QLatin1Char('#'), 1) : QString());
+        message.replace(QStringLiteral("%docs"), docs);
+
         Vexo_Test::ScriptedUi user;
         user.urlsOpen = false;
         Window window;
+        if (!address.isEmpty())
+            window.settings.insert(QStringLiteral("kxbGuideAddress"), address);
         window.showKXBUserGuide();
-        const QString path = QDir::current().absoluteFilePath(QStringLiteral("docs/guide/kxb.html"));
-        QCOMPARE(user.shown(), QStringList(QStringLiteral("Open Error|URL %1 can not be opened").arg(path)));
+        const QUrl url = address.isEmpty() ? QUrl::fromLocalFile(docs + QStringLiteral("/guide/kxb.html"))
+                                           : QUrl(address, QUrl::TolerantMode);
+        QCOMPARE(user.openedUrls, QList<QUrl>{url}); // the desktop was asked first
+        auto *viewer = window.findChild<Vexo_DocumentViewer *>(QStringLiteral("Dialog_DocumentViewer"));
+        if (shown.isEmpty()) {
+            QCOMPARE(user.shown(), QStringList(message));
+            QVERIFY(!viewer || !viewer->isVisible());
+            return;
+        }
+        QCOMPARE(user.shown(), QStringList());
+        QVERIFY(viewer && viewer->isVisible() && !viewer->isModal());
+        QCOMPARE(viewer->windowTitle(), shown);
+        QCOMPARE(viewer->document(), url);
+        QTextBrowser *browser = viewer->findChild<QTextBrowser *>(QStringLiteral("textBrowser_document"));
+        QVERIFY(browser);
+        if (url.fileName() == QLatin1String("board.svg")) {
+            QVERIFY(browser->toHtml().contains(QLatin1String("board.svg")));
+            QVERIFY(!browser->document()->resource(QTextDocument::ImageResource, url).value<QImage>().isNull());
+            return;
+        }
+        if (url.hasFragment()) {
+            // Scrolled to the place, once the window has its size.
+            QTRY_VERIFY(browser->verticalScrollBar()->value() > 0);
+            return;
+        }
+        if (url.fileName() != QLatin1String("kxb.html"))
+            return;
+        QVERIFY(browser->toPlainText().contains(QLatin1String("KXB")));
+        // A link to another page is followed in the viewer, back goes back;
+        // a web link and a PDF go to the desktop (which still has nothing).
+        emit browser->anchorClicked(QUrl(QStringLiteral("index.html#ZR2200")));
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("User guide - Quorlin"));
+        viewer->findChild<QToolButton *>(QStringLiteral("toolButton_back"))->click();
+        QCOMPARE(viewer->document(), url);
+        user.clear();
+        emit browser->anchorClicked(QUrl(QStringLiteral("https://example.invalid/x")));
+        emit browser->anchorClicked(QUrl(QStringLiteral("../kxb.pdf")));
+        QCOMPARE(user.openedUrls, QList<QUrl>({QUrl(QStringLiteral("https://example.invalid/x")),
+                                              QUrl::fromLocalFile(docs + QStringLiteral("/kxb.pdf"))}));
+        QCOMPARE(user.shown(), QStringList({"Open Error|No program to open https://example.invalid/x was found.",
+                                            "Open Error|No program to open kxb.pdf was found.\nThe file is " + docs + "/kxb.pdf"}));
+        QCOMPARE(viewer->document(), url);
     }
 
     // Addresses from the settings file reach the desktop only when they are

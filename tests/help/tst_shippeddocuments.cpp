@@ -2,6 +2,10 @@
 
 #include <QAction>
 #include <QGraphicsPixmapItem>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -46,6 +50,46 @@ private slots:
         QVERIFY(user.openedUrls.first().toLocalFile().endsWith(QLatin1String("docs/registers_zr2200.html")));
         for (const char *field : {"TIA_GAIN", "RLOAD", "REF_SOURCE", "INT_Z", "BIAS", "OP_MODE", "LOCK"})
             QVERIFY2(sheet.contains(QLatin1String(field)), field);
+    }
+
+    // The user's guide names every entry of the menus as "Menu ▸ Entry",
+    // and every menu path it names is an entry the menus have.
+    void guideNamesWhatTheMenusHave()
+    {
+        Vexo_Test::ScriptedUi user;
+        ZR2200 window;
+        QTextDocument page;
+        page.setHtml(Vexo_Test::readFile(QStringLiteral("docs/guide/index.html")));
+        const QString text = page.toPlainText().simplified();
+        QVERIFY(text.size() > 1000);
+        auto plain = [](QString label) { return label.remove(QLatin1Char('&')).trimmed(); };
+        QMap<QString, QStringList> menus;
+        for (QAction *menuAction : window.menuBar()->actions()) {
+            if (!menuAction->menu())
+                continue;
+            QStringList &entries = menus[plain(menuAction->text())];
+            for (QAction *entry : menuAction->menu()->actions()) {
+                if (!entry->isSeparator() && !plain(entry->text()).isEmpty())
+                    entries << plain(entry->text());
+            }
+        }
+        QCOMPARE(QStringList(menus.keys()), QStringList({"Diagram", "Edit", "File", "Help", "RegisterMap"}));
+        QVERIFY(menus.value(QStringLiteral("File")).contains(QStringLiteral("Runs...")));
+        for (auto it = menus.constBegin(); it != menus.constEnd(); ++it) {
+            for (const QString &entry : it.value()) {
+                const QString path = it.key() + QStringLiteral(" \u25B8 ") + entry;
+                QVERIFY2(text.contains(path), qPrintable(path));
+            }
+        }
+        const QRegularExpression named(QStringLiteral("(\\w+) [\u25B8\u2192] "));
+        for (auto match = named.globalMatch(text); match.hasNext();) {
+            const QRegularExpressionMatch m = match.next();
+            const QString after = text.mid(m.capturedEnd());
+            bool known = false;
+            for (const QString &entry : menus.value(m.captured(1)))
+                known = known || after.startsWith(entry);
+            QVERIFY2(known, qPrintable(m.captured(0) + after.left(30)));
+        }
     }
 
     void schematicOfTheActiveSensorIsShipped()

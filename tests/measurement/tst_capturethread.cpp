@@ -45,6 +45,7 @@ private slots:
         sim.setOption("SAMPLE_RATE", "0"); // as fast as the simulator answers
         sim.setOption("FAIL_SAMPLE_FROM", "");
         sim.setOption("FAIL_SAMPLE_COUNT", "");
+        sim.setOption("FAIL_SAMPLE_EVERY", "");
         sim.setOption("RAW_SAMPLE", "");
         sim.setOption("CAPTURE_EMPTY", "");
         sim.reset();
@@ -113,8 +114,9 @@ private slots:
         QTest::addColumn<QString>("failFrom");   // conversion (from 1) that fails first
         QTest::addColumn<int>("expectedSamples");
         QTest::addColumn<bool>("timedOut");
-        // Sample 5 of the first block fails: 5 samples handed over, then
-        // fifteen more full blocks until the room is used up.
+        // Sample 5 of the first block fails: 5 samples handed over and the
+        // 27 places of room they did not fill given back, then fifteen more
+        // full blocks until less than a block of room is left.
         QTest::newRow("at sample 5") << "6" << 5 + 15 * 32 << true;
         // Sample 0 fails: the block delivers nothing and the run ends.
         QTest::newRow("at sample 0") << "1" << 0 << false;
@@ -123,6 +125,9 @@ private slots:
         QTest::newRow("at sample 32") << "33" << 32 << false;
     }
 
+    // Nothing takes the samples here, so the room the producer may still
+    // fill and the samples it handed over make up its whole lead at the
+    // end: a short block keeps no room for itself.
     void failedSampleReads()
     {
         QFETCH(QString, failFrom);
@@ -139,8 +144,35 @@ private slots:
         QCOMPARE(thread.samples.size(), expectedSamples);
         QCOMPARE(thread.samplesRead(), qint64(expectedSamples));
         QCOMPARE(thread.readySamples.available(), expectedSamples);
+        QCOMPARE(thread.freeRoom.available() + thread.readySamples.available(), 16 * 32);
         QCOMPARE(thread.stopRequested.load(), !timedOut);
         QCOMPARE(log->lines().filter(QStringLiteral("semaphore")).size(), timedOut ? 1 : 0);
+    }
+
+    // A consumer that takes whole blocks and gives back what it takes, and
+    // a sample read that fails every 48 reads (every 1.5 s at 32 samples per
+    // second): the room never runs out, whatever the number of short blocks.
+    void shortBlocksNeverUseTheRoomUp()
+    {
+        sim.setOption("FAIL_SAMPLE_FROM", "48");
+        sim.setOption("FAIL_SAMPLE_COUNT", "1");
+        sim.setOption("FAIL_SAMPLE_EVERY", "48");
+        Vexo_CaptureThread thread;
+        thread.freeRoomTimeout = 2000;
+        thread.blockSize = 32;
+        thread.blockLimit = 0;
+        thread.start();
+        // Ten minutes of samples at 32 per second.
+        for (int taken = 0; taken < 600 * 32; taken += 32) {
+            QVERIFY2(thread.readySamples.tryAcquire(32, 5000), qPrintable(QString::number(taken)));
+            thread.freeRoom.release(32);
+        }
+        thread.stopRequested = true;
+        QVERIFY(thread.wait(15000));
+        QVERIFY(log->lines().filter(QStringLiteral("semaphore")).isEmpty());
+        // Every sample the board gave is in the buffer.
+        QCOMPARE(qint64(thread.samples.size()), qint64(sim.sampleCount()));
+        sim.setOption("FAIL_SAMPLE_EVERY", "");
     }
 
     void secondRunStartsAfresh()

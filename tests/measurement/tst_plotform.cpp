@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <qwt_plot.h>
 #include <qwt_plot_canvas.h>
+#include <qwt_plot_curve.h>
 #include <qwt_plot_histogram.h>
 #include <qwt_plot_zoomer.h>
 #include <qwt_scale_div.h>
@@ -16,6 +17,7 @@
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_qwtplotform.h"
 #include "measurement/vexo_seriesview.h"
+#include "window/vexo_filefolders.h"
 #include "fullfolder.h"
 #include "testsupport.h"
 
@@ -295,7 +297,14 @@ private slots:
         QTest::newRow("no filter given") << "c" << "" << "c.txt";
         QTest::newRow("image, none") << "d" << "Images (*.png)" << "d.png";
         QTest::newRow("image, upper case") << "e.PNG" << "Images (*.png)" << "e.PNG";
-        QTest::newRow("image, other extension") << "f.txt" << "Images (*.png)" << "f.txt.png";
+        QTest::newRow("CSV, none") << "g" << "CSV with settings (*.csv)" << "g.csv";
+        // A suffix the program knows decides the format, whatever the filter.
+        QTest::newRow("text typed, image filter") << "f.txt" << "Images (*.png)" << "f.txt";
+        QTest::newRow("CSV typed, text filter") << "mydata.csv" << "Data files (*.txt)" << "mydata.csv";
+        QTest::newRow("image typed, CSV filter") << "h.Png" << "CSV with settings (*.csv)" << "h.Png";
+        // Another suffix is the user's: the filter gives the format only.
+        QTest::newRow("other suffix") << "i.dat" << "Data files (*.txt)" << "i.dat";
+        QTest::newRow("name ending in a dot") << "j." << "CSV with settings (*.csv)" << "j.csv";
     }
 
     void fileNameExtensions()
@@ -317,11 +326,103 @@ private slots:
             QImage image;
             QVERIFY(image.load(written, "PNG"));
             QCOMPARE(image.size(), form.plot()->grab().size());
+        } else if (written.endsWith(QLatin1String(".csv"))) {
+            QVERIFY(Vexo_Test::readFile(written).startsWith(QLatin1String("time_s,value\n# program: ")));
         } else {
             QVERIFY(Vexo_Test::readFile(written).startsWith(QLatin1String("Index\t")));
         }
         QVERIFY(QFile::remove(written));
         QVERIFY(user.messages.isEmpty());
+    }
+
+    // Each save dialog opens with the format last saved in: in the form,
+    // and through the folders' settings after a restart.
+    void dialogOpensWithTheFormatLastUsed()
+    {
+        Vexo_Test::ScriptedUi user;
+        Vexo_FileFolders folders;
+        {
+            Vexo_QwtPlotForm form;
+            form.setFileFolders(&folders);
+            form.setCurveSamples(points({1, 2, 3}));
+            for (const char *name : {"first", "second.csv", "third"}) {
+                user.fileNames.enqueue(QDir::current().absoluteFilePath(QLatin1String(name)));
+                form.save();
+            }
+        }
+        QCOMPARE(user.fileRequests.size(), 3);
+        QCOMPARE(user.fileRequests.at(0).selectedFilter, QStringLiteral("Data files (*.txt)"));
+        // A typed .csv under the text filter was a CSV save.
+        QCOMPARE(user.fileRequests.at(1).selectedFilter, QStringLiteral("Data files (*.txt)"));
+        QCOMPARE(user.fileRequests.at(2).selectedFilter, QStringLiteral("CSV with settings (*.csv)"));
+        QVERIFY(QFile::exists(QStringLiteral("third.csv")));
+        QVERIFY(user.fileRequests.at(2).directory.endsWith(QLatin1String(".csv")));
+
+        QMap<QString, QString> settings;
+        folders.store(settings);
+        QCOMPARE(settings.value(QStringLiteral("dataExportFormat")), QStringLiteral("csv"));
+        Vexo_FileFolders restarted;
+        restarted.restore(settings);
+        Vexo_QwtPlotForm form;
+        form.setFileFolders(&restarted);
+        form.save();
+        QCOMPARE(user.fileRequests.last().selectedFilter, QStringLiteral("CSV with settings (*.csv)"));
+
+        // A form without folders keeps the format itself.
+        Vexo_QwtPlotForm plain;
+        plain.setCurveSamples(points({1, 2}));
+        user.fileNames.enqueue(QStringLiteral("plain"));
+        user.selectedFilters.enqueue(QStringLiteral("Images (*.png)"));
+        plain.save();
+        plain.save();
+        QCOMPARE(user.fileRequests.last().selectedFilter, QStringLiteral("Images (*.png)"));
+        QVERIFY(QFile::exists(QStringLiteral("plain.png")));
+    }
+
+    // The picture is the plot as shown, with the title line of its runs and
+    // the runs overlaid on it; the PNG file is that drawing.
+    void pictureOfTheRunsShown()
+    {
+        Vexo_Test::ScriptedUi user;
+        Vexo_QwtPlotForm form;
+        form.resize(500, 300);
+        form.setCurveSamples(points({1, 2, 3}, 1.0 / 32));
+        form.setLeftAxisTitle(QStringLiteral("Output Voltage (mV)"));
+        form.setScales(0, 2.0 / 32, 1, 3);
+        Vexo_ExportMetadata own;
+        own.device = QStringLiteral("ZR2200");
+        own.sensorType = QStringLiteral("CO");
+        own.partNumber = QStringLiteral("BGW-C500");
+        own.runStart = QDateTime(QDate(2026, 12, 18), QTime(14, 15, 0));
+        form.setExportMetadata(own);
+        QCOMPARE(form.picture().title, QStringLiteral("ZR2200, CO BGW-C500, run of 2026-12-18 14:15:00"));
+        QCOMPARE(form.picture().curves.size(), 1);
+        QCOMPARE(form.picture().xMax, 2.0 / 32);
+
+        QwtPlotCurve overlay(QStringLiteral("the other run"));
+        overlay.setSamples(points({2, 2}, 1.0 / 32));
+        overlay.attach(form.plot());
+        Vexo_ExportRun other;
+        other.metadata = own;
+        other.points = overlay.data();
+        form.setExportOverlays({other});
+        const Vexo_Picture picture = form.picture();
+        QCOMPARE(picture.title, QStringLiteral("ZR2200, 2 runs"));
+        QCOMPARE(picture.curves.size(), 2);
+        QCOMPARE(picture.curves.at(1).title, QStringLiteral("the other run"));
+        QCOMPARE(picture.size, form.plot()->size());
+
+        user.fileNames.enqueue(QStringLiteral("runs.png"));
+        form.save();
+        QImage saved;
+        QVERIFY(saved.load(QStringLiteral("runs.png"), "PNG"));
+        QCOMPARE(saved.convertToFormat(QImage::Format_ARGB32),
+                 Vexo_Export::renderPicture(picture).convertToFormat(QImage::Format_ARGB32));
+
+        form.histAction()->setChecked(true);
+        QCOMPARE(form.picture().histogram.size(), 20);
+        QCOMPARE(form.picture().curves.size(), 0);
+        overlay.detach();
     }
 
     void cancelledDialogWritesNothing()

@@ -17,6 +17,7 @@
 #include "logcapture.h"
 #include "measurement/vexo_runparameters.h"
 #include "measurementwindow.h"
+#include "runwait.h"
 #include "simboard.h"
 #include "testsupport.h"
 
@@ -54,7 +55,12 @@ class TestRunControl : public QObject
     Vexo_Test::SimBoard sim;
     std::unique_ptr<Vexo_Test::LogCapture> log;
 
-    void startRun(MeasurementWindow &w) { w.ui.pushButton_run->setChecked(true); }
+    // Clicks Run and lets the events come until the run has ended.
+    void startRun(MeasurementWindow &w)
+    {
+        w.ui.pushButton_run->setChecked(true);
+        QVERIFY(Vexo_Test::waitForRunEnd(w));
+    }
 
 private slots:
     void initTestCase()

@@ -6,6 +6,9 @@
 #include <QTabWidget>
 
 #include "fullfolder.h"
+#include "help/vexo_documentviewer.h"
+#include "persistence/vexo_savefile.h"
+#include "window/vexo_filefolders.h"
 #include "openedwindow.h"
 #include "persistencefixture.h"
 #include "testsupport.h"
@@ -63,6 +66,9 @@ private slots:
     void init()
     {
         QFile::remove(settingsPath());
+        const QDir folder(QDir::homePath() + QStringLiteral("/.Quorlin"));
+        for (const QString &copy : folder.entryList({QStringLiteral(".Settings_ZR2200.xml.bak*")}, QDir::Files | QDir::Hidden))
+            QFile::remove(folder.filePath(copy));
     }
 
     void missingFileDoesNothing()
@@ -173,15 +179,28 @@ private slots:
         QCOMPARE(savedConfig().attribute(QStringLiteral("lastUpdateDate")), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     }
 
-    void updatePageThatCannotOpenIsReported()
+    // Without a program of the desktop to open it, the shipped update page
+    // shows in the program's own viewer (and counts as seen); a web page
+    // cannot, and the date stays.
+    void updatePageWithoutAnOpener()
     {
+        const QString path = QDir::current().absoluteFilePath(QStringLiteral("docs/guide/update.html"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QVERIFY(Vexo_SaveFile::save(path, "<html><head><title>Updates</title></head><body>none</body></html>"));
         Vexo_Test::ScriptedUi user;
         user.urlsOpen = false;
         Window window;
         window.lastUpdateDate = QDate(2020, 5, 6);
         window.checkUpdate();
-        const QString path = QDir::current().absoluteFilePath(QStringLiteral("docs/guide/update.html"));
-        QCOMPARE(user.shown(), QStringList(QStringLiteral("File Error|URL %1 can not be opened").arg(path)));
+        QCOMPARE(user.shown(), QStringList());
+        QCOMPARE(window.documentViewer()->document(), QUrl::fromLocalFile(path));
+        QVERIFY(window.documentViewer()->isVisible());
+        QCOMPARE(window.lastUpdateDate, QDate::currentDate());
+
+        window.lastUpdateDate = QDate(2020, 5, 6);
+        window.settings.insert(QStringLiteral("updateAddress"), QStringLiteral("https://example.invalid/update"));
+        window.checkUpdate();
+        QCOMPARE(user.shown(), QStringList(QStringLiteral("File Error|No program to open https://example.invalid/update was found.")));
         QCOMPARE(window.lastUpdateDate, QDate(2020, 5, 6));
     }
 
@@ -312,6 +331,116 @@ private slots:
         QVERIFY(window.ui.checkBox_helpBar->isChecked());
         QCOMPARE(window.ui.tabWidget_left->currentIndex(), 1);
         QVERIFY(!window.lastUpdateDate.isValid());
+        // The file is kept beside itself, and the message names the copy;
+        // only then does the close write a fresh file.
+        const QString copy = settingsPath() + QStringLiteral(".bak");
+        QVERIFY2(user.messages.first().text.endsWith(
+                     QStringLiteral("\nIt was kept as %1. The settings start from their defaults.").arg(copy)),
+                 qPrintable(user.messages.first().text));
+        QCOMPARE(Vexo_Test::readFile(copy).toUtf8(), QString::fromUtf8(content).toUtf8());
+        QFile kept(copy);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll() == content);
+        window.close();
+        QCOMPARE(savedConfig().tagName(), QStringLiteral("config"));
+    }
+
+    // Files the program reads without an error but cannot take over whole:
+    // kept beside themselves, and said in one message.
+    void filesNotTakenOverWholeAreKept_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message"); // "icon title|text" up to the note about the copy
+        QTest::addColumn<QString>("helpBar"); // helpBarOnTop written at close
+        QTest::newRow("another root") << QByteArray("<Config helpBarOnTop=\"0\"/>")
+                                      << "Error|The settings file %1 holds no settings: its root element is <Config>, "
+                                         "not <config>.\nIt was kept as %1.bak. The settings start from their defaults."
+                                      << "1";
+        QTest::newRow("settings inside another element")
+            << QByteArray("<settings><config helpBarOnTop=\"0\"/></settings>")
+            << "Error|The settings file %1 holds no settings: its root element is <settings>, not <config>.\n"
+               "It was kept as %1.bak. The settings start from their defaults."
+            << "1";
+        // UTF-7: "+AAE-" is U+0001, which the reader lets into a name but
+        // XML cannot carry, and "+AAw-" a form feed.
+        QTest::newRow("names XML cannot carry")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<config a+AAE-b=\"1\" helpBarOnTop=\"0\" "
+                          "c+AAw-=\"2\" kept=\"yes\"/>")
+            << "Warning|These settings in %1 cannot be written to an XML file again and are left out: a\uFFFDb, c\uFFFD\n"
+               "It was kept as %1.bak."
+            << "0";
+    }
+
+    void filesNotTakenOverWholeAreKept()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        QFETCH(QString, helpBar);
+        writeSettings(content);
+        QFile::remove(settingsPath() + QStringLiteral(".bak"));
+        Vexo_Test::ScriptedUi user;
+        {
+            Window window;
+            window.ui.checkBox_helpBar->setChecked(true);
+            window.loadSettings();
+            QCOMPARE(user.messages.size(), 1);
+            QCOMPARE(user.messages.first().title + QLatin1Char('|') + user.messages.first().text, message.arg(settingsPath()));
+            QCOMPARE(user.messages.first().icon,
+                     message.startsWith(QLatin1String("Error")) ? QMessageBox::Critical : QMessageBox::Warning);
+            window.close();
+        }
+        QFile kept(settingsPath() + QStringLiteral(".bak"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll() == content);
+        // What is written reads again, with what could be kept.
+        const QDomElement written = savedConfig();
+        QCOMPARE(written.tagName(), QStringLiteral("config"));
+        QCOMPARE(written.attribute(QStringLiteral("helpBarOnTop")), helpBar);
+        if (helpBar == QLatin1String("0"))
+            QCOMPARE(written.attribute(QStringLiteral("kept")), QStringLiteral("yes"));
+        user.clear();
+        Window next;
+        next.loadSettings();
+        QCOMPARE(user.shown(), QStringList());
+    }
+
+    // A second failure does not overwrite the copy of the first; a file of
+    // which no copy can be made is not replaced.
+    void keptCopiesAreNeverOverwritten()
+    {
+        const QString copy = settingsPath() + QStringLiteral(".bak");
+        QFile::remove(copy);
+        for (int n = 1; n < 100; ++n)
+            QFile::remove(copy + QStringLiteral(".%1").arg(n));
+        Vexo_Test::ScriptedUi user;
+        for (const QByteArray &content : {QByteArray("<config"), QByteArray("<Config/>")}) {
+            writeSettings(content);
+            Window window;
+            window.loadSettings();
+            window.close();
+        }
+        QCOMPARE(user.messages.size(), 2);
+        QVERIFY(user.messages.at(1).text.contains(QStringLiteral("It was kept as %1.1.").arg(copy)));
+        QCOMPARE(Vexo_Test::readFile(copy), QStringLiteral("<config"));
+        QCOMPARE(Vexo_Test::readFile(copy + QStringLiteral(".1")), QStringLiteral("<Config/>"));
+
+        for (int n = 2; n < 100; ++n) {
+            QFile other(copy + QStringLiteral(".%1").arg(n));
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write(QByteArray::number(n));
+        }
+        writeSettings("<config helpBarOnTop=");
+        user.clear();
+        {
+            Window window;
+            window.loadSettings();
+            QCOMPARE(user.messages.size(), 1);
+            QVERIFY2(user.messages.first().text.endsWith(
+                         QLatin1String("It could not be kept aside, so it is not replaced. The settings start from their defaults.")),
+                     qPrintable(user.messages.first().text));
+            window.close();
+        }
+        QCOMPARE(Vexo_Test::readFile(settingsPath()), QStringLiteral("<config helpBarOnTop="));
     }
 
     void unwritableFileIsReported()
@@ -392,6 +521,74 @@ private slots:
         QCOMPARE(savedConfig().attribute(QStringLiteral("showTourOnStartup")), QStringLiteral("0"));
         const QStringList leftovers = QDir(QDir::homePath() + QStringLiteral("/.Quorlin")).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(leftovers.filter(QStringLiteral("Settings")), QStringList(QStringLiteral(".Settings_ZR2200.xml")));
+    }
+
+    // A session that ends on the other variant keeps its preferences where
+    // the next start reads them.
+    void preferencesOfASessionOnTheOtherVariantComeBack()
+    {
+        Vexo_Test::ScriptedUi user;
+        {
+            Window window;
+            window.loadSettings();
+            window.ui.checkBox_helpBar->setChecked(false);
+            window.folders().remember(Vexo_FileFolders::Configuration, QDir::current().absoluteFilePath(QStringLiteral("a.xml")));
+            window.deviceName = QStringLiteral("ZR2202"); // as a switch leaves it
+            window.close();
+        }
+        QVERIFY(!QFileInfo::exists(QDir::homePath() + QStringLiteral("/.Quorlin/.Settings_ZR2202.xml")));
+        Window next;
+        next.loadSettings();
+        QVERIFY(!next.ui.checkBox_helpBar->isChecked());
+        QCOMPARE(next.folders().remembered(Vexo_FileFolders::Configuration), QDir::currentPath());
+    }
+
+    // An older version kept the settings under the variant its last session
+    // ended on: that file, the newer one, is what the next start reads.
+    void newerFileOfTheOtherVariantIsRead()
+    {
+        writeConfig("showTourOnStartup=\"0\" helpBarOnTop=\"1\"");
+        const QString other = QDir::homePath() + QStringLiteral("/.Quorlin/.Settings_ZR2202.xml");
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config showTourOnStartup=\"0\" helpBarOnTop=\"0\"/>\n");
+        file.close();
+        QFile own(settingsPath());
+        QVERIFY(own.open(QIODevice::ReadWrite));
+        QVERIFY(own.setFileTime(QFileInfo(other).lastModified().addSecs(-60), QFileDevice::FileModificationTime));
+        own.close();
+        Vexo_Test::ScriptedUi user;
+        {
+            Window window;
+            window.loadSettings();
+            QVERIFY(!window.ui.checkBox_helpBar->isChecked());
+            window.saveSettings();
+        }
+        QCOMPARE(savedConfig().attribute(QStringLiteral("helpBarOnTop")), QStringLiteral("0"));
+        QFile::remove(other);
+    }
+
+    // A changed folder or preference is written at once, not only at close:
+    // a session that is killed keeps it. Before the file was read, nothing
+    // is written over it.
+    void changesAreWrittenAtOnce()
+    {
+        writeConfig("showTourOnStartup=\"0\" helpBarOnTop=\"1\" recentConfiguration1=\"/kept/one.xml\"");
+        const QString folder = QDir::current().absoluteFilePath(QStringLiteral("configurations"));
+        QVERIFY(QDir().mkpath(folder));
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        window.ui.checkBox_helpBar->setChecked(false);
+        QTest::qWait(400);
+        QCOMPARE(savedConfig().attribute(QStringLiteral("helpBarOnTop")), QStringLiteral("1"));
+
+        window.loadSettings();
+        window.folders().remember(Vexo_FileFolders::Configuration, folder + QStringLiteral("/a.xml"));
+        QTRY_COMPARE(savedConfig().attribute(QStringLiteral("configurationFolder")), folder);
+        QCOMPARE(savedConfig().attribute(QStringLiteral("recentConfiguration1")), QStringLiteral("/kept/one.xml"));
+        window.ui.checkBox_helpBar->setChecked(false);
+        QTRY_COMPARE(savedConfig().attribute(QStringLiteral("helpBarOnTop")), QStringLiteral("0"));
+        QVERIFY(user.messages.isEmpty());
     }
 };
 

@@ -163,6 +163,21 @@ private slots:
             QVERIFY2(files.contains(name), name.constData());
     }
 
+    // On a first start the folder is there before the window is built, so
+    // the log has what the building wrote too.
+    void firstStartIsLoggedFromItsBeginning()
+    {
+        const QString home = QDir::current().absoluteFilePath(QStringLiteral("fresh"));
+        QVERIFY(QDir().mkpath(home));
+        Program program;
+        QVERIFY(program.start(home));
+        QVERIFY2(program.waitForAnswer(QStringLiteral("title"), QStringLiteral("ZR2200 v2.0.3.0")), qPrintable(program.last));
+        QVERIFY(program.finish());
+        const QString log = Vexo_Test::readFile(home + QStringLiteral("/.Quorlin/Quorlin.log"));
+        for (const char *line : {"DEBUG : Running SetEbDLLLogFilename", "DEBUG : Set DLL Event Callback"})
+            QVERIFY2(log.contains(QLatin1String(line)), line);
+    }
+
     // A file where the folder belongs: the real program says so once, at
     // start, and goes on.
     void folderThatCannotBeMade()

@@ -260,6 +260,46 @@ private slots:
         QCOMPARE(quint32(values.value(0x31)), 0x40000000u);
     }
 
+    // An option whose code needs more bits than its field has is left out
+    // when the map is built, with a warning naming the register and the
+    // field; a register value never gets another field's bits from it.
+    void optionWiderThanItsFieldIsRefused()
+    {
+        const QString sql = RegisterFixture::schema() + QStringLiteral(
+            "INSERT INTO Register VALUES ('Control', '40', 'Pair', 'rw');\n"
+            "INSERT INTO Symbol VALUES ('40', 'A', '0', '1', '00 : zero\n11 : three\n111 : seven', '0', '', '', '');\n"
+            "INSERT INTO Symbol VALUES ('40', 'B', '2', '3', '00 : zero\n10 : two', '0', '', '', '');\n");
+        QCOMPARE(RegisterFixture::open(QStringLiteral("wide.sqlite"), sql), QString());
+        Vexo_Test::LogCapture log;
+        map.reset(new Vexo_RegisterMap(99));
+
+        Vexo_RegisterWidget *a = field("A");
+        Vexo_RegisterWidget *b = field("B");
+        QVERIFY(a && b);
+        QCOMPARE(a->options(), QStringList({"00 : zero", "11 : three"}));
+        QCOMPARE(a->comboBox()->count(), 2);
+        const QStringList warned = log.linesContaining(QStringLiteral("111 : seven"));
+        QCOMPARE(warned.size(), 1);
+        QVERIFY2(warned.first().contains(QLatin1String("field A at 40")), qPrintable(warned.first()));
+        QCOMPARE(log.lines(QtWarningMsg).size(), 1);
+
+        b->setValue(2);
+        a->setValue(7); // no such option any more
+        QCOMPARE(a->value(), 0);
+        a->setValue(3);
+        QMap<EbWord, int> values;
+        map->getRegisterValues(values);
+        QCOMPARE(values.value(0x40), 0xB);
+
+        // A field made without the map keeps such a line, but its bits stay
+        // its own.
+        Vexo_RegisterWidget lone(QStringLiteral("111 : seven"));
+        lone.setStartBit(0);
+        lone.setStopBit(1);
+        QCOMPARE(lone.value(), 7);
+        QCOMPARE(lone.registerBits(), 3);
+    }
+
     void valuesFromTheFields()
     {
         QMap<EbWord, int> values;

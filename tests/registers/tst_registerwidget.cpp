@@ -71,9 +71,10 @@ private slots:
         QCOMPARE(combo->registerBits(), 0x80);
     }
 
-    // Fields whose bits reach the top of the 32-bit register word, or whose
-    // value (an option code wider than the field) reaches past it: the bits
-    // past bit 31 are dropped, the others keep their places.
+    // Fields whose bits reach the top of the 32-bit register word: the bits
+    // past bit 31 are dropped, the others keep their places. A value wider
+    // than its field (an option code with more digits) keeps to the field's
+    // own bits.
     void fieldBitsAtTheTopOfTheWord_data()
     {
         QTest::addColumn<QString>("options");
@@ -86,7 +87,7 @@ private slots:
         QTest::newRow("7 bits from bit 26") << QString() << 26 << 32 << 127 << quint32(0xFC000000u);
         QTest::newRow("31 bits from bit 2") << QString() << 2 << 40 << 0x7fffffff << quint32(0xFFFFFFFCu);
         QTest::newRow("wide code from bit 26") << QStringLiteral("0 : off\n1111111 : all") << 26 << 27 << 127
-                                               << quint32(0xFC000000u);
+                                               << quint32(0x0C000000u);
     }
     void fieldBitsAtTheTopOfTheWord()
     {

@@ -28,6 +28,7 @@
 #include "boardsuite.h"
 #include "device/zr2200.h"
 #include "openedwindow.h"
+#include "runwait.h"
 #include "testsupport.h"
 
 namespace Reliability {
@@ -66,7 +67,8 @@ inline qint64 measure(Window &window, int seconds)
     safety.start(40000);
     QElapsedTimer timer;
     timer.start();
-    form.pushButton_run->click(); // returns when the run has ended
+    form.pushButton_run->click();
+    Vexo_Test::waitForRunEnd(window, 60000);
     return timer.elapsed();
 }
 

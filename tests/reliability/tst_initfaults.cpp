@@ -94,46 +94,59 @@ private slots:
         QCOMPARE(files.changed(), QStringList());
     }
 
-    // The last step synchronises the registers; its transfer errors are the
-    // register map's boxes, and the board still counts as present.
+    // The last step synchronises the registers: a chip that does not take
+    // or give them is a failed bring-up like any other (its message in the
+    // dialog, which names the register, and no box beside it); the window
+    // stays without hardware until the board works.
     void registerSynchronisationFails_data()
     {
         QTest::addColumn<QString>("knob");
         QTest::addColumn<QString>("value");
-        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QString>("message");
 
         QTest::newRow("I2C write fails") << "FAULT_FUNCTION" << "EbBoardWriteI2CDEVICE"
-                                         << QStringList{"Error|Write to register 0x01 failed"};
+                                         << "Register synchronisation failed: Write to register 0x01 failed";
         QTest::newRow("I2C read fails") << "FAULT_FUNCTION" << "EbBoardReadI2CDEVICE"
-                                        << QStringList{"Error|Read from register 0x00 failed"};
+                                        << "Register synchronisation failed: Read from register 0x00 failed";
         QTest::newRow("I2C write missing") << "MISSING" << "EbBoardWriteI2CDEVICE"
-                                           << QStringList{"Error|Write to register 0x01 failed"};
+                                           << "Register synchronisation failed: Write to register 0x01 failed";
         QTest::newRow("controller write missing")
-            << "MISSING" << "EbNewestHardwareWrite"
-            << QStringList{"Error|Write to register 0x01 failed", "Error|Read from register 0x00 failed"};
+            << "MISSING" << "EbNewestHardwareWrite" << "Register synchronisation failed: Write to register 0x01 failed";
     }
 
     void registerSynchronisationFails()
     {
         QFETCH(QString, knob);
         QFETCH(QString, value);
-        QFETCH(QStringList, boxes);
+        QFETCH(QString, message);
 
         sim.setOption(knob.toLatin1().constData(), value);
         clearEbFunctionCache();
+        QPushButton *retry = nullptr;
+        scripted->dialogHandler = [this, &retry](QDialog *dialog) {
+            const int result = Reliability::initialise(dialog, runs);
+            retry = dialog->findChild<QPushButton *>(QStringLiteral("pushButton_retry"));
+            return result;
+        };
         window->setHardwareState(Vexo_Ui::exec(window->initializationDialog()) == QDialog::Accepted);
         QCOMPARE(runs.size(), 1);
-        QCOMPARE(runs.at(0).result, int(QDialog::Accepted));
-        QCOMPARE(scripted->shown(), boxes);
-        QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
-        QVERIFY(Reliability::hardwareActionsEnabled(*window));
+        QCOMPARE(runs.at(0).result, int(QDialog::Rejected));
+        QCOMPARE(runs.at(0).title, QStringLiteral("Error"));
+        QCOMPARE(runs.at(0).message, message);
+        QVERIFY(retry && !retry->isHidden());
+        QCOMPARE(scripted->shown(), QStringList());
+        QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0 : No Hardware"));
+        QVERIFY(Reliability::hardwareActionsDisabled(*window));
         QVERIFY(!QApplication::overrideCursor());
 
-        // Fixed: a full write and a read bring window and chip together.
-        scripted->clear();
+        // Fixed: the next bring-up brings window and chip together.
         sim.setOption(knob.toLatin1().constData(), QString());
-        window->ui.action_writeAllRegisters->trigger();
-        window->ui.action_readAllRegisters->trigger();
+        clearEbFunctionCache();
+        window->setHardwareState(Vexo_Ui::exec(window->initializationDialog()) == QDialog::Accepted);
+        QCOMPARE(runs.size(), 2);
+        QCOMPARE(runs.at(1).result, int(QDialog::Accepted));
+        QCOMPARE(window->windowTitle(), QStringLiteral("ZR2200 v2.0.3.0"));
+        QVERIFY(Reliability::hardwareActionsEnabled(*window));
         QCOMPARE(scripted->shown(), QStringList());
         compareWithChip();
         QCOMPARE(files.changed(), QStringList());

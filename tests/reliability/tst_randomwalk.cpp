@@ -45,6 +45,7 @@
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
 #include "openedwindow.h"
+#include "runwait.h"
 #include "registers/vexo_registercombobox.h"
 #include "registers/vexo_registermap.h"
 #include "registers/vexo_registerwidget.h"
@@ -196,6 +197,7 @@ private:
     bool boardEvent();
     bool plotTool();
     bool exportMeasurement();
+    bool undoOrRedo();
 
     // Helpers of the actions.
     bool run(bool continuous);
@@ -257,6 +259,7 @@ private:
     int bringUps = 0;                 // initialisation runs played
     bool bringUpMissing = false;      // a board event the window did not answer
     QString enabledDuringRun;         // an action that should have waited for the run's end
+    QString undoneWrong;              // what an undo or redo did not put back
 };
 
 const QList<Walk::Action> &Walk::actions()
@@ -287,6 +290,7 @@ const QList<Walk::Action> &Walk::actions()
         {"board event", 2, &Walk::boardEvent},
         {"plot tool", 3, &Walk::plotTool},
         {"export measurement", 2, &Walk::exportMeasurement},
+        {"undo or redo", 4, &Walk::undoOrRedo},
     };
     return list;
 }
@@ -304,6 +308,7 @@ QString Walk::step(int number)
     enabledDuringRun.clear();
     blockValues.clear();
     stepNotes.clear();
+    undoneWrong.clear();
     user.fileNames.clear();
     const int boxesBefore = user.messages.size();
     // While the plot shows a histogram, every change of the quantity shown
@@ -387,6 +392,8 @@ QString Walk::report(int number, const QString &problem) const
 
 QString Walk::checkAfterStep(const QList<Vexo_Ui::Message> &boxes, bool galvanic)
 {
+    if (!undoneWrong.isEmpty())
+        return undoneWrong;
     // The window answers at once.
     if (probe.longestWaitMs > AnswerBoundMs)
         return QStringLiteral("an event waited %1 ms for the window during the step").arg(probe.longestWaitMs);
@@ -530,6 +537,9 @@ bool Walk::switchVariant()
     if (!usable(other))
         return false;
     note(other->text());
+    // What was not saved is given up when the window asks.
+    if (window.hasUnsavedChanges())
+        user.answers.enqueue(QMessageBox::Discard);
     other->click();
     return true;
 }
@@ -645,8 +655,9 @@ bool Walk::run(bool continuous)
         note(QStringLiteral("F5"));
         form.action_run->trigger();
     } else {
-        form.pushButton_run->click(); // returns when the run has ended
+        form.pushButton_run->click();
     }
+    Vexo_Test::waitForRunEnd(window, StepBoundMs + 5000);
     if (continuous && clickWhat == 4)
         return awaitBringUp(before);
     return true;
@@ -667,6 +678,9 @@ bool Walk::readAll()
     QAction *action = window.ui.action_readAllRegisters;
     if (!action->isEnabled())
         return false;
+    // Changes not written yet are given up for what the chip holds.
+    if (window.getRegisterMap()->pendingWrites() > 0)
+        user.answers.enqueue(QMessageBox::Yes);
     action->trigger();
     chipMatches = window.getRegisterMap()->registerAddresses();
     chipWasRead = true;
@@ -869,13 +883,58 @@ bool Walk::load(const QString &fileName, QAction *action)
     const SavedConfiguration configuration = saved.value(fileName);
     note(QFileInfo(fileName).fileName() + QStringLiteral(" of the ") + configuration.device);
     if (configuration.device.compare(window.getDeviceName(), Qt::CaseInsensitive) != 0) {
-        requiredBoxes << QStringLiteral("Invalid file|File %1 is not a valid configuration file for device %2")
-                             .arg(fileName, window.getDeviceName());
+        requiredBoxes << QStringLiteral("Invalid file|File %1 is not a valid configuration file for device %2: it "
+                                        "was saved for device %3")
+                             .arg(fileName, window.getDeviceName(), configuration.device);
     } else {
         // The registers as saved, whatever the sensor in the file sets.
         mapMatches = configuration.registers;
     }
+    if (window.hasUnsavedChanges())
+        user.answers.enqueue(QMessageBox::Discard);
     action->trigger();
+    return true;
+}
+
+// Edit > Undo or Redo: every value the step changed is back as it was
+// before it (undo) or after it (redo).
+bool Walk::undoOrRedo()
+{
+    QUndoStack *steps = window.undoStack();
+    window.settleChanges();
+    const bool undo = chance(60);
+    QAction *action = undo ? window.ui.action_undo : window.ui.action_redo;
+    if (!action->isEnabled())
+        return false;
+    const auto *change = dynamic_cast<const Vexo_ConfigurationChange *>(
+        steps->command(undo ? steps->index() - 1 : steps->index()));
+    if (!change)
+        return false;
+    note(action->text());
+    const Vexo_ConfigurationState wanted = undo ? change->stateBefore() : change->stateAfter();
+    const Vexo_ConfigurationState other = undo ? change->stateAfter() : change->stateBefore();
+    action->trigger();
+    const Vexo_ConfigurationState now = window.configurationState();
+    QStringList wrong;
+    if (!now.sameSensor(wanted))
+        wrong << QStringLiteral("the sensor %1 instead of %2").arg(now.partNumber, wanted.partNumber);
+    for (const QString &name : wanted.differences(other)) {
+        const bool field = wanted.fields.contains(name);
+        const QString is = field ? QString::number(now.fields.value(name)) : name == QLatin1String("sensitivity")
+                                                                                  ? QString::number(now.sensitivity)
+                                                                              : name == QLatin1String("offset")
+                                                                                  ? QString::number(now.offset)
+                                                                                  : now.external.value(name);
+        const QString was = field ? QString::number(wanted.fields.value(name)) : name == QLatin1String("sensitivity")
+                                                                                   ? QString::number(wanted.sensitivity)
+                                                                               : name == QLatin1String("offset")
+                                                                                   ? QString::number(wanted.offset)
+                                                                                   : wanted.external.value(name);
+        if (is != was)
+            wrong << QStringLiteral("%1 is %2, not %3").arg(name, is, was);
+    }
+    if (!wrong.isEmpty())
+        undoneWrong = QStringLiteral("after %1: %2").arg(action->text(), wrong.join(QStringLiteral("; ")));
     return true;
 }
 
@@ -1153,6 +1212,7 @@ void tst_RandomWalk::runAfterVariantSwitch()
     QCOMPARE(window->fieldValue(field), value);
     QVERIFY(sim.chipRegister(field == QLatin1String("LOCK") ? 0x01 : 0x12) != 0);
 
+    scripted->answers.enqueue(QMessageBox::Discard); // the changes not saved
     window->findChild<QRadioButton *>(QStringLiteral("radioButton_2202"))->click();
     QCOMPARE(window->getDeviceName(), QStringLiteral("ZR2202"));
     QCOMPARE(window->activePartNumber(), QStringLiteral("BGW-C500"));
@@ -1160,6 +1220,7 @@ void tst_RandomWalk::runAfterVariantSwitch()
     window->ui.radioButton_runLimit->click();
     window->ui.doubleSpinBox_sampleLimit->setValue(1);
     window->ui.pushButton_run->click();
+    QVERIFY(Vexo_Test::waitForRunEnd(*window));
 
     QMap<EbWord, int> map;
     window->getRegisterMap()->getRegisterValues(map);
@@ -1219,6 +1280,7 @@ void tst_RandomWalk::sensorCheckEndsWithTheBias()
     sim.clearRecord();
     scripted->clear();
     window->ui.pushButton_run->click();
+    QVERIFY(Vexo_Test::waitForRunEnd(*window));
 
     QCOMPARE(window->fieldValue("BIAS"), bias);
     QCOMPARE(sim.deviceTransfers().filter(QStringLiteral("EbBoardWriteI2CDEVICE 0x48 0x11 ")).size(), biasWrites);
@@ -1258,6 +1320,8 @@ void tst_RandomWalk::protectedRegisterAfterUnlockInTheMap()
 
 void tst_RandomWalk::cleanup()
 {
+    if (window && scripted && window->hasUnsavedChanges())
+        scripted->answers.enqueue(QMessageBox::Discard);
     if (window)
         window->close();
     window.reset();

@@ -118,9 +118,11 @@ private slots:
         QTest::newRow("sample read fails at the start of a block")
             << Knobs{{"FAIL_SAMPLE_FROM", "65"}, {"FAIL_SAMPLE_COUNT", "1"}} << false << false
             << QStringList{timeOutText.arg(QStringLiteral("Converter did not answer (simulated fault)"))} << 64 << false;
+        // The chip would measure in its old configuration: the run does
+        // not start.
         QTest::newRow("register write fails as the run starts")
             << Knobs{{"FAULT_FUNCTION", "EbBoardWriteI2CDEVICE"}, {"FAULT_COUNT", "1"}} << true << false
-            << QStringList{QStringLiteral("Error|Write to register 0x10 failed")} << 96 << false;
+            << QStringList{QStringLiteral("Error|Write to register 0x10 failed")} << 0 << false;
         // Nothing changed, so the first register write is the sensor
         // check's bias step after one second: it fails and the run ends.
         QTest::newRow("sensor check's bias write fails")
@@ -167,6 +169,76 @@ private slots:
         setKnobs(knobs, true);
         window->sensorCheck()->setChecked(false);
         verifyMeasuresAgain();
+        QCOMPARE(files.changed(), QStringList());
+    }
+
+    // A sample read that fails every 1.5 s (every 48 reads at 32 samples per
+    // second) for ten minutes of samples, read as fast as the board answers:
+    // every fault is transient, so the run goes on until the user stops it,
+    // with no warning, and keeps every sample the board gave.
+    void transientReadFaultsForTenMinutes()
+    {
+        sim.setOption("FAIL_SAMPLE_FROM", QStringLiteral("48"));
+        sim.setOption("FAIL_SAMPLE_COUNT", QStringLiteral("1"));
+        sim.setOption("FAIL_SAMPLE_EVERY", QStringLiteral("48"));
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [this]() {
+            if (window->sampleTimes.size() >= 600 * 32 && window->ui.pushButton_run->isChecked())
+                window->ui.pushButton_run->click();
+        });
+        user.start(20);
+        measure(0);
+        user.stop();
+        sim.setOption("FAIL_SAMPLE_EVERY", QString());
+        setKnobs({{"FAIL_SAMPLE_FROM", ""}, {"FAIL_SAMPLE_COUNT", ""}}, true);
+        verifyIdle();
+        QCOMPARE(scripted->shown(), QStringList());
+        QCOMPARE(window->lastRunEnd(), Quorlin::RunEnd::Stopped);
+        QVERIFY(window->sampleTimes.size() >= 600 * 32);
+        QCOMPARE(window->sampleTimes.size(), sim.sampleCount());
+        QCOMPARE(window->captureThread.samples.size(), sim.sampleCount());
+        QCOMPARE(files.changed(), QStringList());
+    }
+
+    // A run whose registers cannot be written as it starts does not start:
+    // the chip would measure in its old configuration (a 10 ppm gas shown
+    // as 73 ppm after a gain change). The error names the register, Run is
+    // released at once, no sample is read and nothing is recorded; the
+    // status bar says why.
+    void runDoesNotStartWhenItsRegistersCannotBeWritten()
+    {
+        window->getRegisterMap()->writeAll(true);
+        QList<Vexo_RunRecord> before;
+        QVERIFY(window->runStore()->runs(before));
+        Vexo_RegisterWidget *gain = window->getRegisterMap()->registerWidget(QStringLiteral("TIA_GAIN"), 0, false);
+        const int chipGain = sim.chipRegister(0x10);
+        gain->setValue(gain->value() == 1 ? 2 : 1);
+        sim.setOption("FAULT_FUNCTION", QStringLiteral("EbBoardWriteI2CDEVICE"));
+        sim.setOption("FAULT_COUNT", QStringLiteral("1"));
+        const int samplesBefore = sim.sampleCount();
+        window->ui.radioButton_runContinous->setChecked(true);
+        window->ui.pushButton_run->click();
+        // Released as the click returns: nothing goes on.
+        QCOMPARE(window->runState(), Quorlin::RunState::Idle);
+        verifyIdle();
+        QVERIFY(window->ui.pushButton_run->isEnabled());
+        QCOMPARE(scripted->shown(), QStringList{QStringLiteral("Error|Write to register 0x10 failed")});
+        QCOMPARE(window->lastRunEnd(), Quorlin::RunEnd::Fault);
+        QTest::qWait(300);
+        QCOMPARE(sim.sampleCount(), samplesBefore);
+        QVERIFY(window->sampleTimes.isEmpty());
+        QCOMPARE(sim.chipRegister(0x10), chipGain);
+        QList<Vexo_RunRecord> after;
+        QVERIFY(window->runStore()->runs(after));
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(window->findChild<QLabel *>(QStringLiteral("label_runStatus"))->text(),
+                 QStringLiteral("Run not started: Write to register 0x10 failed"));
+
+        // The fault is gone: the next run writes the gain and measures.
+        sim.setOption("FAULT_FUNCTION", QString());
+        sim.setOption("FAULT_COUNT", QString());
+        verifyMeasuresAgain();
+        QCOMPARE((sim.chipRegister(0x10) >> 2) & 0x7, gain->value());
         QCOMPARE(files.changed(), QStringList());
     }
 

@@ -349,21 +349,21 @@ private slots:
         QCOMPARE(window.partNumbers(gas), database + QStringList{QStringLiteral("CO-AX_2")});
         QCOMPARE(cell(window, gas, 4, QStringLiteral("Sensitivity_(nA/ppm)")), QStringLiteral("2.5"));
 
-        // The same sensor once more: the number is not tested again.
+        // The same sensor once more: "_2" is taken, so the copy gets "_3".
         window.clickSensor(window.rowOf(gas, QStringLiteral("CO-AX")));
         window.runCustomSensorDialog(1);
-        QCOMPARE(window.partNumbers(gas), (database + QStringList{QStringLiteral("CO-AX_2"), QStringLiteral("CO-AX_2")}));
+        QCOMPARE(window.partNumbers(gas), (database + QStringList{QStringLiteral("CO-AX_2"), QStringLiteral("CO-AX_3")}));
 
         // A copy of the copy (the new row is the selected one).
         QCOMPARE(window.ui.tableView_sensor->currentIndex().row(), 5);
         window.runCustomSensorDialog(1);
-        QCOMPARE(window.partNumbers(gas).last(), QStringLiteral("CO-AX_2_2"));
+        QCOMPARE(window.partNumbers(gas).last(), QStringLiteral("CO-AX_3_2"));
 
         // Editing without changing the number keeps it, in place.
         window.clickSensor(5);
         window.runCustomSensorDialog(2);
         QCOMPARE(window.partNumbers(gas).mid(4),
-                 (QStringList{QStringLiteral("CO-AX_2"), QStringLiteral("CO-AX_2"), QStringLiteral("CO-AX_2_2")}));
+                 (QStringList{QStringLiteral("CO-AX_2"), QStringLiteral("CO-AX_3"), QStringLiteral("CO-AX_3_2")}));
 
         // Editing to another sensor's number appends "_2"; the row stays.
         person.values.insert(QStringLiteral("Part_Number"), QStringLiteral("h2s b4"));
@@ -371,11 +371,41 @@ private slots:
         window.clickSensor(6);
         window.runCustomSensorDialog(2);
         QCOMPARE(window.partNumbers(gas).mid(4),
-                 (QStringList{QStringLiteral("CO-AX_2"), QStringLiteral("CO-AX_2"), QStringLiteral("h2s b4_2")}));
+                 (QStringList{QStringLiteral("CO-AX_2"), QStringLiteral("CO-AX_3"), QStringLiteral("h2s b4_2")}));
         QCOMPARE(cell(window, gas, 6, QStringLiteral("Number_of_Wire")), QStringLiteral("3"));
         QCOMPARE(cell(window, gas, 6, QStringLiteral("Custom")), QStringLiteral("yes"));
         QCOMPARE(window.ui.tableView_sensor->currentIndex().row(), 6);
         QCOMPARE(window.buttons(), QStringLiteral("SNCER"));
+    }
+
+    // Two copies of one sensor, given other values, are two sensors: the
+    // selected row is the one activated, and both come back at the next start.
+    void copiesStayApart()
+    {
+        Vexo_Test::ScriptedUi user;
+        const QString gas = QStringLiteral("Gas");
+        const QString sensitivity = QStringLiteral("Sensitivity_(nA/ppm)");
+        {
+            Window window;
+            QVERIFY(window.clickType(gas));
+            DialogUser person;
+            user.dialogHandler = person.handler();
+            for (const char *value : {"4", "10 to 20"}) {
+                person.values = {{QStringLiteral("Gas_Kind"), QStringLiteral("CO")}, {sensitivity, QLatin1String(value)}};
+                window.clickSensor(window.rowOf(gas, QStringLiteral("CO-AX")));
+                window.runCustomSensorDialog(1);
+            }
+            const int second = window.rowOf(gas, QStringLiteral("CO-AX_3"));
+            QVERIFY(second > window.rowOf(gas, QStringLiteral("CO-AX_2")));
+            window.selectSensor(window.clickSensor(second));
+            QCOMPARE(window.activePartNumber(), QStringLiteral("CO-AX_3"));
+            QCOMPARE(window.findSensorRecord(gas, window.activePartNumber()).value(sensitivity).toString(),
+                     QStringLiteral("10 to 20"));
+            window.saveCustomSensors();
+        }
+        Window next;
+        QCOMPARE(cell(next, gas, next.rowOf(gas, QStringLiteral("CO-AX_2")), sensitivity), QStringLiteral("4"));
+        QCOMPARE(cell(next, gas, next.rowOf(gas, QStringLiteral("CO-AX_3")), sensitivity), QStringLiteral("10 to 20"));
     }
 
     void oxygenUsesItsOwnForm()

@@ -392,6 +392,43 @@ private slots:
         QCOMPARE(window.buttons(), QStringLiteral("-N---"));
         QCOMPARE(user.shown().filter(QStringLiteral("Remove")), QStringList());
     }
+
+    // A table of more rows than a model fetches at once (256 from SQLite):
+    // every row can be found and activated, a custom sensor cannot take the
+    // part number of a database row far down, and a new one goes after all
+    // of them.
+    void lookupsSeeEveryRow()
+    {
+        QString sql = QStringLiteral("CREATE TABLE Many (Part_Number TEXT, Custom TEXT);\n"
+                                     "INSERT INTO sensorType VALUES ('Many', 'long table', 'any', 'hidden');\n"
+                                     "INSERT INTO sensorRule VALUES ('Many', '', '', '', '6', '', '');\n");
+        for (int i = 1; i <= 300; ++i)
+            sql += QStringLiteral("INSERT INTO Many VALUES ('M-%1', 'no');\n").arg(i, 3, 10, QLatin1Char('0'));
+        QCOMPARE(Vexo_Test::changeDatabase(QStringLiteral("db_zr2200.sqlite"), sql), QString());
+        struct Cleanup {
+            ~Cleanup()
+            {
+                Vexo_Test::changeDatabase(QStringLiteral("db_zr2200.sqlite"),
+                                          QStringLiteral("DROP TABLE Many; DELETE FROM sensorType WHERE Type = 'Many';"
+                                                         "DELETE FROM sensorRule WHERE Type = 'Many';"));
+            }
+        } cleanup;
+
+        Vexo_Test::ScriptedUi user;
+        Window window;
+        const QString many = QStringLiteral("Many");
+        QCOMPARE(window.sensorModels.value(many)->rowCount(), 300);
+        QCOMPARE(window.findSensorRecord(many, QStringLiteral("m-300")).value(0).toString(), QStringLiteral("M-300"));
+        QVERIFY(window.activateSensor(many, QStringLiteral("M-290")));
+        QCOMPARE(window.activePartNumber(), QStringLiteral("M-290"));
+        QCOMPARE(window.fieldValue(QStringLiteral("TIA_GAIN")), 6);
+
+        QVERIFY(!addCustom(window, many, {{QStringLiteral("Part_Number"), QStringLiteral("M-299")}, {QStringLiteral("Custom"), QStringLiteral("yes")}}));
+        QVERIFY(addCustom(window, many, {{QStringLiteral("Part_Number"), QStringLiteral("M-301")}, {QStringLiteral("Custom"), QStringLiteral("yes")}}));
+        QCOMPARE(window.partNumbers(many).size(), 301);
+        QCOMPARE(window.partNumbers(many).last(), QStringLiteral("M-301"));
+        QCOMPARE(window.partNumbers(many).count(QStringLiteral("M-299")), 1);
+    }
 };
 
 QTEST_MAIN(TestSensorSelection)

@@ -35,6 +35,7 @@ public:
     using W::currentSensorType;
     using W::deviceName;
     using W::displayValues;
+    using W::documentViewer;
     using W::documentAddress;
     using W::featureTour;
     using W::lastDirectory;
@@ -48,7 +49,7 @@ public:
     using W::sensorIconItem;
     using W::sensorModels;
     using W::sensorTypeModel;
-    using W::setRunState;
+    using W::settings;
     using W::setupDiagram;
     using W::ui;
     using W::yScaleRangeMap;

@@ -19,18 +19,24 @@ QProcessEnvironment environmentWith(const QMap<QString, QString> &changes)
     return env;
 }
 
-bool Program::start(const QString &home, const QMap<QString, QString> &environment)
+bool Program::start(const QString &home, const QMap<QString, QString> &environment, const QStringList &wrapper)
 {
-    socketPath = home + QStringLiteral("/automation.sock");
+    if (socketPath.isEmpty())
+        socketPath = home + QStringLiteral("/automation.sock");
     QMap<QString, QString> changes{{QStringLiteral("HOME"), home},
                                    {QStringLiteral("QUORLIN_AUTOMATION"), socketPath},
                                    {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
     changes.insert(environment);
     process.setProcessEnvironment(environmentWith(changes));
     process.setWorkingDirectory(dataDir());
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setProcessChannelMode(captureErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(QString::fromLocal8Bit(qgetenv("QUORLIN_EXECUTABLE")), QStringList());
+    const QString executable = QString::fromLocal8Bit(qgetenv("QUORLIN_EXECUTABLE"));
+    const QStringList through = wrapper.isEmpty() ? launcher : wrapper;
+    if (through.isEmpty())
+        process.start(executable, QStringList());
+    else
+        process.start(through.first(), through.mid(1) + QStringList{executable});
     if (!process.waitForStarted(10000))
         return false;
     QElapsedTimer timer;
@@ -53,6 +59,12 @@ QString Program::command(const QString &line)
     while (!socket.canReadLine() && timer.elapsed() < 60000 && socket.state() == QLocalSocket::ConnectedState)
         socket.waitForReadyRead(100);
     return QString::fromUtf8(socket.readLine()).trimmed().replace(QLatin1String("\\n"), QLatin1String("\n"));
+}
+
+QByteArray Program::errors()
+{
+    errorText += process.readAllStandardError();
+    return errorText;
 }
 
 bool Program::waitFor(const QString &line, const std::function<bool(const QString &)> &ok, int ms)
@@ -114,6 +126,9 @@ QString Program::selectFirstSensor(const QString &type)
 
 bool Program::finish(int ms)
 {
+    // Changes not saved to a configuration file are given up, as a user
+    // who only tried things out would.
+    command(QStringLiteral("answer Discard"));
     command(QStringLiteral("close"));
     return process.waitForFinished(ms) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }

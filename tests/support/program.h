@@ -25,8 +25,17 @@ public:
 
     // Starts the program with home as its HOME, offscreen, with the
     // environment changes (see environmentWith), and connects to its socket.
-    // Its error output goes to the test's; its standard output is dropped.
-    bool start(const QString &home, const QMap<QString, QString> &environment = {});
+    // Its error output goes to the test's (or into errors() with
+    // captureErrors); its standard output is dropped. With a wrapper (or,
+    // when none is given, the launcher) the program is started by it: its
+    // command and arguments, the program's path last (unshare, prlimit, a
+    // shell such as sh -c 'trap "" HUP; exec "$0"').
+    bool start(const QString &home, const QMap<QString, QString> &environment = {}, const QStringList &wrapper = {});
+
+    QStringList launcher;
+    bool captureErrors = false;
+    // The error output so far, with captureErrors.
+    QByteArray errors();
 
     // Sends one command and returns the answer line (empty when none came).
     QString command(const QString &line);
@@ -44,7 +53,8 @@ public:
     // when a step failed (last then says which).
     QString selectFirstSensor(const QString &type);
 
-    // Closes the main window; true when the program then ended normally.
+    // Closes the main window, giving up changes not saved when asked; true
+    // when the program then ended normally.
     bool finish(int ms = 30000);
 
     // Kills the program if it still runs.
@@ -52,8 +62,13 @@ public:
 
     QProcess process;
     QLocalSocket socket;
+    // The automation socket; "automation.sock" in the home unless set before
+    // start() (two programs on one home each need one of their own).
     QString socketPath;
     QString last;
+
+private:
+    QByteArray errorText;
 };
 
 } // namespace Vexo_Test

@@ -29,6 +29,8 @@ ScriptedUi::~ScriptedUi()
 QMessageBox::StandardButton ScriptedUi::message(const Vexo_Ui::Message &m)
 {
     messages.append(m);
+    if (whileShown)
+        whileShown(m);
     return answers.isEmpty() ? Vexo_Ui::defaultAnswer(m) : answers.dequeue();
 }
 

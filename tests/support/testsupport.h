@@ -44,6 +44,10 @@ public:
     bool urlsOpen = true;
     // Called with every modal dialog instead of running it; returns its result.
     std::function<int(QDialog *)> dialogHandler;
+    // Called with every box before it is answered, as a person who reads it
+    // for a while (for example: the box shown for real until something
+    // happened).
+    std::function<void(const Vexo_Ui::Message &)> whileShown;
 
     QMessageBox::StandardButton message(const Vexo_Ui::Message &message) override;
     QString fileName(const Vexo_Ui::FileRequest &request, QString *selectedFilter) override;

@@ -8,6 +8,8 @@
 #include <QRadioButton>
 
 #include <QDockWidget>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
@@ -20,6 +22,8 @@
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_zoomer.h>
 #include <qwt_scale_div.h>
+
+#include <QDockWidget>
 
 #include "../board/boardtest.h"
 #include "../device/devicefixture.h"
@@ -141,7 +145,7 @@ private:
         window.ui.radioButton_runLimit->setChecked(true);
         window.ui.doubleSpinBox_sampleLimit->setValue(seconds);
         window.ui.pushButton_run->click();
-        return !window.ui.pushButton_run->isChecked() && !window.sampleTimes.isEmpty();
+        return Vexo_Test::waitForRunEnd(window) && !window.ui.pushButton_run->isChecked() && !window.sampleTimes.isEmpty();
     }
 
 private slots:
@@ -230,6 +234,27 @@ private slots:
         QVERIFY(!Vexo_FileFolders::isWritableFolder(QStringLiteral("/proc")));
     }
 
+    // A folder beside the program's own whose name only begins like it is
+    // the user's: the dialogs start there.
+    void dialogsStartInAFolderNamedLikeTheProgramsOwn()
+    {
+        Vexo_FileFolders folders;
+        folders.setProgramFolders({QStringLiteral("/opt/quorlin")});
+        QVERIFY(folders.isProgramFolder(QStringLiteral("/opt/quorlin")));
+        QVERIFY(folders.isProgramFolder(QStringLiteral("/opt/quorlin/docs/")));
+        QVERIFY(!folders.isProgramFolder(QStringLiteral("/opt/quorlin-data")));
+        QVERIFY(!folders.isProgramFolder(QStringLiteral("/opt/quorlin2/docs")));
+
+        const QString beside = QDir::currentPath() + QStringLiteral("-data");
+        QVERIFY(QDir().mkpath(beside));
+        writeSettings({{QStringLiteral("configurationFolder"), beside}});
+        Vexo_Test::ScriptedUi user;
+        Probe window;
+        window.loadSettings();
+        QCOMPARE(startFolderOf(window, user, QStringLiteral("configuration save")), beside);
+        QDir(beside).removeRecursively();
+    }
+
     // A save dialog suggests the device, the sensor type and the time.
     void saveDialogsSuggestANameAfterTheRun()
     {
@@ -306,9 +331,14 @@ private slots:
         QCOMPARE(c.value("sampling frequency (Hz)"), QStringLiteral("32"));
         const QDateTime started = QDateTime::fromString(c.value("run started"), Qt::ISODate);
         QVERIFY2(started.isValid() && qAbs(started.secsTo(QDateTime::currentDateTime())) < 600, qPrintable(c.value("run started")));
-        for (const char *setting : {"vref_ext", "c_ext", "r_ext", "supply", "ic_temp"})
-            QVERIFY2(!c.value(QStringLiteral("external setting ") + setting).isEmpty(), setting);
-        QCOMPARE(c.value("external setting r_ext"), QStringLiteral("1k"));
+        // Each external setting a plain number, its unit in the key.
+        for (const char *setting : {"vref_ext (V)", "c_ext (F)", "r_ext (ohm)", "supply (V)", "ic_temp (degC)"}) {
+            bool number = false;
+            c.value(QStringLiteral("external setting ") + setting).toDouble(&number);
+            QVERIFY2(number, setting);
+        }
+        QCOMPARE(c.value("external setting r_ext (ohm)"), QStringLiteral("1000"));
+        QCOMPARE(c.value("external setting c_ext (F)"), QStringLiteral("0"));
         // Every register, as the chip had it during the run.
         QMap<EbWord, int> values;
         window.getRegisterMap()->getRegisterValues(values);
@@ -460,12 +490,15 @@ private slots:
         QVERIFY(target);
         QCOMPARE(target->shortcut(), QKeySequence(keys));
         QSignalSpy triggered(target, &QAction::triggered);
+        if (name == QLatin1String("action_quit"))
+            user.answers.enqueue(QMessageBox::Discard); // the sensor's configuration is not kept
         const QKeySequence sequence(keys);
         QTest::keyClick(&window, Qt::Key(sequence[0] & ~Qt::KeyboardModifierMask),
                         Qt::KeyboardModifiers(sequence[0] & Qt::KeyboardModifierMask));
         QCOMPARE(triggered.count(), 1);
         if (name == QLatin1String("action_run")) {
             QCOMPARE(window.ui.tabWidget_centralWidget->currentWidget(), window.ui.tab_measurement);
+            QVERIFY(Vexo_Test::waitForRunEnd(window));
             QVERIFY(!window.sampleTimes.isEmpty()); // a one-second run took place
         } else if (name == QLatin1String("action_quit")) {
             QVERIFY(!window.isVisible());
@@ -474,6 +507,36 @@ private slots:
         } else {
             QCOMPARE(user.fileRequests.size(), 1);
         }
+    }
+
+    // Before a sensor is chosen the Measurement tab and Run say why they are
+    // off, and F5 says it in the status bar; so do they without a board.
+    void runSaysWhyItIsOff()
+    {
+        Vexo_Test::ScriptedUi user;
+        Probe window;
+        QVERIFY(bringUp(window));
+        QTabWidget *tabs = window.ui.tabWidget_centralWidget;
+        const int measurement = tabs->indexOf(window.ui.tab_measurement);
+        QVERIFY(!window.ui.tab_measurement->isEnabled());
+        QCOMPARE(tabs->tabToolTip(measurement), QStringLiteral("Choose a sensor first"));
+        QCOMPARE(window.ui.pushButton_run->toolTip(), QStringLiteral("Choose a sensor first"));
+        window.ui.action_run->trigger();
+        QCOMPARE(window.statusBar()->currentMessage(),
+                 QStringLiteral("Choose a sensor first: on the Sensor Database tab, click a sensor and Select"));
+        QVERIFY(window.sampleTimes.isEmpty());
+
+        QVERIFY(window.activateSensor(QStringLiteral("CO"), QStringLiteral("BGW-C500")));
+        QCOMPARE(tabs->tabToolTip(measurement), QString());
+        QCOMPARE(window.ui.pushButton_run->toolTip(), QStringLiteral("Start or stop the measurement (F5)"));
+
+        window.setHardwareState(false);
+        QCOMPARE(window.ui.pushButton_run->toolTip(), QStringLiteral("No board connected"));
+        window.ui.action_run->trigger();
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("No board connected"));
+        QVERIFY(window.sampleTimes.isEmpty());
+        window.setHardwareState(true);
+        QCOMPARE(window.ui.pushButton_run->toolTip(), QStringLiteral("Start or stop the measurement (F5)"));
     }
 
     // The last eight configurations, most recent first, kept across a restart.
@@ -518,9 +581,9 @@ private slots:
         QCOMPARE(menu->actions().size(), 7);
     }
 
-    // The floating register dock opens over the lower part of the central
-    // tabs, not over the menu bar at 0,0, and where the user put it after a
-    // restart; each register row shows its value in hexadecimal.
+    // The register dock, once floated, opens over the lower part of the
+    // central tabs, not over the menu bar at 0,0, and where the user put it
+    // after a restart; each register row shows its value in hexadecimal.
     void registerDockPlaceAndValues()
     {
         Vexo_Test::ScriptedUi user;
@@ -534,6 +597,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             auto *dock = window.findChild<QDockWidget *>(QStringLiteral("dockWidget_register"));
             action(window, "action_showRegisterMap")->trigger();
+            dock->setFloating(true); // as the user's double click on its title does
             QVERIFY(QTest::qWaitForWindowExposed(dock));
             const QRect central(window.ui.tabWidget_centralWidget->mapToGlobal(QPoint(0, 0)),
                                 window.ui.tabWidget_centralWidget->size());
@@ -561,6 +625,7 @@ private slots:
             map->getRegisterValues(values);
             QCOMPARE(value->text(), QStringLiteral("0x%1").arg(values.value(0x10), 2, 16, QLatin1Char('0')));
             QVERIFY(values.value(0x10) >= 0x1c);
+            user.answers.enqueue(QMessageBox::Discard); // the gain set is not kept
             window.close();
         }
         Probe restarted;
@@ -571,6 +636,46 @@ private slots:
         dock->show();
         QVERIFY(QTest::qWaitForWindowExposed(dock));
         QCOMPARE(dock->pos(), moved);
+    }
+
+    // The register dock is docked at the right unless the user put it
+    // elsewhere: at the left or the bottom, where it stays after a restart
+    // (a dock docked before it had a choice was at the bottom). Docked at a
+    // side it takes the width of its rows, within a part of the window.
+    void registerDockKeepsItsSide_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("area");
+        QTest::newRow("first start") << "" << int(Qt::RightDockWidgetArea);
+        QTest::newRow("docked at the bottom before") << "docked" << int(Qt::BottomDockWidgetArea);
+        QTest::newRow("left") << "docked:left" << int(Qt::LeftDockWidgetArea);
+        QTest::newRow("right") << "docked:right" << int(Qt::RightDockWidgetArea);
+    }
+    void registerDockKeepsItsSide()
+    {
+        QFETCH(QString, setting);
+        QFETCH(int, area);
+        writeSettings(setting.isEmpty() ? QMap<QString, QString>() : QMap<QString, QString>{{"registerDockGeometry", setting}});
+        Vexo_Test::ScriptedUi user;
+        Probe window;
+        window.loadSettings();
+        window.resize(1024, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *dock = window.findChild<QDockWidget *>(QStringLiteral("dockWidget_register"));
+        QVERIFY(dock->isHidden());
+        action(window, "action_showRegisterMap")->trigger();
+        QTRY_VERIFY(dock->isVisible());
+        QVERIFY(!dock->isFloating());
+        QCOMPARE(int(window.dockWidgetArea(dock)), area);
+        if (area != Qt::BottomDockWidgetArea) {
+            QTest::qWait(50);
+            QVERIFY2(dock->width() <= window.width() * 0.46 && dock->width() >= window.width() * 0.3,
+                     qPrintable(QStringLiteral("%1 of %2").arg(dock->width()).arg(window.width())));
+        }
+        window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+        window.close();
+        QVERIFY(Vexo_Test::readFile(settingsPath()).contains(QLatin1String("registerDockGeometry=\"docked:left\"")));
     }
 
     // Every button of the plot's tool bar says what it does.

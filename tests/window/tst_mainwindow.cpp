@@ -9,6 +9,7 @@
 
 #include "board/vexo_ebdllcallbackevent.h"
 #include "openedwindow.h"
+#include "runwait.h"
 #include "registers/vexo_registermap.h"
 #include "testsupport.h"
 
@@ -74,7 +75,9 @@ private slots:
 
         // Menus and tool bar.
         QMenuBar *bar = window.menuBar();
-        QCOMPARE(actionNames(bar->actions()).size(), 4);
+        QCOMPARE(actionNames(bar->actions()), QStringList({"menu_File", "menu_Edit", "menu_RegisterMap", "menu_Diagram",
+                                                           "menu_Help"}));
+        QCOMPARE(actionNames(child<QMenu>(&window, "menu_Edit")->actions()), QStringList({"action_undo", "action_redo"}));
         QCOMPARE(actionNames(child<QMenu>(&window, "menu_File")->actions()),
                  QStringList({"action_loadConfig", "action_saveConfig", "|", "action_quit", "|", "action_saveConfigAs",
                               "menu_recentConfigurations", "|", "action_runs"}));
@@ -100,9 +103,10 @@ private slots:
         // The register dock holds the register map with its corner tool bar.
         QDockWidget *dock = child<QDockWidget>(&window, "dockWidget_register");
         QCOMPARE(dock->windowTitle(), QStringLiteral("Register Map"));
-        QCOMPARE(dock->allowedAreas(), Qt::BottomDockWidgetArea);
-        QCOMPARE(window.dockWidgetArea(dock), Qt::BottomDockWidgetArea);
-        QVERIFY(dock->isFloating());
+        // Docked at the side of the window, not floating over the diagram.
+        QCOMPARE(dock->allowedAreas(), Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
+        QCOMPARE(window.dockWidgetArea(dock), Qt::RightDockWidgetArea);
+        QVERIFY(!dock->isFloating());
         QVERIFY(dock->isHidden());
         auto *map = qobject_cast<Vexo_RegisterMap *>(dock->widget());
         QVERIFY(map);
@@ -225,12 +229,14 @@ private slots:
                 ++boxes;
                 QCOMPARE(m.icon, QMessageBox::Critical);
                 QCOMPARE(m.parent, &window);
-                QVERIFY(m.text.startsWith(QLatin1String("Unable to establish a database connection: ")));
+                // The file it looked for, and why it could not use it.
+                QCOMPARE(m.text, QStringLiteral("Unable to establish a database connection: %1 does not exist")
+                                     .arg(QDir::current().absoluteFilePath(QStringLiteral("db_zr2200.sqlite"))));
                 QCOMPARE(m.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             }
         }
         QCOMPARE(boxes, 1);
-        QVERIFY(QFile::exists(QStringLiteral("db_zr2200.sqlite"))); // the driver leaves an empty file
+        QVERIFY(!QFile::exists(QStringLiteral("db_zr2200.sqlite"))); // no empty database is left in its place
         QCOMPARE(window.getRegisterMap()->count(), 0);
         auto *types = child<QTableView>(&window, "tableView_sensorType");
         QVERIFY(!types->model() || types->model()->rowCount() == 0);
@@ -284,12 +290,12 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("ZR2200 vN/A : No Hardware"));
 
         // During a measurement the event is held, not handled.
-        window.setRunState(Quorlin::RunState::Running);
+        Vexo_Test::startContinuousRun(window);
         QCoreApplication::postEvent(&window, new Vexo_EbDllCallbackEvent(1));
         QCoreApplication::processEvents();
         QCOMPARE(user.dialogTitles.size(), 2);
         QVERIFY(window.boardEventPending);
-        window.setRunState(Quorlin::RunState::Idle);
+        QVERIFY(Vexo_Test::stopRun(window));
     }
 
     void zoomActionsFollowTheCentralTab()

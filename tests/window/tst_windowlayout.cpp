@@ -1,6 +1,8 @@
 #include <QtTest>
 
+#include <QDialog>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include <QTabWidget>
 
 #include "device/zr2200.h"
+#include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
 #include "help/vexo_featuretour.h"
 #include "registers/vexo_registermap.h"
@@ -95,9 +98,10 @@ private slots:
         }
     }
 
-    // The diagram keeps unit scale and starts at its top-left corner, with
-    // the strip left of the chip drawing (sensor picture, caption, board
-    // setting button) in view.
+    // The diagram starts at its top-left corner, with the strip left of the
+    // chip drawing (sensor picture, caption, board setting button) in view,
+    // and all of it in view: scaled down where the window is too small for
+    // it, at unit scale where it fits.
     void diagramStartsAtTheLeftStrip_data() { windowSizes_data(); }
     void diagramStartsAtTheLeftStrip()
     {
@@ -107,10 +111,15 @@ private slots:
         QVERIFY(showAt(window, size));
         auto *view = child<Vexo_GraphicsView>(window, "graphicsView");
         QVERIFY(view && view->scene());
-        QVERIFY(view->transform().isIdentity());
         QCOMPARE(view->mapFromScene(QPointF(0, 0)), QPoint(0, 0));
         const QRectF scene = view->sceneRect();
         QVERIFY2(scene.left() <= 0 && scene.right() >= 1100, qPrintable(QStringLiteral("%1").arg(scene.width())));
+        const QSize room = view->maximumViewportSize();
+        const double fit = qMin(room.width() / scene.width(), room.height() / scene.height());
+        QCOMPARE(view->transform().m11(), qMin(1.0, fit));
+        QCOMPARE(view->transform().m22(), qMin(1.0, fit));
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(view->verticalScrollBar()->maximum(), 0);
     }
 
     // The central tab widget takes the width the left column does not need:
@@ -320,8 +329,103 @@ private slots:
         }
     }
 
-    // The floating register dock opens wide enough for the widest register
-    // row with its Read and Write buttons, as far as the screen allows.
+    // On a small screen every dialog opens within the screen's free area,
+    // with room for its frame and title bar: the bring-up, File > Runs...,
+    // the document viewer, the overview and the tutorial player, the custom
+    // sensor form of each type and a block's dialog; one larger than the
+    // screen is made smaller and placed over the window.
+    void everyDialogFitsTheScreen()
+    {
+        Vexo_Test::ScriptedUi user;
+        user.urlsOpen = false;
+        QStringList opened;
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        auto check = [&](QWidget *dialog) {
+            QVERIFY2(dialog->isVisible(), qPrintable(dialog->objectName()));
+            const QRect frame = dialog->frameGeometry();
+            QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1: %2,%3 %4 x %5 on %6 x %7")
+                                                              .arg(dialog->windowTitle()).arg(frame.x()).arg(frame.y())
+                                                              .arg(frame.width()).arg(frame.height())
+                                                              .arg(available.width()).arg(available.height())));
+            // What its layout needs leaves room for a title bar and borders
+            // on a screen of 1024 x 600.
+            const QSize needed = dialog->minimumSizeHint() + QSize(12, 38);
+            QVERIFY2(needed.width() <= 1024 && needed.height() <= 600,
+                     qPrintable(QStringLiteral("%1 needs %2 x %3").arg(dialog->windowTitle()).arg(needed.width()).arg(needed.height())));
+            opened << dialog->windowTitle();
+        };
+        user.dialogHandler = [&](QDialog *dialog) {
+            dialog->show();
+            QTest::qWait(10);
+            check(dialog);
+            dialog->hide();
+            return int(QDialog::Rejected);
+        };
+        ZR2200 window;
+        QVERIFY(showAt(window, available.size()));
+        Vexo_Ui::exec(window.initializationDialog());
+
+        window.findChild<QAction *>(QStringLiteral("action_runs"))->trigger();
+        window.findChild<QAction *>(QStringLiteral("action_deviceUserGuide"))->trigger();
+        for (const char *name : {"Dialog_Runs", "Dialog_DocumentViewer"}) {
+            auto *dialog = window.findChild<QDialog *>(QLatin1String(name));
+            QVERIFY2(dialog, name);
+            check(dialog);
+            QVERIFY2(dialog->width() >= dialog->minimumSizeHint().width(), name);
+            dialog->close();
+        }
+        window.findChild<QAction *>(QStringLiteral("action_welcomeWizard"))->trigger();
+        auto topLevel = [](const char *name) -> QDialog * {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == QLatin1String(name))
+                    return qobject_cast<QDialog *>(widget);
+            }
+            return nullptr;
+        };
+        QDialog *tour = topLevel("Dialog_FeatureTour");
+        QVERIFY(tour);
+        check(tour);
+        tour->accept();
+        QDialog *player = topLevel("Dialog_TutorialPlayer");
+        QVERIFY(player);
+        check(player);
+        player->close();
+
+        auto *types = child<QTableView>(window, "tableView_sensorType");
+        int forms = 0; // a DC input has no form
+        for (int row = 0; row < types->model()->rowCount(); ++row) {
+            types->setCurrentIndex(types->model()->index(row, 0));
+            window.updateSensorModel(types->model()->index(row, 0));
+            auto *button = child<QPushButton>(window, "pushButton_newSensor");
+            forms += button->isEnabled();
+            button->click();
+        }
+        QCOMPARE(forms, types->model()->rowCount() - 1);
+        auto *view = child<Vexo_GraphicsView>(window, "graphicsView");
+        const QList<Vexo_GraphicsRegisterItem *> blocks = view->registerItems(QStringLiteral("BIAS"), Vexo_GraphicsRegisterItem::Block);
+        QVERIFY(!blocks.isEmpty());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->mapFromScene(blocks.first()->sceneBoundingRect().center()));
+        QCOMPARE(opened.size(), 5 + forms + 1);
+        QVERIFY2(user.messages.isEmpty(), qPrintable(user.shown().join(QLatin1Char('\n'))));
+
+        // A dialog larger than the screen.
+        QDialog large(&window);
+        large.resize(available.size() + QSize(400, 300));
+        large.show();
+        check(&large);
+        QVERIFY(large.frameGeometry().contains(window.frameGeometry().center()));
+        // One the program placed keeps its place where it fits.
+        QDialog placed(&window);
+        placed.resize(200, 100);
+        placed.move(40, 50);
+        placed.show();
+        QCOMPARE(placed.pos(), QPoint(40, 50));
+    }
+
+    // The register dock, floated by the user, opens wide enough for the
+    // widest register row with its Read and Write buttons, as far as the
+    // screen allows.
     void registerDockOpensWideEnough()
     {
         Vexo_Test::ScriptedUi user;
@@ -329,6 +433,7 @@ private slots:
         Vexo_RegisterMap *map = window.getRegisterMap();
         QDockWidget *dock = showRegisterDock(window, QSize(1000, 700));
         QVERIFY(map && dock);
+        dock->setFloating(true);
         QVERIFY(QTest::qWaitForWindowExposed(dock));
         QVERIFY(dock->isFloating());
         int content = 0;
