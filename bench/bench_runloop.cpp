@@ -313,11 +313,12 @@ QString latenessLine(const Lateness &l)
 
 // Clicks Run and measures until the run has ended; a continuous run is
 // stopped with the button after the given seconds.
-Lateness measureRun(const QString &name, QPushButton *run, QRadioButton *continuous, QRadioButton *limited,
-                    QDoubleSpinBox *limit, double seconds, LatenessProbe &probe)
+Lateness measureRun(const QString &name, Quorlin &window, QPushButton *run, QRadioButton *continuous,
+                    QRadioButton *limited, QDoubleSpinBox *limit, double seconds, LatenessProbe &probe)
 {
     Lateness l;
     l.name = name;
+    waitUntilIdle(window); // a run still ending would take the click as a resume
     QTimer stop; // this run's only
     stop.setSingleShot(true);
     QObject::connect(&stop, &QTimer::timeout, run, [run]() {
@@ -335,16 +336,7 @@ Lateness measureRun(const QString &name, QPushButton *run, QRadioButton *continu
     clock.start();
     probe.begin();
     run->click();
-    // The click returns when the run has ended, or at once.
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&]() {
-        if (run->text() == QLatin1String("Run") && !run->isChecked())
-            loop.quit();
-    });
-    poll.start(20);
-    if (!(run->text() == QLatin1String("Run") && !run->isChecked()))
-        loop.exec();
+    waitUntilIdle(window);
     l.late = probe.end();
     l.runMs = clock.elapsed();
     return l;
@@ -549,11 +541,11 @@ int main(int argc, char *argv[])
             auto *continuous = w.findChild<QRadioButton *>(QStringLiteral("radioButton_runContinous"));
             auto *limited = w.findChild<QRadioButton *>(QStringLiteral("radioButton_runLimit"));
             auto *limit = w.findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBox_sampleLimit"));
-            results << measureRun(QStringLiteral("device window, continuous run of %1 s").arg(continuousSeconds),
+            results << measureRun(QStringLiteral("device window, continuous run of %1 s").arg(continuousSeconds), w,
                                   w.runButton(), continuous, limited, limit, continuousSeconds, probe);
             continuous->setChecked(true);
             results << measureHeldBox(w, process.ui, dialogSeconds, 10, probe);
-            results << measureRun(QStringLiteral("device window, limited run of %1 s").arg(limitedSeconds),
+            results << measureRun(QStringLiteral("device window, limited run of %1 s").arg(limitedSeconds), w,
                                   w.runButton(), nullptr, limited, limit, limitedSeconds, probe);
             w.close(); // closes the board; the generic window brings it up again
         }
@@ -565,7 +557,7 @@ int main(int argc, char *argv[])
             g.ui.tab_measurement->setEnabled(true);
             g.ui.tabWidget_centralWidget->setCurrentWidget(g.ui.tab_measurement);
             QCoreApplication::processEvents();
-            results << measureRun(QStringLiteral("generic window, limited run of %1 s").arg(limitedSeconds),
+            results << measureRun(QStringLiteral("generic window, limited run of %1 s").arg(limitedSeconds), g,
                                   g.ui.pushButton_run, nullptr, g.ui.radioButton_runLimit,
                                   g.ui.doubleSpinBox_sampleLimit, limitedSeconds, probe);
             g.close();

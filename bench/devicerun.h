@@ -214,22 +214,31 @@ inline bool bringUp(DeviceWindow &w, SilentUi &ui, const QSize &size = QSize(160
     return true;
 }
 
-// Clicks Run and returns once the run has ended (the click itself may
-// return at once, or only when the run has ended). Something in the
-// window's hooks or timers must stop it.
-inline void runUntilEnded(DeviceWindow &w)
+// Runs the event loop until the window's run has ended (its capture thread
+// too), at once when it has.
+inline void waitUntilIdle(Quorlin &w)
 {
-    w.runButton()->click();
-    if (!w.running())
+    if (w.runState() == Quorlin::RunState::Idle)
         return;
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&]() {
-        if (!w.running())
+        if (w.runState() == Quorlin::RunState::Idle)
             loop.quit();
     });
-    poll.start(20);
+    poll.start(5);
     loop.exec();
+}
+
+// Clicks Run and returns once the run has ended (the click itself may
+// return at once, or only when the run has ended). Something in the
+// window's hooks or timers must stop it. A run still ending is waited for
+// first: a click then would take back its stop.
+inline void runUntilEnded(DeviceWindow &w)
+{
+    waitUntilIdle(w);
+    w.runButton()->click();
+    waitUntilIdle(w);
 }
 
 // Stops the run as the user's Stop click does.

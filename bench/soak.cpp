@@ -211,7 +211,8 @@ int main(int argc, char *argv[])
         libraryRateBefore = Bench::boardLibrarySampleRate(2.0);
         rssBefore = statusBytes("VmRSS");
         window.clock.start();
-        window.ui.pushButton_run->click(); // returns when the run has ended
+        window.ui.pushButton_run->click();
+        Bench::waitUntilIdle(window); // the click may return before the run has ended
         wallSeconds = double(window.clock.nsecsElapsed()) / 1e9;
         rssAfter = statusBytes("VmRSS");
         hwm = statusBytes("VmHWM");
