@@ -11,7 +11,9 @@
 // each. A block's cost is the GUI thread's busy time in the 300 ms after
 // the block arrives (everything done in response to it, waits excluded).
 // Beside it, in the same run and on the same samples, the two references
-// of references.h: the canvas-only bound and Qwt's direct painter. The
+// of references.h: the canvas-only bound and Qwt's own way (a canvas
+// replot where the view moved, as a scrolling view does with every block;
+// QwtPlotDirectPainter for the new samples where it did not). The
 // headline is the ratio of the window's median to the canvas-only bound's.
 // Also: the longest block, whether every block was painted, and the largest
 // delay of a sample read by the capture thread while the board delivered in
@@ -480,8 +482,8 @@ int main(int argc, char *argv[])
                "(min/max per pixel column as one QPainter polyline into a "
             << canvas.width() << "x" << canvas.height()
             << " QImage, grid included) and Qwt's\n"
-               "direct painter (the same canvas on a QwtPlot of its own), measured on the same samples after each "
-               "block;\nmedians over "
+               "own way (\"direct painter\": the same canvas on a QwtPlot of its own, replotted where the view moved,\n"
+               "QwtPlotDirectPainter where it did not), measured on the same samples after each block; medians over "
             << blocksPerPhase << " blocks:\n";
         out.flush();
 

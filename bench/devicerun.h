@@ -121,12 +121,12 @@ inline double boardLibrarySampleRate(double seconds)
     const qint64 start = nowNs();
     const qint64 stop = start + qint64(seconds * 1e9);
     qint64 samples = 0;
-    volatile int sink = 0;
+    volatile unsigned sink = 0; // keeps the reads from being dropped
     while (nowNs() < stop) {
         for (int i = 0; i < 256; ++i, ++samples) {
             int sample = 0;
             readOneSample(write, read, sample);
-            sink = sink + sample;
+            sink = sink ^ unsigned(sample);
         }
     }
     return double(samples) / ((nowNs() - start) / 1e9);
