@@ -33,6 +33,15 @@ QMap<QString, QString> attributesOfFile(const QString &path, bool &ok)
         values.insert(attributes.item(i).toAttr().name(), attributes.item(i).toAttr().value());
     return values;
 }
+
+// Copies kept aside by the reader of files it could not take over whole.
+void removeKeptCopies()
+{
+    QDir folder(Fuzz::homeDir() + QStringLiteral("/.Quorlin"));
+    const QStringList kept = folder.entryList({QStringLiteral(".Settings_ZR2200.xml.bak*")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : kept)
+        folder.remove(name);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -47,7 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Fuzz::Responder &user = Fuzz::responder();
     user.clear();
     window->loadSettings();
-    const bool malformed = !user.texts.isEmpty() && user.texts.first().startsWith(QLatin1String("Error|Load settings file"));
+    removeKeptCopies();
+    // Not taken over at all: the settings start from their defaults.
+    const bool malformed = !user.texts.isEmpty() && user.texts.first().startsWith(QLatin1String("Error|"));
 
     user.clear();
     window->saveSettings();
@@ -68,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QMap<QString, QString> before = attributesOfFile(settingsPath(), readOk);
         user.clear();
         window->loadSettings();
+        removeKeptCopies();
         window->saveSettings();
         const QMap<QString, QString> again = attributesOfFile(settingsPath(), readOk);
         if (!readOk || again != before) {

@@ -10,9 +10,13 @@
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 #include <sanitizer/lsan_interface.h>
 
 #include "registers/vexo_registermap.h"
@@ -95,20 +99,87 @@ void makeApplication()
     application = new QApplication(appArgc, appArgv);
 }
 
+void absoluteArguments(int *argc, char ***argv)
+{
+    // The flags of libFuzzer whose value is a file or folder (a list of
+    // them for -seed_inputs, unless it names a file with "@").
+    static const char *const pathFlags[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict=",
+                                            "-features_dir=", "-merge_control_file=", "-seed_inputs=",
+                                            "-data_flow_trace=", "-focus_function_file=", "-dump_coverage_dir="};
+    static std::vector<std::string> arguments;
+    static std::vector<char *> pointers;
+    const QDir here = QDir::current();
+    const auto absolute = [&here](const std::string &path) {
+        if (path.empty())
+            return path;
+        const QString name = QFile::decodeName(path.c_str());
+        QString made = here.absoluteFilePath(name);
+        if (name.endsWith(QLatin1Char('/')) && !made.endsWith(QLatin1Char('/')))
+            made += QLatin1Char('/');
+        return std::string(QFile::encodeName(made).constData());
+    };
+    arguments.assign(*argv, *argv + *argc);
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        std::string &argument = arguments[i];
+        if (argument.empty())
+            continue;
+        if (argument[0] != '-') {
+            argument = absolute(argument);
+            continue;
+        }
+        for (const char *flag : pathFlags) {
+            const size_t length = std::strlen(flag);
+            if (argument.compare(0, length, flag) != 0)
+                continue;
+            std::string value = argument.substr(length);
+            if (std::strcmp(flag, "-seed_inputs=") == 0 && !value.empty() && value[0] != '@') {
+                std::string list;
+                size_t start = 0;
+                while (start <= value.size()) {
+                    const size_t comma = std::min(value.find(',', start), value.size());
+                    list += (list.empty() ? "" : ",") + absolute(value.substr(start, comma - start));
+                    start = comma + 1;
+                }
+                value = list;
+            } else if (!value.empty() && value[0] == '@') {
+                value = '@' + absolute(value.substr(1));
+            } else {
+                value = absolute(value);
+            }
+            argument = flag + value;
+            break;
+        }
+    }
+    pointers.clear();
+    for (std::string &argument : arguments)
+        pointers.push_back(&argument[0]);
+    pointers.push_back(nullptr);
+    *argv = pointers.data();
+}
+
+QString privateFolder()
+{
+    if (!root) {
+        // In memory where there is such a file system: the program syncs
+        // every file it saves, and the targets save some with every input.
+        const QFileInfo shm(QStringLiteral("/dev/shm"));
+        const QString base = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+        root = std::make_unique<QTemporaryDir>(base + QStringLiteral("/quorlin-fuzz-XXXXXX"));
+        if (!root->isValid()) {
+            std::fprintf(stderr, "cannot make a temporary folder\n");
+            std::abort();
+        }
+        std::atexit([] { root.reset(); });
+    }
+    return root->path();
+}
+
 Window *initialise(int *argc, char ***argv, bool keepWindow)
 {
     __lsan_disable();
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // In memory where there is such a file system: the program syncs every
-    // file it saves, and the targets save some with every input.
-    const QFileInfo shm(QStringLiteral("/dev/shm"));
-    const QString base = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
-    root = std::make_unique<QTemporaryDir>(base + QStringLiteral("/quorlin-fuzz-XXXXXX"));
-    if (!root->isValid()) {
-        std::fprintf(stderr, "cannot make a temporary folder\n");
-        std::abort();
-    }
-    QDir(root->path()).mkpath(QStringLiteral("home/.Quorlin"));
+    absoluteArguments(argc, argv);
+    QDir(privateFolder()).mkpath(QStringLiteral("home/.Quorlin"));
     QDir(root->path()).mkpath(QStringLiteral("work"));
     qputenv("HOME", QFile::encodeName(homeDir()));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(homeDir()));
@@ -129,15 +200,10 @@ Window *initialise(int *argc, char ***argv, bool keepWindow)
     restoreDatabase();
 
     qInstallMessageHandler(quietHandler);
-    (void)argc;
-    (void)argv;
     makeApplication();
     theResponder = new Responder;
     Vexo_Ui::setResponder(theResponder);
-    std::atexit([] {
-        Vexo_Ui::setResponder(nullptr);
-        root.reset();
-    });
+    std::atexit([] { Vexo_Ui::setResponder(nullptr); });
     Window *window = new Window;
     if (!keepWindow) {
         delete window;

@@ -50,6 +50,15 @@ Window *initialise(int *argc, char ***argv, bool keepWindow);
 // All that a target which needs no device data and no window prepares: the
 // offscreen application, for the whole process.
 void makeApplication();
+// Makes the files and folders named in libFuzzer's arguments (corpus
+// folders, inputs, -artifact_prefix=, -dict= and the like) absolute, so
+// that they still name the same after the target changed its working
+// folder; libFuzzer reads the arguments after its initialisation hook.
+// initialise() does it.
+void absoluteArguments(int *argc, char ***argv);
+// A private folder of the process (removed at exit), in memory where the
+// system has such a file system.
+QString privateFolder();
 Responder &responder();
 // The private folders.
 QString homeDir();

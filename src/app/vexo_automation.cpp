@@ -19,11 +19,17 @@
 #include <QMainWindow>
 #include <QMetaEnum>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +38,26 @@ namespace {
 QString socketFile(const QString &name)
 {
     return name.startsWith(QLatin1Char('/')) ? name : QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + name;
+}
+
+// Whether a program listens on the socket at the path: a connection to it
+// is taken (a socket left by a program that is gone refuses it).
+bool listenedOn(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof(address.sun_path))
+        return false;
+    memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const int result = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address));
+    // A listener whose queue is full is still there.
+    const bool listening = result == 0 || errno == EAGAIN;
+    ::close(fd);
+    return listening;
 }
 
 // Empty when nothing is at the path or a socket left by an earlier run,
@@ -43,7 +69,7 @@ QString occupied(const QString &path)
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return QString();
     if (S_ISSOCK(status.st_mode))
-        return QString();
+        return listenedOn(path) ? QStringLiteral("another program listens there") : QString();
     if (S_ISLNK(status.st_mode))
         return QStringLiteral("a symbolic link stands there");
     if (S_ISDIR(status.st_mode))
@@ -59,7 +85,7 @@ Vexo_Automation *Vexo_Automation::startIfRequested()
     if (path.isEmpty())
         return nullptr;
     // Only a stale socket is removed: the variable may name any path, and
-    // whatever else is there is left as it is.
+    // whatever else is there (a live socket too) is left as it is.
     const QString reason = occupied(socketFile(path));
     if (!reason.isEmpty()) {
         qWarning("Automation: not listening on %s: %s", qUtf8Printable(path), qUtf8Printable(reason));
@@ -84,10 +110,20 @@ Vexo_Automation::Vexo_Automation(QLocalServer *localServer)
     Vexo_Ui::setResponder(this);
     connect(server, &QLocalServer::newConnection, this, [this]() {
         while (QLocalSocket *socket = server->nextPendingConnection()) {
+            // Each connection holds descriptors of the process: past a few
+            // they would be taken from what the program itself needs.
+            if (clients >= MaxClients) {
+                qWarning("Automation: already %d connections; another one is closed", MaxClients);
+                socket->abort();
+                delete socket;
+                continue;
+            }
+            ++clients;
             // A longer line is not a command; the buffer holds one line at most.
             socket->setReadBufferSize(MaxLineLength + 1);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket]() { readCommands(socket); });
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QObject::destroyed, this, [this]() { --clients; });
         }
     });
 }
@@ -155,6 +191,8 @@ static QString widgetText(QObject *object)
         return browser->toPlainText();
     if (auto *label = qobject_cast<QLabel *>(object))
         return label->text();
+    if (auto *bar = qobject_cast<QStatusBar *>(object))
+        return bar->currentMessage();
     if (auto *button = qobject_cast<QAbstractButton *>(object))
         return button->isCheckable() ? QStringLiteral("%1|%2").arg(button->text()).arg(button->isChecked() ? 1 : 0)
                                      : button->text();
@@ -305,7 +343,11 @@ QString Vexo_Automation::setValue(QObject *object, const QString &name, const QS
             return refused();
         spin->setValue(value);
     } else if (auto *combo = qobject_cast<QComboBox *>(object)) {
-        const int index = rest.startsWith(QLatin1Char('#')) ? rest.mid(1).toInt() : combo->findText(rest);
+        // An item by its text, or by the text it stands for where it shows
+        // a translation (a register field's option line).
+        int index = rest.startsWith(QLatin1Char('#')) ? rest.mid(1).toInt() : combo->findText(rest);
+        if (index < 0 && !rest.startsWith(QLatin1Char('#')))
+            index = combo->findData(rest);
         if (index < 0 || index >= combo->count())
             return QStringLiteral("error: %1 has no item %2").arg(name, rest);
         combo->setCurrentIndex(index);

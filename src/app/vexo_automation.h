@@ -9,7 +9,8 @@
 //
 //   title                         window title of the main window
 //   exists NAME / visible NAME / enabled NAME     "1" or "0"
-//   text NAME                     text, value or current item of a widget
+//   text NAME                     text, value or current item of a widget (of
+//                                 a status bar: its message)
 //   click NAME                    clicks a button or triggers an action
 //   show NAME / hide NAME         shows (and raises) or hides a widget, for
 //                                 example a dock widget or a window
@@ -35,9 +36,11 @@
 //   close                         closes the main window
 //
 // Without the variable nothing is listened to and nothing changes. Only a
-// socket left at the path is replaced; when anything else stands there the
-// program does not listen. A line longer than MaxLineLength bytes drops the
-// connection.
+// socket left at the path by a program that is gone is replaced; when
+// anything else stands there, or another program listens there, the program
+// does not listen. At most MaxClients connections are served at once (a
+// further one is closed at once), and a line longer than MaxLineLength bytes
+// drops the connection.
 
 #include <QObject>
 #include <QPointer>
@@ -57,6 +60,7 @@ class Vexo_Automation : public QObject, public Vexo_Ui::Responder
     Q_OBJECT
 public:
     static constexpr int MaxLineLength = 64 * 1024;
+    static constexpr int MaxClients = 8;
 
     // Starts listening when QUORLIN_AUTOMATION is set; returns null otherwise
     // and when it cannot listen there.
@@ -91,6 +95,7 @@ private:
     bool holdAll = false;
     QQueue<QStringList> files;
     QStringList shown;
+    int clients = 0;
 };
 
 #endif

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "app/messagehandler.h"
+#include "app/vexo_displaytext.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
 #include "measurement/vexo_qwtplotform.h"
@@ -61,6 +62,25 @@ QTableWidgetItem *cellOf(QTableWidget *table, int row)
     return item;
 }
 
+// The number a panel choice stands for, as written ("3.3" for the item
+// "3.3 V"; index -1: the current item). The items show it in the user's
+// number format.
+QString choiceOf(const QComboBox *box, int index = -1)
+{
+    return box->itemData(index < 0 ? box->currentIndex() : index).toString();
+}
+
+// Keeps each item's number as written and shows it in the user's format.
+void showChoicesInUserFormat(QComboBox *box)
+{
+    for (int i = 0; i < box->count(); ++i) {
+        const QString written = box->itemText(i);
+        const QString number = firstWord(written);
+        box->setItemData(i, number);
+        box->setItemText(i, Vexo_DisplayText::writtenNumber(number) + written.mid(written.indexOf(number) + number.size()));
+    }
+}
+
 // Whether an item's first word is the text, or the same number written
 // otherwise ("5" for "5.0", "+85" for "85").
 bool sameChoice(const QString &word, const QString &text, Qt::CaseSensitivity cs)
@@ -80,10 +100,10 @@ bool sameChoice(const QString &word, const QString &text, Qt::CaseSensitivity cs
 // their consequences, such as the supply's limit on VRef_EXT.
 bool selectByFirstWord(QComboBox *box, const QString &text, Qt::CaseSensitivity cs)
 {
-    if (box->count() > 0 && sameChoice(firstWord(box->currentText()), text, cs))
+    if (box->count() > 0 && sameChoice(choiceOf(box), text, cs))
         return true;
     for (int i = 0; i < box->count(); ++i) {
-        if (sameChoice(firstWord(box->itemText(i)), text, cs)) {
+        if (sameChoice(choiceOf(box, i), text, cs)) {
             box->setCurrentIndex(i);
             return true;
         }
@@ -109,6 +129,8 @@ ZR2200::ZR2200(QWidget *parent)
     ui.verticalLayout_perf1->addWidget(fullScaleLabel);
 
     externalUi.setupUi(ui.frame_customerInput);
+    showChoicesInUserFormat(externalUi.comboBox_supply);
+    showChoicesInUserFormat(externalUi.comboBox_temp);
     externalUi.comboBox_supply->setCurrentIndex(3);
     externalUi.comboBox_temp->setCurrentIndex(1);
 
@@ -156,8 +178,8 @@ void ZR2200::setupEstimatedPerformanceTable()
         logDebug(query.lastError().text());
     } else {
         while (query.next()) {
-            params.append(query.value(0).toString());
-            tooltips.append(query.value(1).toString());
+            params.append(Vexo_DisplayText::translated(Vexo_DisplayText::EstimateContext, query.value(0).toString()));
+            tooltips.append(Vexo_DisplayText::translated(Vexo_DisplayText::EstimateContext, query.value(1).toString()));
         }
     }
     params.append(tr("Current"));
@@ -401,7 +423,7 @@ bool ZR2200::isOxygenSensor() const
 
 double ZR2200::supplyVoltage() const
 {
-    return firstWord(externalUi.comboBox_supply->currentText()).toDouble();
+    return choiceOf(externalUi.comboBox_supply).toDouble();
 }
 
 double ZR2200::referenceVoltage() const
@@ -680,6 +702,18 @@ ZR2200Calc::Conversion ZR2200::runConversion()
     return readConversion();
 }
 
+double ZR2200::runBiasVoltage()
+{
+    // As the sensor configuration chooses it: a percentage of the zero
+    // level's reference, with the sign of BIAS_SIGN.
+    Vexo_RegisterWidget *bias = registerField("BIAS", false);
+    if (!bias)
+        return qQNaN();
+    Vexo_RegisterWidget *sign = registerField("BIAS_SIGN", false);
+    const double volts = biasLabelPercent(bias->textForValue(bias->value())) * referenceVoltage() / 100.0;
+    return sign && sign->value() == 1 ? -volts : volts;
+}
+
 void ZR2200::convertSamples(qint64 first, qint64 count)
 {
     // A run's first block, or codes that are not the run's any more: the
@@ -805,7 +839,7 @@ void ZR2200::updateNoise()
     QTableWidget *table = ui.tableWidget_estimatedDevicePerformance;
     for (int row = 0; row < 6 && row < table->rowCount(); ++row) {
         if (QTableWidgetItem *item = table->item(row, 0))
-            item->setText(QStringLiteral("%1 %2").arg(QString::number(figures.at(row), 'g', 6), units.at(row)));
+            item->setText(QStringLiteral("%1 %2").arg(Vexo_DisplayText::number(figures.at(row)), units.at(row)));
     }
 }
 
@@ -825,7 +859,7 @@ void ZR2200::updateFullScaleOutput()
     const Conversion c = readConversion();
     const double output = outputVoltage(c.vz, fullScaleCurrent(record), g, oxygen);
     const QString unit = oxygen ? QStringLiteral("%") : QStringLiteral("ppm");
-    const auto number = [](double v) { return QString::number(v, 'g', 6); };
+    const auto number = [](double v) { return Vexo_DisplayText::number(v); };
     const QString low = number(spanLow(c.va));
     const QString high = number(spanHigh(c.va));
     QString text;
@@ -852,8 +886,8 @@ void ZR2200::updateFullScaleOutput()
 void ZR2200::updateCurrent()
 {
     Vexo_RegisterWidget *mode = registerField("OP_MODE", false);
-    const QString supply = externalUi.comboBox_supply->currentText().remove(QLatin1Char('V')).simplified();
-    const QString temperature = externalUi.comboBox_temp->currentText().remove(QStringLiteral("\u00B0C")).simplified();
+    const QString supply = choiceOf(externalUi.comboBox_supply);
+    const QString temperature = choiceOf(externalUi.comboBox_temp);
 
     QTableWidget *table = ui.tableWidget_estimatedDevicePerformance;
     QTableWidgetItem *cell = table->rowCount() > 0 ? cellOf(table, table->rowCount() - 1) : nullptr;
@@ -867,7 +901,7 @@ void ZR2200::updateCurrent()
     query.addBindValue(mode ? QString::number(mode->value()) : QString());
     if (query.exec() && query.next()) {
         if (cell)
-            cell->setText(QStringLiteral("%1 uA").arg(QString::number(query.value(0).toDouble() * 1e6, 'g', 6)));
+            cell->setText(QStringLiteral("%1 uA").arg(Vexo_DisplayText::number(query.value(0).toDouble() * 1e6)));
     } else {
         logDebug(query.lastError().text());
         if (cell)
@@ -885,8 +919,8 @@ QDomElement ZR2200::getExternalSettingsElement(QDomDocument &doc)
     element.setAttribute(QStringLiteral("vref_ext"), externalUi.doubleSpinBox_vref->valueText());
     element.setAttribute(QStringLiteral("c_ext"), externalUi.doubleSpinBox_cext->valueText());
     element.setAttribute(QStringLiteral("r_ext"), externalUi.doubleSpinBox_rext->valueText());
-    element.setAttribute(QStringLiteral("supply"), firstWord(externalUi.comboBox_supply->currentText()));
-    element.setAttribute(QStringLiteral("ic_temp"), firstWord(externalUi.comboBox_temp->currentText()));
+    element.setAttribute(QStringLiteral("supply"), choiceOf(externalUi.comboBox_supply));
+    element.setAttribute(QStringLiteral("ic_temp"), choiceOf(externalUi.comboBox_temp));
     return element;
 }
 

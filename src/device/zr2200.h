@@ -38,6 +38,7 @@ public:
     void openSensorDialog(int mode) override;
     void updateDisplayModes() override;
     ZR2200Calc::Conversion runConversion() override;
+    double runBiasVoltage() override;
     void clearActiveSensor() override;
 
     // The picture of the external feedback resistor on the block diagram

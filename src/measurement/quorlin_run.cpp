@@ -271,9 +271,11 @@ void Quorlin::showRunProgress()
         runStatusLabel->setAutoFillBackground(true);
         ui.statusbar->addPermanentWidget(runStatusLabel);
     }
+    // The bar's text stands below it, whole, rather than over the bar.
     QProgressBar *bar = ui.progressBar_run;
     if (runState() == RunState::Idle) {
         bar->hide();
+        ui.label_runProgress->hide();
         // What the last run came to stays until the next run starts.
         showRunStatus(lastRunText);
         return;
@@ -283,6 +285,7 @@ void Quorlin::showRunProgress()
     const int elapsed = int(measurement.elapsedMs() / 1000);
     if (run.continuous || !(rate > 0.0)) {
         bar->hide();
+        ui.label_runProgress->hide();
         showRunStatus(tr("Measuring: %1 s").arg(elapsed));
         return;
     }
@@ -291,6 +294,8 @@ void Quorlin::showRunProgress()
     bar->setMaximum(qMax(total, 1));
     bar->setValue(qMin(done, qMax(total, 1)));
     bar->show();
+    ui.label_runProgress->setText(bar->text());
+    ui.label_runProgress->show();
     showRunStatus(tr("Measuring: %1 s of %2 s").arg(done).arg(total));
 }
 

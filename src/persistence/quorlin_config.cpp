@@ -260,8 +260,31 @@ bool Quorlin::loadConfigFile(const QString &fileName)
         loadExternalSettings(root.firstChildElement(QStringLiteral("external_settings")));
         // The sensor before the registers: its rule's fields were applied before
         // the file was saved, and the registers as saved may differ from them.
-        loadSensorsList(root.firstChildElement(QStringLiteral("sensors_list")));
-        loadRegistersList(root.firstChildElement(QStringLiteral("registers_list")));
+        const QDomElement sensors = root.firstChildElement(QStringLiteral("sensors_list"));
+        const QDomElement sensor = sensors.firstChildElement(QStringLiteral("sensor"));
+        const QString previousType = currentSensorType;
+        const QString previousPart = currentPartNumber;
+        loadSensorsList(sensors);
+        // The registers set the chip up for the file's sensor: without it
+        // active they would measure with another sensor's parameters.
+        const bool named = !sensor.isNull() && sensor.hasAttribute(QStringLiteral("type"))
+                           && sensor.hasAttribute(QStringLiteral("part_number"));
+        if (named
+            && (currentSensorType != sensor.attribute(QStringLiteral("type"))
+                || currentPartNumber != sensor.attribute(QStringLiteral("part_number")))) {
+            const QString kept = previousType.isEmpty() || previousPart.isEmpty()
+                                     ? tr("No sensor is active.")
+                                     : tr("The sensor %1 %2 stays active.").arg(previousType, previousPart);
+            Vexo_Ui::warning(this, tr("Warning"),
+                             tr("Failed to load sensor") + QLatin1Char('\n')
+                                 + tr("The sensor %1 (type %2) of %3 cannot be activated here, so the registers of "
+                                      "the file were not applied: they would set the chip up for another sensor.")
+                                       .arg(shownValue(sensor.attribute(QStringLiteral("part_number"))),
+                                            shownValue(sensor.attribute(QStringLiteral("type"))), fileName)
+                                 + QLatin1Char(' ') + kept);
+        } else {
+            loadRegistersList(root.firstChildElement(QStringLiteral("registers_list")));
+        }
     }
     addRecentConfiguration(fileName);
     configurationInUse(fileName, true);
@@ -337,7 +360,7 @@ void Quorlin::loadSensorsList(QDomElement element)
             if (!applyCharacteristic(characteristic.second, text))
                 refuseConfigurationValue(characteristic.first, text);
         }
-    } else {
-        Vexo_Ui::warning(this, tr("Warning"), tr("Failed to load sensor"));
     }
+    // A sensor that did not become the active one is reported by the load,
+    // together with what that means for the file's registers.
 }

@@ -3,7 +3,9 @@
 // the one notice when recording stops, and File > Runs...
 #include "window/quorlin.h"
 
+#include <QDir>
 #include <QMutexLocker>
+#include <algorithm>
 
 #include "board/vexo_hardware.h"
 #include "persistence/vexo_runsdialog.h"
@@ -13,9 +15,27 @@
 
 namespace {
 
-// The user's size limit of the store in the settings file, in mebibytes.
+// The user's size limit of the store in the settings file, in mebibytes:
+// at least one, at most the store's largest (what the Runs dialog can show).
 const QString SizeLimitKey = QStringLiteral("runStoreLimitMB");
 constexpr qint64 MiB = 1024 * 1024;
+constexpr qint64 LargestLimitMiB = Vexo_RunStore::MaximumSizeLimit / MiB;
+
+// The limit the settings give, in bytes: the default when they give none;
+// refused (false) when theirs is not a whole number of mebibytes in range,
+// checked before it is turned into bytes.
+bool settingsLimit(const QMap<QString, QString> &settings, qint64 &bytes)
+{
+    bytes = Vexo_RunStore::DefaultSizeLimit;
+    if (!settings.contains(SizeLimitKey))
+        return true;
+    bool ok = false;
+    const qint64 mib = settings.value(SizeLimitKey).trimmed().toLongLong(&ok);
+    if (!ok || mib < 1 || mib > LargestLimitMiB)
+        return false;
+    bytes = mib * MiB;
+    return true;
+}
 
 } // namespace
 
@@ -23,12 +43,34 @@ Vexo_RunStore *Quorlin::runStore()
 {
     if (!store) {
         store = std::make_unique<Vexo_RunStore>();
-        bool ok = false;
-        const qint64 limit = settings.value(SizeLimitKey).toLongLong(&ok);
-        store->setSizeLimit(ok && limit > 0 ? limit * MiB : Vexo_RunStore::DefaultSizeLimit);
+        qint64 limit = 0;
+        settingsLimit(settings, limit); // a refused value was told when the settings were read
+        store->setSizeLimit(limit);
         connect(store.get(), &Vexo_RunStore::recordingFailed, this, &Quorlin::runRecordingFailed);
+        connect(store.get(), &Vexo_RunStore::opened, this, &Quorlin::runStoreOpened);
     }
     return store.get();
+}
+
+void Quorlin::openRunStore()
+{
+    runStore()->open();
+}
+
+void Quorlin::applyRunStoreLimit()
+{
+    qint64 limit = 0;
+    if (!settingsLimit(settings, limit)) {
+        Vexo_Ui::warning(this, tr("Warning"),
+                         tr("The size limit of the run store in the settings, %1 MB, is not a size between 1 MB and "
+                            "%2 GB; the limit stays at %3 GB. Choose another in File ▸ Runs…")
+                             .arg(settings.value(SizeLimitKey).left(40))
+                             .arg(LargestLimitMiB / 1024)
+                             .arg(limit / (1024 * MiB)));
+        settings.remove(SizeLimitKey);
+    }
+    if (store)
+        store->setSizeLimit(limit);
 }
 
 ZR2200Calc::Conversion Quorlin::runConversion()
@@ -36,6 +78,11 @@ ZR2200Calc::Conversion Quorlin::runConversion()
     ZR2200Calc::Conversion conversion;
     conversion.fs = samplingFrequency;
     return conversion;
+}
+
+double Quorlin::runBiasVoltage()
+{
+    return qQNaN();
 }
 
 Vexo_RunRecord Quorlin::runRecord()
@@ -55,6 +102,7 @@ Vexo_RunRecord Quorlin::runRecord()
         run.displayModes.append(ui.comboBox_display->itemText(i));
     run.displayMode = ui.comboBox_display->currentIndex();
     run.conversion = runConversion();
+    run.biasVolts = runBiasVoltage();
     run.simulatedBoard = isSimulatedBoardLibrary();
     return run;
 }
@@ -114,6 +162,42 @@ void Quorlin::runRecordingFailed()
                         .arg(runStore()->path(), reason));
 }
 
+void Quorlin::runStoreOpened()
+{
+    const Vexo_RunStore::Opening found = runStore()->opening();
+    const QString path = QDir::toNativeSeparators(runStore()->path());
+    if (!found.movedAside.isEmpty())
+        Vexo_Ui::notice(this, tr("Run store"),
+                        tr("The run store %1 could not be read (%2). It was moved aside as %3, and a new one was "
+                           "started.")
+                            .arg(path, found.damage, QDir::toNativeSeparators(found.movedAside)));
+    if (!found.readOnly.isEmpty())
+        Vexo_Ui::notice(this, tr("Run store"),
+                        tr("The run store %1 cannot be written: %2.\n\nIts runs can be viewed in File ▸ Runs…, "
+                           "but new runs are not recorded in it.")
+                            .arg(path, found.readOnly));
+    if (found.interrupted.isEmpty())
+        return;
+    const auto startText = [](const Vexo_RunRecord &run) {
+        return run.started.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    qint64 samples = 0;
+    for (const Vexo_RunRecord &run : found.interrupted)
+        samples += run.samples;
+    // The newest comes first in the store's order; the runs are told by their start.
+    const Vexo_RunRecord &last = *std::max_element(
+        found.interrupted.cbegin(), found.interrupted.cend(),
+        [](const Vexo_RunRecord &a, const Vexo_RunRecord &b) { return a.started < b.started; });
+    const QString text =
+        found.interrupted.size() == 1
+            ? tr("Run of %1 was interrupted; its %2 samples are kept (File ▸ Runs…)").arg(startText(last)).arg(samples)
+            : tr("%1 runs were interrupted, the last of %2; their %3 samples are kept (File ▸ Runs…)")
+                  .arg(found.interrupted.size())
+                  .arg(startText(last))
+                  .arg(samples);
+    showStatusMessage(text, 60000);
+}
+
 void Quorlin::showRuns()
 {
     if (!runsDialog) {
@@ -125,7 +209,9 @@ void Quorlin::showRuns()
             showStatusMessage(tr("Measurement data saved to %1").arg(QDir::toNativeSeparators(fileName)));
         });
         connect(runsDialog, &Vexo_RunsDialog::sizeLimitChanged, this, [this](qint64 bytes) {
-            settings.insert(SizeLimitKey, QString::number((bytes + MiB - 1) / MiB));
+            // The nearest whole MB, so that the dialog shows the same again.
+            settings.insert(SizeLimitKey, QString::number(qMax<qint64>(1, (bytes + MiB / 2) / MiB)));
+            preferencesChanged();
         });
     }
     runsDialog->refresh();

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "persistence/vexo_savefile.h"
 #include "persistence/vexo_userfolder.h"
 #include "persistence/vexo_xml.h"
 #include "window/vexo_ui.h"
@@ -31,6 +32,10 @@ bool flagSetting(const QMap<QString, QString> &settings, const QString &key, boo
     const int value = settings.value(key).trimmed().toInt(&ok);
     return ok && value != 0;
 }
+
+// Path of a settings file that could not be read whole and could not be
+// kept aside either; it is then never replaced by this window.
+const char *const KeptFileProperty = "vexoKeptSettingsFile";
 
 QString settingsFilePath(const QString &deviceName)
 {
@@ -60,23 +65,74 @@ void Quorlin::loadSettings()
     // From now on a changed preference is kept at once (it would otherwise
     // replace the file's before it was read).
     settingsLoaded = true;
-    // A missing settings file is the first start: nothing to say.
-    const QString path = settingsFilePath(settingsDevice);
-    QDomDocument doc;
-    if (path.isEmpty()
-        || !readXmlFile(lastWrittenSettingsFile(path), doc, QString(),
-                        tr("Load settings file %1 failed at row %2 column %3 : %4")))
+    setProperty(KeptFileProperty, QVariant());
+    const QString own = settingsFilePath(settingsDevice);
+    if (own.isEmpty())
         return;
+    // A missing settings file is the first start: nothing to say. One that
+    // cannot be read now may still hold the user's settings: it is not
+    // replaced.
+    const QString path = lastWrittenSettingsFile(own);
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (QFileInfo(path).isFile())
+            setProperty(KeptFileProperty, path);
+        return;
+    }
+    QDomDocument doc;
+    Vexo_Xml::ParseError error;
+    const bool parsed = Vexo_Xml::parse(&file, doc, &error);
+    file.close();
 
+    // A file that is not taken over as a whole is kept beside itself before
+    // the settings are written again; what the message adds about that.
+    const auto keepAside = [this, &path]() {
+        bool kept = false;
+        const QString note = Vexo_SaveFile::keepCopyNote(path, kept);
+        if (!kept)
+            setProperty(KeptFileProperty, path);
+        return note;
+    };
+    const QString defaults = tr("The settings start from their defaults.");
+    if (!parsed) {
+        const QString note = keepAside();
+        Vexo_Ui::critical(this, tr("Error"),
+                          error.describe(tr("Load settings file %1 failed at row %2 column %3 : %4"), path)
+                              + QLatin1Char('\n') + note + QLatin1Char(' ') + defaults);
+        return;
+    }
+    const QDomElement config = doc.documentElement();
+    if (config.tagName() != QLatin1String("config")) {
+        const QString note = keepAside();
+        Vexo_Ui::critical(this, tr("Error"),
+                          tr("The settings file %1 holds no settings: its root element is <%2>, not <config>.")
+                                  .arg(path, Vexo_Xml::writableText(config.tagName()).left(40))
+                              + QLatin1Char('\n') + note + QLatin1Char(' ') + defaults);
+        return;
+    }
+
+    // Only what can be written back as it was read is kept.
     QMap<QString, QString> values;
-    const QDomElement config = doc.firstChildElement(QStringLiteral("config"));
+    QStringList unwritable;
     const QDomNamedNodeMap attributes = config.attributes();
     for (int i = 0; i < attributes.count(); ++i) {
         const QDomAttr attribute = attributes.item(i).toAttr();
-        values.insert(attribute.name(), attribute.value());
+        if (Vexo_Xml::isName(attribute.name()) && Vexo_Xml::writableText(attribute.value()) == attribute.value())
+            values.insert(attribute.name(), attribute.value());
+        else if (unwritable.size() < 12)
+            unwritable.append(Vexo_Xml::writableText(attribute.name()).left(40));
+    }
+    if (!unwritable.isEmpty()) {
+        unwritable.sort();
+        const QString note = keepAside();
+        Vexo_Ui::warning(this, tr("Warning"),
+                         tr("These settings in %1 cannot be written to an XML file again and are left out: %2")
+                                 .arg(path, unwritable.join(QStringLiteral(", ")))
+                             + QLatin1Char('\n') + note);
     }
     settings = values;
     restoreFileSettings();
+    applyRunStoreLimit();
 
     const bool helpBarOnTop = flagSetting(settings, HelpBarKey, true);
     ui.checkBox_helpBar->setChecked(helpBarOnTop);
@@ -112,6 +168,11 @@ void Quorlin::saveSettings()
     settingsTimer.stop();
     if (!Vexo_UserFolder::ensure(this))
         return;
+    if (property(KeptFileProperty).toString() == settingsFilePath(settingsDevice)) {
+        qDebug("Settings file %s could not be read whole and could not be kept aside; it is not replaced",
+               qUtf8Printable(settingsFilePath(settingsDevice)));
+        return;
+    }
 
     storeFileSettings();
     QDomDocument doc;
@@ -122,8 +183,8 @@ void Quorlin::saveSettings()
     // Other attributes read from the file (document addresses the user set)
     // are kept as they were.
     for (auto it = settings.constBegin(); it != settings.constEnd(); ++it) {
-        if (it.key() != ShowTourKey && it.key() != HelpBarKey && it.key() != DateKey)
-            config.setAttribute(it.key(), it.value());
+        if (it.key() != ShowTourKey && it.key() != HelpBarKey && it.key() != DateKey && Vexo_Xml::isName(it.key()))
+            config.setAttribute(it.key(), Vexo_Xml::writableText(it.value()));
     }
     doc.appendChild(config);
     Vexo_Xml::addDeclaration(doc);

@@ -2,11 +2,14 @@
 #define VEXO_RUNSDIALOG_H
 
 // File > Runs...: the runs in the run store, newest first (start, duration,
-// sensor, samples, how it ended, size). An opened run is shown as at the end
-// of a run: its plot, every display mode converted from its stored set-up,
-// and its statistics; the plot's own exports work on it. Several runs opened
-// together are overlaid, each with its own legend entry and its own column
-// of figures. The plot's exports carry each run's own settings from the
+// sensor, samples, how it ended, size, device variant, gain, bias, the
+// quantity shown, and a name or note the user gives it, which the store
+// keeps). Selecting runs shows them as at the end of a run: the plot, every
+// display mode converted from the stored set-up, the statistics, and the
+// settings each was recorded with (external settings and registers); the
+// plot's own exports work on them. Several runs selected together are
+// overlaid, each with its own legend entry, column of figures and column of
+// settings. The plot's exports carry each run's own settings from the
 // store, exactly as the export of the run did while it was measured; the
 // CSV export holds every run shown. Runs can be deleted, and the store's
 // size limit is set here.
@@ -24,6 +27,7 @@
 #include "measurement/vexo_series.h"
 #include "persistence/vexo_runstore.h"
 
+class QTableWidgetItem;
 class QwtPlotCurve;
 class Vexo_QwtPlotForm;
 
@@ -59,10 +63,13 @@ signals:
 
 private slots:
     void openSelected();
+    // Shows the selected runs, once the selection has settled.
+    void previewSelected();
     void deleteSelected();
     void showDisplayMode(int displayMode);
     void updateButtons();
     void applySizeLimit();
+    void noteEdited(QTableWidgetItem *item);
 
 private:
     struct Shown {
@@ -75,6 +82,9 @@ private:
     QList<qint64> selectedRuns() const;
     void clearShown();
     void showFigures(int displayMode);
+    // Widens the figures to what their columns hold.
+    void fitFigures();
+    void showSettings();
     void scalePlot();
     // Hands the shown runs, in the display mode shown, to the plot's exports.
     void describeExports(int displayMode);
@@ -84,6 +94,8 @@ private:
     Vexo_RunStore *store;
     QList<Vexo_RunRecord> listed;
     std::vector<std::unique_ptr<Shown>> shown;
+    bool filling = false;        // the list is being filled: its items change without the user
+    bool previewPending = false; // a selection change is still to be shown
     int registerDigits = 2;
 };
 

@@ -1,11 +1,55 @@
 #include "persistence/vexo_savefile.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 // Collected text goes to the file once it holds this many characters.
 const int textChunk = 65536;
 
+bool sameContent(const QString &first, const QString &second)
+{
+    QFile a(first);
+    QFile b(second);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    while (!a.atEnd()) {
+        const QByteArray chunk = a.read(1 << 16);
+        if (chunk.isEmpty() || chunk != b.read(chunk.size()))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+QString Vexo_SaveFile::keepCopy(const QString &fileName)
+{
+    for (int n = 0; n < 100; ++n) {
+        const QString copy = n == 0 ? fileName + QStringLiteral(".bak") : fileName + QStringLiteral(".bak.%1").arg(n);
+        if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink()) {
+            if (QFileInfo(copy).isFile() && sameContent(fileName, copy))
+                return copy;
+            continue;
+        }
+        if (!QFile::copy(fileName, copy))
+            return QString();
+        qDebug("%s was kept as %s", qUtf8Printable(fileName), qUtf8Printable(copy));
+        return copy;
+    }
+    return QString();
+}
+
+QString Vexo_SaveFile::keepCopyNote(const QString &fileName, bool &kept)
+{
+    const QString copy = keepCopy(fileName);
+    kept = !copy.isEmpty();
+    return kept ? QCoreApplication::translate("Vexo_SaveFile", "It was kept as %1.").arg(QDir::toNativeSeparators(copy))
+                : QCoreApplication::translate("Vexo_SaveFile", "It could not be kept aside, so it is not replaced.");
+}
 
 Vexo_SaveFile::Vexo_SaveFile(const QString &fileName)
     : file(fileName), stream(&collected)

@@ -81,6 +81,19 @@ public:
     static bool save(const QString &fileName, const QByteArray &data, QString *error = nullptr,
                      QIODevice::OpenMode mode = QIODevice::WriteOnly);
 
+    // Keeps a copy of a file the program could not take over as a whole
+    // beside it, as "<file>.bak" (or "<file>.bak.<n>" when an older, other
+    // copy is already there: a copy is never overwritten), so that a fresh
+    // file written in its place cannot lose what it held. Returns the copy's
+    // name (an identical copy already there counts), empty when no copy
+    // could be made.
+    static QString keepCopy(const QString &fileName);
+    // keepCopy() said for the message about the file: "It was kept as
+    // <copy>." or, when no copy could be made (kept false: the file must
+    // then not be replaced), "It could not be kept aside, so it is not
+    // replaced."
+    static QString keepCopyNote(const QString &fileName, bool &kept);
+
 private:
     // Keeps the first reason; an empty one is taken from the file.
     bool failWith(const QString &why);

@@ -171,9 +171,114 @@ void addDeclaration(QDomDocument &doc)
                      doc.firstChild());
 }
 
+namespace {
+
+bool isNameStart(uint c)
+{
+    return c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6)
+           || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D)
+           || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F)
+           || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF)
+           || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool isNameChar(uint c)
+{
+    return isNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7
+           || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+} // namespace
+
+bool isName(const QString &text)
+{
+    // Unpaired surrogates and control characters first: they are no
+    // characters of any name.
+    if (text.isEmpty() || writableText(text) != text)
+        return false;
+    const QVector<uint> characters = text.toUcs4();
+    for (int i = 0; i < characters.size(); ++i) {
+        if (!(i == 0 ? isNameStart(characters.at(i)) : isNameChar(characters.at(i))))
+            return false;
+    }
+    return true;
+}
+
+QString writableText(const QString &text)
+{
+    QString result = text;
+    for (int i = 0; i < result.size(); ++i) {
+        const ushort c = result.at(i).unicode();
+        bool allowed = c >= 0x20 || c == 0x09 || c == 0x0A || c == 0x0D;
+        if (c == 0xFFFE || c == 0xFFFF)
+            allowed = false;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < result.size() && QChar::isLowSurrogate(result.at(i + 1).unicode())) {
+                ++i;
+                continue;
+            }
+            allowed = false;
+        } else if (QChar::isLowSurrogate(c)) {
+            allowed = false;
+        }
+        if (!allowed)
+            result[i] = QChar(QChar::ReplacementCharacter);
+    }
+    return result;
+}
+
 bool save(const QString &fileName, const QDomDocument &doc, QString *error)
 {
-    return Vexo_SaveFile::save(fileName, doc.toByteArray(4), error, QIODevice::Text);
+    return save(fileName, doc.toByteArray(4), error);
+}
+
+namespace {
+
+// The first name of an element or attribute under node that is not an XML
+// name (the reader lets some through), or empty.
+QString badName(const QDomNode &node)
+{
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement())
+            continue;
+        const QDomElement element = child.toElement();
+        if (!isName(element.tagName()))
+            return element.tagName();
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QString name = attributes.item(i).toAttr().name();
+            if (!isName(name))
+                return name;
+        }
+        const QString below = badName(element);
+        if (!below.isEmpty())
+            return below;
+    }
+    return QString();
+}
+
+} // namespace
+
+bool save(const QString &fileName, const QByteArray &data, QString *error)
+{
+    QDomDocument check;
+    ParseError problem;
+    if (!parse(data, check, &problem)) {
+        if (error)
+            *error = tr("the program made a file it could not read again (line %1, column %2: %3); nothing was written")
+                         .arg(problem.line)
+                         .arg(problem.column)
+                         .arg(problem.message);
+        return false;
+    }
+    const QString name = badName(check);
+    if (!name.isEmpty()) {
+        if (error)
+            *error = tr("the program made a file with a name that XML cannot carry (%1); nothing was written")
+                         .arg(writableText(name).left(40));
+        return false;
+    }
+    return Vexo_SaveFile::save(fileName, data, error, QIODevice::Text);
 }
 
 namespace {

@@ -46,10 +46,21 @@ bool parse(const QByteArray &data, QDomDocument &doc, ParseError *error = nullpt
 // Puts the declaration version 1.0, encoding UTF-8 in front of the root.
 void addDeclaration(QDomDocument &doc);
 
+// Whether the text is an XML 1.0 name (of an element or attribute).
+bool isName(const QString &text);
+// The text with the characters that XML 1.0 cannot carry (control
+// characters other than tab, line feed and carriage return, unpaired
+// surrogates, U+FFFE and U+FFFF) replaced by U+FFFD.
+QString writableText(const QString &text);
+
 // Writes doc indented by 4 blanks as UTF-8 to fileName, atomically. Returns
 // false when the file could not be opened, written or committed (with the
 // system's reason in error when given); the old content is then untouched.
+// What would be written is read back first: a document that would not read
+// again is not written at all.
 bool save(const QString &fileName, const QDomDocument &doc, QString *error = nullptr);
+// The same for a document already written out as UTF-8 text.
+bool save(const QString &fileName, const QByteArray &data, QString *error = nullptr);
 
 // doc as save() writes it, but with every element's attributes in one fixed
 // order: first those named in attributeOrder, in its order, then the others

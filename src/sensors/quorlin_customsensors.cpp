@@ -30,33 +30,6 @@ QString customSensorFilePath(const QString &device)
     return Vexo_UserFolder::filePath(QStringLiteral(".Custom_Sensor_%1.xml").arg(device));
 }
 
-// The text with the characters that XML 1.0 cannot carry (control
-// characters other than tab, line feed and carriage return, unpaired
-// surrogates, U+FFFE and U+FFFF) replaced, so that a written file can
-// always be read back.
-QString xmlText(const QString &text)
-{
-    QString result = text;
-    for (int i = 0; i < result.size(); ++i) {
-        const ushort c = result.at(i).unicode();
-        bool allowed = c >= 0x20 || c == 0x09 || c == 0x0A || c == 0x0D;
-        if (c == 0xFFFE || c == 0xFFFF)
-            allowed = false;
-        if (QChar::isHighSurrogate(c)) {
-            if (i + 1 < result.size() && QChar::isLowSurrogate(result.at(i + 1).unicode())) {
-                ++i;
-                continue;
-            }
-            allowed = false;
-        } else if (QChar::isLowSurrogate(c)) {
-            allowed = false;
-        }
-        if (!allowed)
-            result[i] = QChar(QChar::ReplacementCharacter);
-    }
-    return result;
-}
-
 bool isCustomText(const QString &text)
 {
     return text.startsWith(QLatin1Char('y'), Qt::CaseInsensitive);
@@ -94,22 +67,28 @@ bool becomesCustomRow(const QDomElement &sensor)
 void writeKeptNode(QXmlStreamWriter &writer, const QDomNode &node)
 {
     if (node.isElement()) {
+        // What XML cannot name is not written (the file was kept as it was
+        // when it was read).
         const QDomElement element = node.toElement();
-        writer.writeStartElement(xmlText(element.tagName()));
+        if (!Vexo_Xml::isName(element.tagName()))
+            return;
+        writer.writeStartElement(element.tagName());
         const QDomNamedNodeMap attributes = element.attributes();
         for (int i = 0; i < attributes.count(); ++i) {
             const QDomAttr attribute = attributes.item(i).toAttr();
-            writer.writeAttribute(xmlText(attribute.name()), xmlText(attribute.value()));
+            if (Vexo_Xml::isName(attribute.name()))
+                writer.writeAttribute(attribute.name(), Vexo_Xml::writableText(attribute.value()));
         }
         for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
             writeKeptNode(writer, child);
         writer.writeEndElement();
     } else if (node.isCDATASection()) {
-        writer.writeCDATA(node.toCDATASection().data());
+        writer.writeCDATA(Vexo_Xml::writableText(node.toCDATASection().data()));
     } else if (node.isText()) {
-        writer.writeCharacters(xmlText(node.toText().data()));
+        writer.writeCharacters(Vexo_Xml::writableText(node.toText().data()));
     } else if (node.isComment()) {
-        writer.writeComment(node.toComment().data());
+        // A comment ends at the first "--".
+        writer.writeComment(Vexo_Xml::writableText(node.toComment().data()).replace(QLatin1String("--"), QLatin1String("- -")));
     }
 }
 
@@ -124,38 +103,44 @@ void setIfPresent(QSqlRecord &record, const QString &column, const QString &valu
         record.setValue(column, value);
 }
 
-bool sameContent(const QString &first, const QString &second)
+// How many refused entries the message names one by one.
+constexpr int NamedRefusals = 12;
+
+// "1st", "2nd", "3rd", "4th", "11th", "12th", "13th", "21st", ...
+QString ordinal(int n)
 {
-    QFile a(first);
-    QFile b(second);
-    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+    const int lastTwo = n % 100;
+    const int last = n % 10;
+    if (lastTwo < 11 || lastTwo > 13) {
+        if (last == 1)
+            return Quorlin::tr("%1st", "ordinal number").arg(n);
+        if (last == 2)
+            return Quorlin::tr("%1nd", "ordinal number").arg(n);
+        if (last == 3)
+            return Quorlin::tr("%1rd", "ordinal number").arg(n);
+    }
+    return Quorlin::tr("%1th", "ordinal number").arg(n);
+}
+
+// An element the reader kept can be written again as it was: its name and
+// those of its attributes and descendants are XML names.
+bool namesWritable(const QDomNode &node)
+{
+    if (!node.isElement())
+        return true;
+    const QDomElement element = node.toElement();
+    if (!Vexo_Xml::isName(element.tagName()))
         return false;
-    while (!a.atEnd()) {
-        const QByteArray chunk = a.read(1 << 16);
-        if (chunk.isEmpty() || chunk != b.read(chunk.size()))
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        if (!Vexo_Xml::isName(attributes.item(i).toAttr().name()))
+            return false;
+    }
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!namesWritable(child))
             return false;
     }
     return true;
-}
-
-// Keeps a custom sensor file that could not be used, or not completely, as
-// "<file>.bak" (or "<file>.bak.<n>" when an older, different copy is already
-// there), so that writing the file at close cannot lose what it held.
-bool keepCopyOfFile(const QString &path)
-{
-    for (int n = 0; n < 100; ++n) {
-        const QString copy = n == 0 ? path + QStringLiteral(".bak") : path + QStringLiteral(".bak.%1").arg(n);
-        if (QFileInfo::exists(copy)) {
-            if (sameContent(path, copy))
-                return true;
-            continue;
-        }
-        if (!QFile::copy(path, copy))
-            return false;
-        qDebug("The custom sensor file was kept as %s", qUtf8Printable(copy));
-        return true;
-    }
-    return false;
 }
 
 // What a custom sensor's record gets besides the dialog's values: the
@@ -315,15 +300,15 @@ void Quorlin::saveCustomSensors()
             if (component.isNull())
                 continue;
             writer.writeStartElement(QStringLiteral("sensor"));
-            writer.writeAttribute(QStringLiteral("type"), xmlText(it.key()));
+            writer.writeAttribute(QStringLiteral("type"), Vexo_Xml::writableText(it.key()));
             writer.writeStartElement(QStringLiteral("component"));
             writer.writeStartElement(QStringLiteral("properties"));
             const QDomNodeList properties = component.firstChildElement(QStringLiteral("properties")).childNodes();
             for (int i = 0; i < properties.size(); ++i) {
                 const QDomElement property = properties.at(i).toElement();
                 writer.writeEmptyElement(QStringLiteral("property"));
-                writer.writeAttribute(QStringLiteral("name"), xmlText(property.attribute(QStringLiteral("name"))));
-                writer.writeAttribute(QStringLiteral("value"), xmlText(property.attribute(QStringLiteral("value"))));
+                writer.writeAttribute(QStringLiteral("name"), Vexo_Xml::writableText(property.attribute(QStringLiteral("name"))));
+                writer.writeAttribute(QStringLiteral("value"), Vexo_Xml::writableText(property.attribute(QStringLiteral("value"))));
             }
             writer.writeEndElement();
             writer.writeEndElement();
@@ -339,7 +324,7 @@ void Quorlin::saveCustomSensors()
     writer.writeEndDocument();
 
     QString reason;
-    if (!Vexo_SaveFile::save(path, data, &reason, QIODevice::Text))
+    if (!Vexo_Xml::save(path, data, &reason))
         Vexo_Ui::warning(this, tr("Failed to save custom sensor"),
                          tr("Can not open file for write : %1").arg(path) + QLatin1Char('\n') + reason);
 }
@@ -425,21 +410,40 @@ void Quorlin::loadCustomSensors()
     const QByteArray data = Vexo_Xml::readLimited(&file);
     file.close();
 
+    // A file that is not taken over as a whole is kept beside itself before
+    // anything replaces it; what the message adds about that.
+    const auto keepAside = [this, &path]() {
+        bool kept = false;
+        const QString note = Vexo_SaveFile::keepCopyNote(path, kept);
+        if (!kept)
+            setProperty(KeptFileProperty, path);
+        return note;
+    };
+
     QDomDocument doc;
     Vexo_Xml::ParseError error;
     if (!Vexo_Xml::parse(data, doc, &error)) {
-        if (!keepCopyOfFile(path))
-            setProperty(KeptFileProperty, path);
+        const QString note = keepAside();
         Vexo_Ui::critical(this, tr("Error"),
-                          error.describe(tr("Load custom sensor file %1 failed at row %2 column %3 : %4"), path));
+                          error.describe(tr("Load custom sensor file %1 failed at row %2 column %3 : %4"), path)
+                              + QLatin1Char('\n') + note);
         return;
     }
 
-    const QDomElement list = doc.firstChildElement(QStringLiteral("sensors_list"));
-    if (list.isNull())
+    const QDomElement list = doc.documentElement();
+    if (list.tagName().compare(QLatin1String("sensors_list"), Qt::CaseInsensitive) != 0) {
+        const QString note = keepAside();
+        Vexo_Ui::warning(this, tr("Warning"),
+                         tr("The custom sensor file %1 holds no sensor list: its root element is <%2>, not "
+                            "<sensors_list>. None of its sensors is loaded.")
+                                 .arg(path, Vexo_Xml::writableText(list.tagName()).left(40))
+                             + QLatin1Char('\n') + note);
         return;
+    }
     int count = 0;
-    bool rejected = false;
+    QStringList refused;
+    int refusedCount = 0;
+    bool unwritable = false;
     for (QDomNode node = list.firstChild(); !node.isNull(); node = node.nextSibling()) {
         // Remarks and processing instructions are not sensors.
         if (node.isComment() || node.isProcessingInstruction())
@@ -447,18 +451,35 @@ void Quorlin::loadCustomSensors()
         ++count;
         const QDomNode original = keptCustomSensors.importNode(node, true); // before the type is rewritten
         const bool accepted = loadCustomSensorNode(node);
-        if (node.isElement() && !(accepted && node.hasChildNodes() && becomesCustomRow(node.toElement())))
+        if (node.isElement() && !(accepted && node.hasChildNodes() && becomesCustomRow(node.toElement()))) {
             kept.appendChild(original);
+            unwritable = unwritable || !namesWritable(original);
+        }
         if (accepted)
             continue;
-        // Besides writing such entries back, the file is also kept as it
-        // was, for the user to look at what was refused.
-        if (!rejected && !keepCopyOfFile(path))
-            setProperty(KeptFileProperty, path);
-        rejected = true;
-        const int last = count % 10;
-        const QString ordinal = last == 1 ? tr("st", "ordinal suffix") : last == 2 ? tr("nd", "ordinal suffix")
-                                                                        : tr("th", "ordinal suffix");
-        Vexo_Ui::warning(this, tr("Warning"), tr("Failed to load %1%2 sensor in the sensor list").arg(QString::number(count), ordinal));
+        ++refusedCount;
+        if (refused.size() < NamedRefusals)
+            refused.append(ordinal(count));
     }
+    if (refusedCount == 0 && !unwritable)
+        return;
+    // Besides writing such entries back, the file is also kept as it was,
+    // for the user to look at what was refused.
+    const QString note = keepAside();
+    QString text;
+    if (refusedCount == 1) {
+        text = tr("Failed to load %1 sensor in the sensor list").arg(refused.first());
+    } else if (refusedCount > 1) {
+        if (refusedCount > refused.size())
+            refused.append(tr("%1 more").arg(refusedCount - refused.size()));
+        const QString last = refused.takeLast();
+        text = tr("Failed to load %1 sensors in the sensor list: the %2")
+                   .arg(refusedCount)
+                   .arg(tr("%1 and %2", "the end of a list").arg(refused.join(tr(", ", "list separator")), last));
+    }
+    if (unwritable)
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n"))
+                + tr("Some of its entries have names that cannot be written to an XML file again; they are left out "
+                     "when the file is written.");
+    Vexo_Ui::warning(this, tr("Warning"), text + QLatin1Char('\n') + note);
 }

@@ -16,10 +16,12 @@
 #include <QSvgRenderer>
 
 #include "app/messagehandler.h"
+#include "app/vexo_displaytext.h"
 #include "diagram/vexo_graphicsproxywidget.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "registers/vexo_registermap.h"
 #include "registers/vexo_registerwidget.h"
+#include "sensors/vexo_sensorcelldelegate.h"
 #include "window/vexo_ui.h"
 
 namespace {
@@ -65,6 +67,12 @@ void setViewModel(QTableView *view, QAbstractItemModel *model)
         old->deleteLater();
 }
 
+void showCellsTranslated(QTableView *view)
+{
+    if (!dynamic_cast<Vexo_SensorCellDelegate *>(view->itemDelegate()))
+        view->setItemDelegate(new Vexo_SensorCellDelegate(view));
+}
+
 QString cellText(const QAbstractItemModel *model, int row, const QString &column)
 {
     const auto *table = qobject_cast<const QSqlTableModel *>(model);
@@ -104,6 +112,12 @@ void Quorlin::setupSensorModels()
     // old models are deleted once no view shows them.
     sensorTypeModel = createTableModel(QStringLiteral("sensorType"));
     sensorTypeModel->setProperty(ModelDeviceProperty, deviceName);
+    for (int column = 0; column < sensorTypeModel->columnCount(); ++column) {
+        const QString name = sensorTypeModel->headerData(column, Qt::Horizontal).toString();
+        sensorTypeModel->setHeaderData(column, Qt::Horizontal, Vexo_DisplayText::sensorColumnTitle(name, false));
+    }
+    showCellsTranslated(ui.tableView_sensorType);
+    showCellsTranslated(ui.tableView_sensor);
     setViewModel(ui.tableView_sensorType, sensorTypeModel);
     qDeleteAll(previousModels);
     delete previousTypeModel;
@@ -119,9 +133,8 @@ void Quorlin::setupSensorModels()
         const QString type = sensorTypeModel->record(row).value(QStringLiteral("Type")).toString();
         QSqlTableModel *model = createTableModel(type);
         for (int column = 0; column < model->columnCount(); ++column) {
-            QString header = model->headerData(column, Qt::Horizontal).toString();
-            header.replace(QLatin1Char('_'), QLatin1Char('\n'));
-            model->setHeaderData(column, Qt::Horizontal, header);
+            const QString name = model->headerData(column, Qt::Horizontal).toString();
+            model->setHeaderData(column, Qt::Horizontal, Vexo_DisplayText::sensorColumnTitle(name, true));
         }
         if (QSqlTableModel *earlier = sensorModels.value(type))
             delete earlier;
@@ -242,7 +255,7 @@ bool Quorlin::activateSensor(const QString &type, const QString &partNumber)
     if (sensorIconItem && !icon.isEmpty() && QFileInfo(iconFile).isFile()) {
         QSvgRenderer *previous = sensorIconItem->renderer();
         const bool ownPrevious = previous && previous->property(IconRendererProperty).toBool();
-        auto *renderer = new QSvgRenderer(iconFile, sensorIconItem);
+        auto *renderer = new QSvgRenderer(Vexo_DisplayText::translatedPicture(iconFile), sensorIconItem);
         renderer->setProperty(IconRendererProperty, true);
         sensorIconItem->setSharedRenderer(renderer);
         if (ownPrevious)

@@ -179,8 +179,16 @@ public:
     void noteRunStart();
 
     // The run store (src/persistence/quorlin_runs.cpp): every run recorded
-    // as it happens. The store is opened on first use.
+    // as it happens. The store is made on first use; openRunStore() opens
+    // it in the background as the program starts (runs left open by a
+    // program that is gone are marked interrupted then, and the status bar
+    // says so).
     Vexo_RunStore *runStore();
+    void openRunStore();
+    // Gives the store the size limit of the settings; a value there that is
+    // not a size the Runs dialog can show is refused with a message, and
+    // the default is kept.
+    void applyRunStoreLimit();
     // The record of a run started now with the window's set-up; its start
     // is the one noteRunStart() took.
     Vexo_RunRecord runRecord();
@@ -196,6 +204,9 @@ public:
     // its codes convert again without the window. Not one of the device
     // hooks: the base window has no conversion of its own.
     virtual ZR2200Calc::Conversion runConversion();
+    // The bias of the current set-up (working minus reference electrode,
+    // V), kept with a recorded run; NaN where the window has none.
+    virtual double runBiasVoltage();
     Vexo_RunsDialog *runsWindow() const { return runsDialog; }
 
     // The 25 device hooks, in slot order.
@@ -273,6 +284,8 @@ public slots:
     void redoChange();
     // Tells the user, once per run, that recording stopped.
     void runRecordingFailed();
+    // Tells the user what the run store's opening found.
+    void runStoreOpened();
 
 signals:
     // The window has closed (its close was accepted): the board is closed
@@ -290,6 +303,9 @@ protected:
     void customEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Widens the left panel, while the estimates are shown, as far as they
+    // need in the user's language.
+    void fitLeftPanel();
 
     // Opens the default connection to "db_<device>.sqlite"; shows the
     // "Cannot open database" box on failure.

@@ -24,6 +24,7 @@
 #include "app/vexo_automation.h"
 #include "registers/vexo_registerspinbox.h"
 #include "logcapture.h"
+#include "program.h"
 
 namespace {
 
@@ -289,6 +290,73 @@ private slots:
         QCOMPARE(ask(path, "title\n"), QStringLiteral("Automated"));
     }
 
+    // Another program's live socket at the path is left to it.
+    void liveSocketOfAnotherProgramIsLeftAlone()
+    {
+        Vexo_Test::LogCapture log;
+        std::unique_ptr<Vexo_Automation> second(Vexo_Automation::startIfRequested());
+        QVERIFY(!second);
+        QCOMPARE(log.linesContaining(QStringLiteral("Automation: not listening on %1: another program listens there")
+                                         .arg(socketPath()))
+                     .size(),
+                 1);
+        QCOMPARE(ask(socketPath(), "title\n"), QStringLiteral("Automated"));
+    }
+
+    // Only so many connections are served at once: one more is closed at
+    // once, the others go on, and a place that becomes free is taken again.
+    void connectionsAreBounded()
+    {
+        Vexo_Test::LogCapture log;
+        std::vector<std::unique_ptr<QLocalSocket>> clients;
+        for (int i = 0; i < Vexo_Automation::MaxClients + 3; ++i) {
+            clients.push_back(std::make_unique<QLocalSocket>());
+            clients.back()->connectToServer(socketPath());
+            QVERIFY(clients.back()->waitForConnected(5000));
+        }
+        const auto served = [&clients](int i) {
+            clients.at(size_t(i))->write("title\n");
+            return QTest::qWaitFor([&]() { return clients.at(size_t(i))->canReadLine(); }, 5000)
+                   && clients.at(size_t(i))->readLine().trimmed() == "Automated";
+        };
+        for (int i = Vexo_Automation::MaxClients; i < int(clients.size()); ++i)
+            QTRY_COMPARE_WITH_TIMEOUT(clients.at(size_t(i))->state(), QLocalSocket::UnconnectedState, 10000);
+        for (int i = 0; i < Vexo_Automation::MaxClients; ++i) {
+            QVERIFY2(served(i), qPrintable(QString::number(i)));
+            QCOMPARE(clients.at(size_t(i))->state(), QLocalSocket::ConnectedState);
+        }
+        QCOMPARE(log.linesContaining(QStringLiteral("Automation: already 8 connections; another one is closed")).size(), 3);
+        clients.front()->disconnectFromServer();
+        QTRY_VERIFY_WITH_TIMEOUT(ask(socketPath(), "title\n") == QLatin1String("Automated"), 10000);
+    }
+
+    // The real program with few descriptors and many more clients than it
+    // has: it serves its own few, and a run afterwards still works.
+    void manyClientsLeaveTheProgramItsDescriptors()
+    {
+        const QString home = QDir::homePath() + QStringLiteral("/descriptors");
+        QVERIFY(QDir().mkpath(home));
+        Vexo_Test::Program program;
+        QVERIFY(program.start(home, {{QStringLiteral("QUORLIN_SIM_SAMPLE_RATE"), QStringLiteral("320")}},
+                              {QStringLiteral("prlimit"), QStringLiteral("--nofile=200:200")}));
+        QVERIFY2(program.waitForAnswer(QStringLiteral("title"), QStringLiteral("ZR2200 v2.0.3.0")), qPrintable(program.last));
+        QVERIFY2(!program.selectFirstSensor(QStringLiteral("CO")).isEmpty(), qPrintable(program.last));
+        std::vector<std::unique_ptr<QLocalSocket>> others;
+        for (int i = 0; i < 300; ++i) {
+            others.push_back(std::make_unique<QLocalSocket>());
+            others.back()->connectToServer(program.socketPath);
+            others.back()->waitForConnected(1000);
+        }
+        QTest::qWait(500);
+        QCOMPARE(program.command(QStringLiteral("title")), QStringLiteral("ZR2200 v2.0.3.0"));
+        QCOMPARE(program.command(QStringLiteral("set radioButton_runLimit 1")), QStringLiteral("ok"));
+        QCOMPARE(program.command(QStringLiteral("set doubleSpinBox_sampleLimit 1")), QStringLiteral("ok"));
+        QCOMPARE(program.command(QStringLiteral("click pushButton_run")), QStringLiteral("ok"));
+        QVERIFY2(program.waitForAnswer(QStringLiteral("text pushButton_run"), QStringLiteral("Run|0")), qPrintable(program.last));
+        QCOMPARE(program.process.state(), QProcess::Running);
+        QVERIFY(program.finish());
+    }
+
     // A line may be as long as the limit; past it without a line end the
     // connection is dropped, so the buffer never holds more than one line, and
     // the server goes on serving others.
@@ -298,6 +366,8 @@ private slots:
         QTest::addColumn<bool>("ended");
         QTest::addColumn<bool>("dropped");
         QTest::newRow("at the limit") << Vexo_Automation::MaxLineLength << true << false;
+        // The line is read before its end comes.
+        QTest::newRow("at the limit, its end in a later read") << -Vexo_Automation::MaxLineLength << true << false;
         QTest::newRow("one byte more") << Vexo_Automation::MaxLineLength + 1 << false << true;
         QTest::newRow("1 MiB") << 1024 * 1024 << false << true;
         QTest::newRow("1 MiB with an end") << 1024 * 1024 << true << true;
@@ -307,15 +377,24 @@ private slots:
         QFETCH(int, length);
         QFETCH(bool, ended);
         QFETCH(bool, dropped);
+        const bool endLater = length < 0;
+        length = std::abs(length);
         // "title" padded with blanks, which a command may carry.
         QByteArray line = "title" + QByteArray(length - 5, ' ');
-        if (ended)
+        if (ended && !endLater)
             line += '\n';
         Vexo_Test::LogCapture log;
         QLocalSocket client;
         client.connectToServer(socketPath());
         QVERIFY(client.waitForConnected(5000));
         client.write(line);
+        if (endLater) {
+            QVERIFY(client.waitForBytesWritten(5000));
+            // The server has read what came so far.
+            QTest::qWait(200);
+            QCOMPARE(client.state(), QLocalSocket::ConnectedState);
+            client.write("\n");
+        }
         if (dropped) {
             QTRY_COMPARE_WITH_TIMEOUT(client.state(), QLocalSocket::UnconnectedState, 10000);
             QVERIFY(!client.canReadLine());

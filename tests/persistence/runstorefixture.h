@@ -59,6 +59,44 @@ inline void appendBlocks(Vexo_RunStore &store, int blocks, int firstBlock = 0)
     }
 }
 
+// The tables as the first version of the store had them (its user_version
+// 1), and a row of that version's program.
+const char *const FirstSchema[] = {
+    "CREATE TABLE run ("
+    " id INTEGER PRIMARY KEY,"
+    " started_utc TEXT NOT NULL,"
+    " ended_utc TEXT,"
+    " last_block_utc TEXT,"
+    " ended_how TEXT,"
+    " recorder_pid INTEGER,"
+    " device TEXT, board TEXT, dut TEXT, sensor_type TEXT, part_number TEXT,"
+    " sampling_frequency REAL NOT NULL,"
+    " external_settings TEXT, registers TEXT, display_modes TEXT, display_mode INTEGER,"
+    " reference_v REAL, zero_reference_v REAL, zero_level_v REAL, gain_ohm REAL,"
+    " sensitivity REAL, offset REAL, current_factor REAL, op_mode INTEGER, oxygen INTEGER, digital_filter INTEGER,"
+    " samples INTEGER NOT NULL DEFAULT 0,"
+    " bytes INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE block ("
+    " run_id INTEGER NOT NULL REFERENCES run(id) ON DELETE CASCADE,"
+    " first_sample INTEGER NOT NULL,"
+    " codes BLOB NOT NULL,"
+    " PRIMARY KEY (run_id, first_sample)) WITHOUT ROWID",
+    "PRAGMA user_version = 1",
+};
+// What that program inserted for a run, and what it selected.
+const char *const FirstInsert =
+    "INSERT INTO run (started_utc, recorder_pid, device, board, dut, sensor_type, part_number,"
+    " sampling_frequency, external_settings, registers, display_modes, display_mode,"
+    " reference_v, zero_reference_v, zero_level_v, gain_ohm, sensitivity, offset, current_factor,"
+    " op_mode, oxygen, digital_filter)"
+    " VALUES ('2024-03-01T08:00:00.000Z', NULL, 'ZR2200', 'KXB', 'EVB', 'CO', 'OLD', 32, '{}', '{\"0x10\":\"0x0d\"}',"
+    " '[\"Output Voltage (mV)\"]', 0, 2.5, 3.3, 0.66, 350000, 65, 0.5, 1e9, 3, 0, 0)";
+const char *const FirstColumns =
+    "SELECT id, started_utc, ended_utc, last_block_utc, ended_how, device, board, dut, sensor_type, part_number,"
+    " sampling_frequency, external_settings, registers, display_modes, display_mode,"
+    " reference_v, zero_reference_v, zero_level_v, gain_ohm, sensitivity, offset, current_factor, op_mode,"
+    " oxygen, digital_filter, samples, bytes FROM run ORDER BY started_utc DESC, id DESC";
+
 // A connection of the test's own to a store file.
 class Connection
 {

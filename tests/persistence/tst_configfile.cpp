@@ -344,28 +344,51 @@ private slots:
         QCOMPARE(window.activePartNumber(), QStringLiteral("O2-A"));
     }
 
-    void unknownDatabaseSensorActivatesNothingAndSaysNothing()
+    // A file whose sensor cannot be activated says so, and its registers
+    // do not set the chip up for another sensor: the active one, or none.
+    void sensorThatCannotBeActivatedKeepsTheRegisters_data()
     {
-        Vexo_Test::ScriptedUi user;
-        Window window;
-        loadThroughDialog(window, user, QStringLiteral("case.xml"),
-                          config(ValidRoot, "<sensors_list><sensor type=\"GAS\" part_number=\"CO-1\"/></sensors_list>"));
-        QVERIFY2(user.messages.isEmpty(), qPrintable(user.shown().join(QLatin1Char('\n'))));
-        QVERIFY(window.activeSensorType().isEmpty());
+        QTest::addColumn<QByteArray>("sensor");
+        QTest::addColumn<QString>("active"); // "type part" before the load, empty for none
+        QTest::addColumn<QString>("named");  // part number and type as the message names them
+        const QByteArray unknownPart = "<sensor type=\"Gas\" part_number=\"NO-SUCH-CELL\"/>";
+        // A type spelled in another case does not find the database sensor.
+        const QByteArray otherCase = "<sensor type=\"GAS\" part_number=\"CO-1\"/>";
+        // A custom sensor definition for a type that does not exist.
+        const QByteArray unusable = "<sensor type=\"Nope\" part_number=\"X\"><component><properties>"
+                                    "<property name=\"Part_Number\" value=\"X\"/><property name=\"Custom\" value=\"yes\"/>"
+                                    "</properties></component></sensor>";
+        QTest::newRow("unknown part number, another sensor active") << unknownPart << "Oxygen O2-A" << "NO-SUCH-CELL (type Gas)";
+        QTest::newRow("unknown part number, none active") << unknownPart << "" << "NO-SUCH-CELL (type Gas)";
+        QTest::newRow("type in another case") << otherCase << "" << "CO-1 (type GAS)";
+        QTest::newRow("unusable custom sensor") << unusable << "Oxygen O2-A" << "X (type Nope)";
     }
 
-    void unusableSensorIsReported()
+    void sensorThatCannotBeActivatedKeepsTheRegisters()
     {
+        QFETCH(QByteArray, sensor);
+        QFETCH(QString, active);
+        QFETCH(QString, named);
         Vexo_Test::ScriptedUi user;
         Window window;
-        // A custom sensor definition for a type that does not exist.
-        loadThroughDialog(window, user, QStringLiteral("badsensor.xml"),
-                          config(ValidRoot, "<registers_list><register address=\"0x11\" value=\"0x01\"/></registers_list>"
-                                            "<sensors_list><sensor type=\"Nope\" part_number=\"X\"><component><properties>"
-                                            "<property name=\"Part_Number\" value=\"X\"/><property name=\"Custom\" value=\"yes\"/>"
-                                            "</properties></component></sensor></sensors_list>"));
-        QCOMPARE(user.shown(), QStringList({"Warning|Failed to load sensor"}));
-        QCOMPARE(window.fieldValue(QStringLiteral("RLOAD")), 1); // the registers are applied all the same
+        if (!active.isEmpty())
+            QVERIFY(window.activateSensor(active.section(QLatin1Char(' '), 0, 0), active.section(QLatin1Char(' '), 1)));
+        user.clear();
+        const QMap<EbWord, int> before = window.registerValues();
+        QVERIFY(!before.isEmpty());
+        const QString file = loadThroughDialog(
+            window, user, QStringLiteral("badsensor.xml"),
+            config(ValidRoot, "<registers_list><register address=\"0x11\" value=\"0x01\"/><register address=\"0x10\""
+                              " value=\"0x1f\"/></registers_list><sensors_list>" + sensor + "</sensors_list>"));
+        QCOMPARE(user.shown(),
+                 QStringList{QStringLiteral("Warning|Failed to load sensor\nThe sensor %1 of %2 cannot be activated here, "
+                                            "so the registers of the file were not applied: they would set the chip up "
+                                            "for another sensor. %3")
+                                 .arg(named, file,
+                                      active.isEmpty() ? QStringLiteral("No sensor is active.")
+                                                       : QStringLiteral("The sensor %1 stays active.").arg(active))});
+        QCOMPARE(window.registerValues(), before);
+        QCOMPARE(QStringLiteral("%1 %2").arg(window.activeSensorType(), window.activePartNumber()).trimmed(), active);
     }
 
     void customSensorTravelsWithTheFile()

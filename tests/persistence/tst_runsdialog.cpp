@@ -2,16 +2,23 @@
 // device data, seen through File > Runs...: a reopened run converts into the
 // same values and figures as the live run did in every display mode, two
 // runs overlay with a legend entry each and the plot's exports work on them,
-// runs are deleted after a question, the size limit is a setting, and a run
-// is listed with the way it ended.
+// runs are deleted after a question that names them, the size limit is a
+// setting (one the dialog cannot show is refused), and a run is listed with
+// the way it ended, its variant, gain, bias, quantity and the user's note;
+// selecting a run shows it in its own display mode with the settings it was
+// recorded with; a run being recorded cannot be deleted; a damaged run
+// opens as far as it is sound.
 
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 #include <memory>
 #include <qwt_legend.h>
@@ -136,15 +143,34 @@ private:
         return window->runsWindow();
     }
 
+    // Selects the rows of the runs list (as a user does, one selection).
+    void select(Vexo_RunsDialog *dialog, const QList<int> &rows)
+    {
+        QTableWidget *table = child<QTableWidget>(dialog, "tableWidget_runs");
+        QItemSelection selection;
+        for (int row : rows)
+            selection.select(table->model()->index(row, 0), table->model()->index(row, table->columnCount() - 1));
+        table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    }
+
     // Selects the rows of the runs list and presses Open.
     void open(Vexo_RunsDialog *dialog, const QList<int> &rows)
     {
-        QTableWidget *table = child<QTableWidget>(dialog, "tableWidget_runs");
-        table->clearSelection();
-        for (int row : rows)
-            table->selectionModel()->select(table->model()->index(row, 0),
-                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        select(dialog, rows);
         child<QPushButton>(dialog, "pushButton_openRun")->click();
+    }
+
+    // Writes the settings file the next loadSettings() reads: nothing asked,
+    // no overview, and the given attributes.
+    void writeSettings(const QString &attributes)
+    {
+        QDir().mkpath(QFileInfo(Reliability::settingsFile()).absolutePath());
+        QFile file(Reliability::settingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config showTourOnStartup=\"0\" "
+                                  "lastUpdateDate=\"%1\" %2/>\n")
+                       .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")), attributes)
+                       .toUtf8());
     }
 
 private slots:
@@ -505,6 +531,322 @@ private slots:
         window->loadSettings();
         QCOMPARE(window->runStore()->sizeLimit(), 2560 * MiB);
         QCOMPARE(child<QDoubleSpinBox>(runsDialog(), "doubleSpinBox_sizeLimit")->value(), 2.5);
+    }
+
+    // The smallest limit the dialog shows comes back as it was.
+    void smallestSizeLimitSurvivesARestart()
+    {
+        auto *limit = child<QDoubleSpinBox>(runsDialog(), "doubleSpinBox_sizeLimit");
+        limit->setValue(limit->minimum());
+        emit limit->editingFinished();
+        scripted->clear(); // the question about deleting old runs, answered Yes
+        window->close();
+        QVERIFY(Vexo_Test::readFile(Reliability::settingsFile()).contains(QLatin1String("runStoreLimitMB=\"1\"")));
+        window.reset();
+        startWindow();
+        window->loadSettings();
+        QCOMPARE(window->runStore()->sizeLimit(), qint64(1024 * 1024));
+        QCOMPARE(child<QDoubleSpinBox>(runsDialog(), "doubleSpinBox_sizeLimit")->value(), 0.001);
+    }
+
+    // A limit in the settings that the dialog cannot show (beyond its
+    // range, or not a number) is refused with a message; the default is kept
+    // and no run is deleted for it.
+    void sizeLimitFromTheSettingsIsRangeChecked_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<qint64>("limit"); // bytes; 0: refused, the default kept
+        constexpr qint64 MiB = 1024 * 1024;
+        QTest::newRow("overflows when made bytes") << "8796093022208" << qint64(0);
+        QTest::newRow("zero") << "0" << qint64(0);
+        QTest::newRow("negative") << "-1" << qint64(0);
+        QTest::newRow("not a number") << "four" << qint64(0);
+        QTest::newRow("one more than the largest") << "102400001" << qint64(0);
+        QTest::newRow("the largest") << "102400000" << Vexo_RunStore::MaximumSizeLimit;
+        QTest::newRow("the smallest") << "1" << MiB;
+    }
+
+    void sizeLimitFromTheSettingsIsRangeChecked()
+    {
+        QFETCH(QString, value);
+        QFETCH(qint64, limit);
+        select("CO", "BGW-C500");
+        for (int i = 0; i < 2; ++i)
+            measure(1);
+        writeSettings(QStringLiteral("runStoreLimitMB=\"%1\"").arg(value));
+        window->loadSettings();
+        if (limit == 0) {
+            QCOMPARE(scripted->shown(),
+                     QStringList{QStringLiteral("Warning|The size limit of the run store in the settings, %1 MB, is not a "
+                                                "size between 1 MB and 100000 GB; the limit stays at 4 GB. Choose another "
+                                                "in File \u25B8 Runs\u2026")
+                                     .arg(value)});
+            QCOMPARE(window->runStore()->sizeLimit(), Vexo_RunStore::DefaultSizeLimit);
+        } else {
+            QCOMPARE(scripted->shown(), QStringList());
+            QCOMPARE(window->runStore()->sizeLimit(), limit);
+        }
+        measure(1);
+        QList<Vexo_RunRecord> runs;
+        QVERIFY(window->runStore()->runs(runs));
+        QCOMPARE(runs.size(), 3);
+        QCOMPARE(child<QDoubleSpinBox>(runsDialog(), "doubleSpinBox_sizeLimit")->value(),
+                 std::round((limit ? limit : Vexo_RunStore::DefaultSizeLimit) / (1024.0 * 1024 * 1024) * 1000) / 1000);
+        // The refused value is not written back.
+        scripted->answers.enqueue(QMessageBox::Discard); // the configuration's changes
+        window->close();
+        const QDomElement config = [] {
+            QDomDocument doc;
+            doc.setContent(Vexo_Test::readFile(Reliability::settingsFile()));
+            return doc.documentElement();
+        }();
+        QCOMPARE(config.attribute(QStringLiteral("runStoreLimitMB")), limit ? value : QString());
+    }
+
+    // What tells runs apart: variant, gain, bias, the quantity shown, and a
+    // name or note the user gives, which the store keeps.
+    void listTellsTheRunsApart()
+    {
+        select("CO", "BGW-C500");
+        window->ui.comboBox_display->setCurrentIndex(2);
+        measure(1);
+        select("NO2", "BGW-N30");
+        window->ui.comboBox_display->setCurrentIndex(0);
+        measure(1);
+        Vexo_RunsDialog *dialog = runsDialog();
+        QVERIFY(dialog);
+        QTableWidget *list = child<QTableWidget>(dialog, "tableWidget_runs");
+        QStringList headers;
+        QHeaderView *header = list->horizontalHeader();
+        for (int place = 0; place < header->count(); ++place)
+            headers << list->horizontalHeaderItem(header->logicalIndex(place))->text();
+        QCOMPARE(headers, QStringList({"Start", "Variant", "Sensor", "Gain", "Bias", "Quantity", "Duration", "Samples",
+                                       "Ended", "Size", "Name / note"}));
+        const auto row = [&](int r) {
+            QStringList texts;
+            for (int column : {6, 2, 7, 8, 9, 10})
+                texts << list->item(r, column)->text();
+            return texts;
+        };
+        QCOMPARE(row(0), QStringList({"ZR2200", "NO2 BGW-N30", "35 k\u03A9", "-200 mV", "Output Voltage (mV)", ""}));
+        QCOMPARE(row(1), QStringList({"ZR2200", "CO BGW-C500", "35 k\u03A9", "0 mV", "Concentration (ppm)", ""}));
+
+        // The note: edited in its cell, kept in the store, shown again.
+        QTableWidgetItem *note = list->item(1, 10);
+        QVERIFY(note->flags() & Qt::ItemIsEditable);
+        QVERIFY(!(list->item(1, 2)->flags() & Qt::ItemIsEditable));
+        note->setText(QStringLiteral("  zero gas, 20 \u00B0C  "));
+        const qint64 id = dialog->listedRuns().at(1);
+        RunStoreFixture::Connection plain(Vexo_RunStore::defaultPath());
+        QCOMPARE(plain.value(QStringLiteral("SELECT note FROM run WHERE id = ?"), {id}).toString(),
+                 QStringLiteral("zero gas, 20 \u00B0C"));
+        dialog->refresh();
+        QCOMPARE(list->item(1, 10)->text(), QStringLiteral("zero gas, 20 \u00B0C"));
+        QCOMPARE(scripted->shown(), QStringList());
+    }
+
+    // Selecting runs shows them, each in the display mode it was shown in,
+    // with the settings it was recorded with.
+    void selectingARunShowsItAsItWasRecorded()
+    {
+        auto &form = window->ui;
+        select("CO", "BGW-C500");
+        form.comboBox_display->setCurrentIndex(2);
+        measure(2);
+        const Vexo_Series times = window->sampleTimes;
+        const Vexo_Series concentration = window->displayValues.value(2);
+        const QMap<QString, QString> external = window->externalSettingValues();
+        const QMap<EbWord, int> registers = window->registerValues();
+        form.comboBox_display->setCurrentIndex(0);
+        measure(1);
+
+        Vexo_RunsDialog *dialog = runsDialog();
+        QVERIFY(dialog);
+        QComboBox *display = child<QComboBox>(dialog, "comboBox_runDisplay");
+        Vexo_QwtPlotForm *plot = child<Vexo_QwtPlotForm>(dialog, "frame_runPlot");
+        select(dialog, {1});
+        QTRY_COMPARE(dialog->shownRuns(), QList<qint64>{dialog->listedRuns().at(1)});
+        QCOMPARE(display->currentIndex(), 2);
+        QCOMPARE(plot->leftAxisTitle(), QStringLiteral("Concentration (ppm)"));
+        QCOMPARE(points(plot->curve()), points(times, concentration));
+        select(dialog, {0});
+        QTRY_COMPARE(dialog->shownRuns(), QList<qint64>{dialog->listedRuns().at(0)});
+        QCOMPARE(display->currentIndex(), 0);
+
+        // The settings of the shown runs, a column each.
+        select(dialog, {0, 1});
+        QTRY_COMPARE(dialog->shownRuns(), dialog->listedRuns());
+        QTreeWidget *settings = child<QTreeWidget>(dialog, "treeWidget_runSettings");
+        QCOMPARE(settings->columnCount(), 3);
+        QTreeWidgetItem *externalItem = settings->findItems(QStringLiteral("External settings"), Qt::MatchExactly).value(0);
+        QTreeWidgetItem *registersItem = settings->findItems(QStringLiteral("Registers"), Qt::MatchExactly).value(0);
+        QVERIFY(externalItem && registersItem);
+        QMap<QString, QString> shownExternal;
+        for (int i = 0; i < externalItem->childCount(); ++i)
+            shownExternal.insert(externalItem->child(i)->text(0), externalItem->child(i)->text(2));
+        QCOMPARE(shownExternal, external);
+        QVERIFY(!external.isEmpty());
+        QMap<EbWord, int> shownRegisters;
+        for (int i = 0; i < registersItem->childCount(); ++i) {
+            bool ok = false;
+            shownRegisters.insert(EbWord(registersItem->child(i)->text(0).toUInt(&ok, 16)),
+                                  registersItem->child(i)->text(2).toInt(nullptr, 16));
+            QVERIFY(ok);
+        }
+        QCOMPARE(shownRegisters, registers);
+        QCOMPARE(settings->findItems(QStringLiteral("Sensor"), Qt::MatchExactly).value(0)->text(1),
+                 QStringLiteral("CO BGW-C500"));
+        QCOMPARE(scripted->shown(), QStringList());
+    }
+
+    // The duration is rounded to the nearest second, not cut.
+    void durationIsRoundedToTheNearestSecond()
+    {
+        QList<Vexo_RunRecord> none;
+        QVERIFY(window->runStore()->runs(none));
+        {
+            RunStoreFixture::Connection plain(Vexo_RunStore::defaultPath());
+            const QString insert = QStringLiteral("INSERT INTO run (started_utc, ended_utc, ended_how, sampling_frequency,"
+                                                  " samples, bytes) VALUES (?, ?, 'completed', 32, 1, 2)");
+            QVERIFY(plain.exec(insert, {"2024-03-01T08:00:00.000Z", "2024-03-01T08:00:01.999Z"}));
+            QVERIFY(plain.exec(insert, {"2024-03-01T07:00:00.000Z", "2024-03-01T07:00:01.400Z"}));
+            QVERIFY(plain.exec(insert, {"2024-03-01T06:00:00.250Z", "2024-03-01T06:59:59.750Z"}));
+        }
+        Vexo_RunsDialog *dialog = runsDialog();
+        QVERIFY(dialog);
+        QCOMPARE(cells(child<QTableWidget>(dialog, "tableWidget_runs"), 1), QStringList({"0:00:02", "0:00:01", "1:00:00"}));
+    }
+
+    // The figures of two runs overlaid each fit their column, and the
+    // columns fit the table.
+    void figuresOfOverlaidRunsFitTheirColumns()
+    {
+        select("CO", "BGW-C500");
+        measure(1);
+        select("Oxygen", "VTX-OX80");
+        measure(1);
+        Vexo_RunsDialog *dialog = runsDialog();
+        QVERIFY(dialog);
+        dialog->resize(1000, 560);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        select(dialog, {0, 1});
+        QTRY_COMPARE(dialog->shownRuns(), dialog->listedRuns());
+        QApplication::processEvents();
+        QTableWidget *figures = child<QTableWidget>(dialog, "tableWidget_runStatistics");
+        QCOMPARE(figures->columnCount(), 2);
+        const QFontMetrics metrics(figures->font());
+        for (int column = 0; column < 2; ++column) {
+            for (int row = 0; row < 3; ++row) {
+                const QString text = figures->item(row, column)->text();
+                QVERIFY2(figures->columnWidth(column) >= metrics.horizontalAdvance(text),
+                         qPrintable(QStringLiteral("%1 in %2 px").arg(text).arg(figures->columnWidth(column))));
+            }
+        }
+        QVERIFY2(figures->horizontalHeader()->length() <= figures->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 of %2 px").arg(figures->horizontalHeader()->length()).arg(figures->viewport()->width())));
+    }
+
+    // Delete names what it deletes, and the list keeps the focus.
+    void deleteNamesTheRunsAndKeepsTheFocus()
+    {
+        select("CO", "BGW-C500");
+        for (int i = 0; i < 3; ++i)
+            measure(1);
+        Vexo_RunsDialog *dialog = runsDialog();
+        QVERIFY(dialog);
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        QTableWidget *list = child<QTableWidget>(dialog, "tableWidget_runs");
+        list->item(2, 10)->setText(QStringLiteral("first of the day"));
+        const QStringList starts = cells(list, 0);
+        const QStringList durations = cells(list, 1);
+        const QList<qint64> ids = dialog->listedRuns();
+        select(dialog, {0, 2});
+        QPushButton *remove = child<QPushButton>(dialog, "pushButton_deleteRun");
+        remove->setFocus();
+        QCOMPARE(QApplication::focusWidget(), remove);
+        scripted->clear();
+        scripted->answers.enqueue(QMessageBox::Yes);
+        remove->click();
+        QCOMPARE(scripted->messages.size(), 1);
+        QCOMPARE(scripted->messages.first().title, QStringLiteral("Delete runs"));
+        QCOMPARE(scripted->messages.first().text,
+                 QStringLiteral("Delete these 2 runs from the run store?\n"
+                                "the run of %1 (CO BGW-C500, %2, 32 samples)\n"
+                                "the run of %3 (CO BGW-C500, %4, 32 samples) \u201Cfirst of the day\u201D\n"
+                                "Their samples cannot be brought back.")
+                     .arg(starts.at(0), durations.at(0), starts.at(2), durations.at(2)));
+        QCOMPARE(dialog->listedRuns(), QList<qint64>{ids.at(1)});
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(window->runStore()->sizeLimit(), Vexo_RunStore::DefaultSizeLimit);
+
+        // One run is named in the singular.
+        select(dialog, {0});
+        scripted->answers.enqueue(QMessageBox::No);
+        remove->click();
+        QCOMPARE(scripted->messages.at(1).text,
+                 QStringLiteral("Delete the run of %1 (CO BGW-C500, %2, 32 samples) from the run store?\n"
+                                "Its samples cannot be brought back.")
+                     .arg(starts.at(1), durations.at(1)));
+        QCOMPARE(dialog->listedRuns(), QList<qint64>{ids.at(1)});
+    }
+
+    // A run being recorded cannot be deleted, here or by another program.
+    void runBeingRecordedCannotBeDeleted()
+    {
+        select("CO", "BGW-C500");
+        measure(1);
+        sim.setOption("SAMPLE_RATE", QStringLiteral("320"));
+        bool open = false, deletable = true, openable = false;
+        QTimer::singleShot(800, window.get(), [&]() {
+            Vexo_RunsDialog *dialog = runsDialog();
+            open = dialog && dialog->listedRuns().size() == 2;
+            if (open) {
+                select(dialog, {0});
+                deletable = child<QPushButton>(dialog, "pushButton_deleteRun")->isEnabled();
+                openable = child<QPushButton>(dialog, "pushButton_openRun")->isEnabled();
+                // With a run that is not being recorded selected too.
+                select(dialog, {0, 1});
+                deletable = deletable || child<QPushButton>(dialog, "pushButton_deleteRun")->isEnabled();
+            }
+            window->ui.pushButton_run->click();
+        });
+        measure(0);
+        QVERIFY(open);
+        QVERIFY(openable);
+        QVERIFY(!deletable);
+        Vexo_RunsDialog *dialog = runsDialog();
+        select(dialog, {0});
+        QVERIFY(child<QPushButton>(dialog, "pushButton_deleteRun")->isEnabled());
+    }
+
+    // A run whose blocks do not agree with its row opens as far as it is
+    // sound, with one message.
+    void damagedRunOpensAsFarAsItIsSound()
+    {
+        select("CO", "BGW-C500");
+        measure(3);
+        const Vexo_Series times = window->sampleTimes;
+        const Vexo_Series voltage = window->displayValues.value(0);
+        window->runStore()->flush();
+        {
+            RunStoreFixture::Connection plain(Vexo_RunStore::defaultPath());
+            QSqlQuery damage(plain.db());
+            QVERIFY2(damage.exec(QStringLiteral("UPDATE block SET codes = zeroblob(200000) WHERE first_sample = 64")),
+                     qPrintable(damage.lastError().text()));
+            QCOMPARE(damage.numRowsAffected(), 1);
+        }
+        Vexo_RunsDialog *dialog = runsDialog();
+        QVERIFY(dialog);
+        const QStringList starts = cells(child<QTableWidget>(dialog, "tableWidget_runs"), 0);
+        open(dialog, {0});
+        QCOMPARE(scripted->shown(),
+                 QStringList{QStringLiteral("Warning|The run of %1 is damaged: the block of its samples from 64 on holds "
+                                            "100000 samples, more than the run has. It is shown as far as it is sound: 64 "
+                                            "of its 96 samples.")
+                                 .arg(starts.first())});
+        QCOMPARE(dialog->shownRuns().size(), 1);
+        QCOMPARE(points(dialog->plotForm()->curve()), points(times, voltage).mid(0, 64));
     }
 
     void runIsListedWithHowItEnded_data()

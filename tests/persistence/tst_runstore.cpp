@@ -2,14 +2,27 @@
 // (also through a plain SQLite connection, as the user's tools see them),
 // the packing of the codes, newest runs first, runs left open by a program
 // that is gone, deletion, and the size limit that drops the oldest runs but
-// never the one being recorded.
+// never the one being recorded; two programs on one store (here two stores
+// on one file, each with a recorder's lock of its own); a store of the first
+// schema upgraded in place and still readable by that version's program; a
+// store that cannot be written, one of a newer schema and a damaged one;
+// runs whose blocks do not agree with their row.
 
 #include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "runstorefixture.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
 
 using namespace RunStoreFixture;
 
@@ -48,6 +61,59 @@ qint64 deadProcessId()
     const qint64 pid = process.processId();
     process.waitForFinished();
     return pid;
+}
+
+// A recorder's lock as another program holds it while it records: the file
+// in the store's lock folder, locked until the object goes.
+class HeldLock
+{
+public:
+    explicit HeldLock(const QString &storePath)
+        : name(QStringLiteral("0123456789abcdef0123456789abcdef"))
+    {
+        QDir().mkpath(storePath + QStringLiteral("-recorders"));
+        const QByteArray file = QFile::encodeName(storePath + QStringLiteral("-recorders/") + name);
+        fd = ::open(file.constData(), O_RDWR | O_CREAT, 0600);
+        if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~HeldLock() { release(); }
+    void release()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    bool held() const { return fd >= 0; }
+    const QString name;
+
+private:
+    int fd = -1;
+};
+
+// Puts a run that is still open into the store, as a program that records
+// it (or recorded it until it died) leaves it.
+bool insertOpenRun(const QString &path, const QString &part, const QVariant &recorder, qint64 pid, int samples = 64)
+{
+    Connection plain(path);
+    return plain.exec(QStringLiteral("INSERT INTO run (started_utc, last_block_utc, recorder, recorder_pid, part_number,"
+                                     " sampling_frequency, samples, bytes) VALUES (?, ?, ?, ?, ?, 32, ?, ?)"),
+                      {"2024-03-01T07:00:00.000Z", "2024-03-01T07:00:02.000Z", recorder, pid, part, samples, 2 * samples});
+}
+
+// The store's file as it was when made: the runs and blocks of the test.
+bool makeStore(const QString &path, int runs, int blocks = 2)
+{
+    Vexo_RunStore store(path);
+    for (int i = 0; i < runs; ++i) {
+        store.beginRun(record(QStringLiteral("R%1").arg(i), t0.addSecs(60 * i)));
+        appendBlocks(store, blocks);
+        store.endRun(Vexo_RunStore::End::Completed);
+    }
+    QList<Vexo_RunRecord> list;
+    return store.runs(list) && list.size() == runs;
 }
 
 } // namespace
@@ -184,7 +250,7 @@ private slots:
             QCOMPARE(runs.at(1).how, QStringLiteral("completed"));
         }
         Connection plain(path);
-        QCOMPARE(plain.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        QCOMPARE(plain.value(QStringLiteral("PRAGMA user_version")).toInt(), Vexo_RunStore::SchemaVersion);
         QCOMPARE(plain.value(QStringLiteral("SELECT count(*) FROM run WHERE simulated_board IS NULL")).toInt(), 1);
         QCOMPARE(plain.value(QStringLiteral("SELECT simulated_board FROM run WHERE part_number = 'NEW-1'")).toInt(), 1);
     }
@@ -239,6 +305,368 @@ private slots:
         QCOMPARE(runs.at(1).how, QStringLiteral("interrupted"));
         QCOMPARE(runs.at(1).ended, QDateTime(QDate(2024, 3, 1), QTime(9, 15, 30, 500), Qt::UTC));
         QCOMPARE(runs.at(1).durationSeconds(), 4530.5);
+    }
+
+    // A run whose recorder's lock is no longer held is interrupted, whatever
+    // its PID says: here the PID of a live process (this one), as a program
+    // killed in another PID namespace, or before a reboot, leaves it.
+    void runOfARecorderWhoseLockIsGoneIsInterrupted()
+    {
+        const QString path = storePath("lockgone");
+        QVERIFY(makeStore(path, 0));
+        HeldLock live(path);
+        QVERIFY(live.held());
+        QVERIFY(insertOpenRun(path, QStringLiteral("KILLED"), QStringLiteral("fedcba9876543210fedcba9876543210"),
+                              QCoreApplication::applicationPid()));
+        QVERIFY(insertOpenRun(path, QStringLiteral("RECORDING"), live.name, 999999));
+
+        Vexo_RunStore store(path);
+        QSignalSpy opened(&store, &Vexo_RunStore::opened);
+        QList<Vexo_RunRecord> runs;
+        QVERIFY(store.runs(runs));
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(partNumbers(runs), QStringList({"RECORDING", "KILLED"}));
+        QCOMPARE(runs.at(0).how, QString());
+        QCOMPARE(runs.at(1).how, QStringLiteral("interrupted"));
+        const Vexo_RunStore::Opening found = store.opening();
+        QCOMPARE(found.interrupted.size(), 1);
+        QCOMPARE(found.interrupted.first().samples, qint64(64));
+        QCOMPARE(found.interrupted.first().started, QDateTime(QDate(2024, 3, 1), QTime(7, 0), Qt::UTC));
+
+        // The live one stays: Delete and the size limit leave it.
+        QCOMPARE(store.remove({runs.at(0).id}), 0);
+        QVERIFY(store.setSizeLimit(1));
+        store.beginRun(record(QStringLiteral("MINE"), t0));
+        appendBlocks(store, 2);
+        store.endRun(Vexo_RunStore::End::Completed);
+        QVERIFY(store.runs(runs));
+        QCOMPARE(partNumbers(runs), QStringList({"MINE", "RECORDING"}));
+
+        // Its recorder dies: the next look marks it too.
+        live.release();
+        QCOMPARE(store.remove({runs.at(1).id}), 1);
+        QVERIFY(store.runs(runs));
+        QCOMPARE(partNumbers(runs), QStringList({"MINE"}));
+    }
+
+    // Two programs record into one store: the size limit of the one never
+    // deletes the other's live run, their ids differ, each end is written
+    // onto its own run, and neither sees a failure.
+    void twoProgramsOnOneStore()
+    {
+        const QString path = storePath("two");
+        Vexo_RunStore first(path);
+        Vexo_RunStore second(path);
+        QSignalSpy firstFailures(&first, &Vexo_RunStore::recordingFailed);
+        QSignalSpy secondFailures(&second, &Vexo_RunStore::recordingFailed);
+        second.beginRun(record(QStringLiteral("OLD"), t0.addSecs(-3600)));
+        appendBlocks(second, 300);
+        second.endRun(Vexo_RunStore::End::Completed);
+        second.flush();
+
+        first.beginRun(record(QStringLiteral("FIRST"), t0));
+        appendBlocks(first, 3);
+        first.flush();
+        QVERIFY(second.setSizeLimit(1));
+        second.beginRun(record(QStringLiteral("SECOND"), t0.addSecs(60)));
+        appendBlocks(second, 2);
+        second.endRun(Vexo_RunStore::End::Completed);
+        second.flush();
+        appendBlocks(first, 2, 3);
+        first.endRun(Vexo_RunStore::End::Stopped);
+        first.flush();
+
+        QList<Vexo_RunRecord> runs;
+        QVERIFY(first.runs(runs));
+        QCOMPARE(partNumbers(runs), QStringList({"SECOND", "FIRST"}));
+        QCOMPARE(runs.at(0).how, QStringLiteral("completed"));
+        QCOMPARE(runs.at(0).samples, qint64(64));
+        QCOMPARE(runs.at(1).how, QStringLiteral("stopped"));
+        QCOMPARE(runs.at(1).samples, qint64(160));
+        QVERIFY(runs.at(0).id != runs.at(1).id);
+        Vexo_RunRecord loaded;
+        QVector<int> raw;
+        QVERIFY(second.load(runs.at(1).id, loaded, raw));
+        QCOMPARE(codes(raw), codes(words(0, 160)));
+        QCOMPARE(firstFailures.count(), 0);
+        QCOMPARE(secondFailures.count(), 0);
+    }
+
+    // Ids are never given twice, also after the newest run was deleted.
+    void runIdsAreNeverReused()
+    {
+        const QString path = storePath("ids");
+        QVERIFY(makeStore(path, 2));
+        Vexo_RunStore store(path);
+        QList<Vexo_RunRecord> runs;
+        QVERIFY(store.runs(runs));
+        const qint64 newest = runs.first().id;
+        QCOMPARE(store.remove({newest}), 1);
+        store.beginRun(record(QStringLiteral("NEXT"), t0.addSecs(3600)));
+        appendBlocks(store, 1);
+        store.endRun(Vexo_RunStore::End::Completed);
+        QVERIFY(store.runs(runs));
+        QCOMPARE(partNumbers(runs), QStringList({"NEXT", "R0"}));
+        QVERIFY2(runs.first().id > newest, qPrintable(QString::number(runs.first().id)));
+    }
+
+    // A store of the first schema is upgraded in place, once: its runs and
+    // blocks as they were, ids never reused from then on, the note column;
+    // and the program of that version still reads and records into it.
+    void firstSchemaIsUpgradedInPlace_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("first schema") << 1;
+        // The second added simulated_board, still without AUTOINCREMENT.
+        QTest::newRow("second schema") << 2;
+    }
+
+    void firstSchemaIsUpgradedInPlace()
+    {
+        QFETCH(int, version);
+        const QString path = storePath(version == 1 ? "upgrade1" : "upgrade2");
+        {
+            Connection plain(path);
+            for (const char *statement : FirstSchema)
+                QVERIFY2(plain.exec(QLatin1String(statement)), statement);
+            if (version == 2) {
+                QVERIFY(plain.exec(QStringLiteral("ALTER TABLE run ADD COLUMN simulated_board INTEGER")));
+                QVERIFY(plain.exec(QStringLiteral("PRAGMA user_version = 2")));
+            }
+            for (int i = 0; i < 3; ++i)
+                QVERIFY(plain.exec(QLatin1String(FirstInsert)));
+            QVERIFY(plain.exec(QStringLiteral("UPDATE run SET ended_how = 'completed', samples = 32, bytes = 64")));
+            if (version == 2)
+                QVERIFY(plain.exec(QStringLiteral("UPDATE run SET simulated_board = 1 WHERE id = 2")));
+            for (int id = 1; id <= 3; ++id)
+                QVERIFY(plain.exec(QStringLiteral("INSERT INTO block VALUES (?, 0, ?)"),
+                                   {id, Vexo_RunStore::packCodes(words(id, 32).constData(), 32)}));
+        }
+        for (int round = 0; round < 2; ++round) {
+            {
+                Vexo_RunStore store(path);
+                QList<Vexo_RunRecord> runs;
+                QString error;
+                QVERIFY2(store.runs(runs, &error), qPrintable(error));
+                QCOMPARE(runs.size(), 3 + round);
+                const Vexo_RunRecord &old = runs.last();
+                QCOMPARE(old.id, qint64(1));
+                QCOMPARE(old.partNumber, QStringLiteral("OLD"));
+                QCOMPARE(old.note, QString());
+                QVERIFY(std::isnan(old.biasVolts));
+                Vexo_RunRecord loaded;
+                QVector<int> raw;
+                QVERIFY(store.load(2, loaded, raw));
+                QCOMPARE(codes(raw), codes(words(2, 32)));
+                QCOMPARE(loaded.simulatedBoard, version == 2);
+                QVERIFY(store.setNote(2, QStringLiteral("calibration, 20 ppm")));
+                if (round == 0) {
+                    // The blocks still go with their run.
+                    QCOMPARE(store.remove({3}), 1);
+                    store.beginRun(record(QStringLiteral("NEW"), t0));
+                    appendBlocks(store, 1);
+                    store.endRun(Vexo_RunStore::End::Completed);
+                    QVERIFY(store.runs(runs));
+                    QCOMPARE(runs.first().partNumber, QStringLiteral("NEW"));
+                    QCOMPARE(runs.first().id, qint64(4));
+                }
+            }
+            Connection plain(path);
+            QCOMPARE(plain.value(QStringLiteral("PRAGMA user_version")).toInt(), Vexo_RunStore::SchemaVersion);
+            QVERIFY(plain.value(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'run'"))
+                        .toString()
+                        .contains(QLatin1String("AUTOINCREMENT")));
+            QCOMPARE(plain.value(QStringLiteral("SELECT count(*) FROM block WHERE run_id = 3")).toInt(), 0);
+            QCOMPARE(plain.value(QStringLiteral("SELECT note FROM run WHERE id = 2")).toString(),
+                     QStringLiteral("calibration, 20 ppm"));
+            QCOMPARE(plain.value(QStringLiteral("PRAGMA foreign_key_check")), QVariant());
+            // The first version's program: it sets its version, reads with
+            // its own columns and records a run.
+            QVERIFY(plain.exec(QStringLiteral("PRAGMA user_version = 1")));
+            QVERIFY(plain.exec(QLatin1String(FirstInsert)));
+            QSqlQuery query(plain.db());
+            QVERIFY(query.exec(QLatin1String(FirstColumns)));
+            int rows = 0;
+            while (query.next())
+                ++rows;
+            QCOMPARE(rows, 4 + round);
+            QVERIFY(plain.exec(QStringLiteral("UPDATE run SET ended_how = 'completed', samples = 1, bytes = 2 WHERE ended_how IS NULL")));
+            QVERIFY(plain.exec(QStringLiteral("INSERT INTO block SELECT id, 0, x'0100' FROM run WHERE samples = 1"
+                                              " AND id NOT IN (SELECT run_id FROM block)")));
+        }
+    }
+
+    // A store of a newer schema is opened read-only and never written; its
+    // runs can be viewed, nothing is recorded, deleted or changed in it.
+    void newerSchemaIsOpenedReadOnly()
+    {
+        const QString path = storePath("newer");
+        QVERIFY(makeStore(path, 2));
+        {
+            Connection plain(path);
+            QVERIFY(plain.exec(QStringLiteral("PRAGMA user_version = 99")));
+        }
+        QByteArray before;
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            before = file.readAll();
+        }
+        {
+            Vexo_RunStore store(path);
+            QSignalSpy failures(&store, &Vexo_RunStore::recordingFailed);
+            QList<Vexo_RunRecord> runs;
+            QVERIFY(store.runs(runs));
+            QCOMPARE(partNumbers(runs), QStringList({"R1", "R0"}));
+            QVERIFY(store.isReadOnly());
+            QVERIFY2(store.opening().readOnly.contains(QLatin1String("newer version of the program (schema 99")),
+                     qPrintable(store.opening().readOnly));
+            Vexo_RunRecord loaded;
+            QVector<int> raw;
+            QVERIFY(store.load(runs.first().id, loaded, raw));
+            QCOMPARE(raw.size(), 64);
+            store.beginRun(record(QStringLiteral("NOT-KEPT"), t0.addSecs(3600)));
+            appendBlocks(store, 2);
+            store.endRun(Vexo_RunStore::End::Completed);
+            QString error;
+            QCOMPARE(store.remove({runs.first().id}, &error), 0);
+            QVERIFY(!error.isEmpty());
+            QVERIFY(!store.setNote(runs.first().id, QStringLiteral("x")));
+            QVERIFY(store.runs(runs));
+            QCOMPARE(runs.size(), 2);
+            QCOMPARE(failures.count(), 0);
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == before);
+        Connection plain(path);
+        QCOMPARE(plain.value(QStringLiteral("PRAGMA user_version")).toInt(), 99);
+    }
+
+    // A file that is not a store is moved aside, with the reason, and a new
+    // store is started and records.
+    void damagedStoreIsMovedAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not a database") << QByteArray(8192, 'x') << "file is not a database";
+        QByteArray header("SQLite format 3\0", 16);
+        QTest::newRow("a header and nothing after") << header + QByteArray(84, '\xff') << "";
+    }
+
+    void damagedStoreIsMovedAside()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const QString path = storePath("damaged");
+        for (const QString &name : QDir::current().entryList({QStringLiteral("damaged.sqlite*")}))
+            QFile::remove(name);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        Vexo_RunStore store(path);
+        QList<Vexo_RunRecord> runs;
+        QString error;
+        QVERIFY2(store.runs(runs, &error), qPrintable(error));
+        QCOMPARE(runs.size(), 0);
+        const Vexo_RunStore::Opening found = store.opening();
+        QVERIFY2(found.movedAside.startsWith(path + QStringLiteral(".damaged-")), qPrintable(found.movedAside));
+        QVERIFY2(found.damage.contains(reason), qPrintable(found.damage));
+        QVERIFY(!found.damage.isEmpty());
+        QFile aside(found.movedAside);
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), content);
+        QVERIFY(!store.isReadOnly());
+        store.beginRun(record(QStringLiteral("NEW"), t0));
+        appendBlocks(store, 1);
+        store.endRun(Vexo_RunStore::End::Completed);
+        QVERIFY(store.runs(runs));
+        QCOMPARE(partNumbers(runs), QStringList({"NEW"}));
+    }
+
+    // A run whose blocks do not agree with its row is read as far as it is
+    // sound, and says what is wrong; nothing is taken on trust.
+    void damagedRunIsReadAsFarAsItIsSound_data()
+    {
+        QTest::addColumn<QString>("change"); // SQL on the run (id 1) of two blocks of 32 samples
+        QTest::addColumn<int>("samples");   // read
+        QTest::addColumn<QString>("damage"); // part of the text; empty: none
+        QTest::newRow("sound") << "" << 64 << "";
+        QTest::newRow("sample count far beyond its blocks") << "UPDATE run SET samples = 2147483647" << 64
+                                                            << "its blocks hold 64 samples, not the 2147483647 it names";
+        QTest::newRow("negative sample count") << "UPDATE run SET samples = -5" << 0 << "more than the run has";
+        QTest::newRow("block larger than the run") << "UPDATE block SET codes = zeroblob(65536) WHERE first_sample = 32"
+                                                   << 32 << "holds 32768 samples, more than the run has";
+        QTest::newRow("gap between blocks") << "UPDATE block SET first_sample = 40 WHERE first_sample = 32" << 32
+                                            << "its samples from 32 on are missing";
+        QTest::newRow("block of half a sample") << "UPDATE block SET codes = x'010203' WHERE first_sample = 32" << 32
+                                                << "from 32 on is damaged";
+        QTest::newRow("codes as text") << "UPDATE block SET codes = 'abcd' WHERE first_sample = 0" << 0
+                                       << "from 0 on is damaged";
+        QTest::newRow("a block missing") << "DELETE FROM block WHERE first_sample = 32" << 32
+                                         << "its blocks hold 32 samples, not the 64 it names";
+    }
+
+    void damagedRunIsReadAsFarAsItIsSound()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, samples);
+        QFETCH(QString, damage);
+        const QString path = storePath("damagedrun");
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
+        QVERIFY(makeStore(path, 1));
+        if (!change.isEmpty()) {
+            Connection plain(path);
+            QVERIFY(plain.exec(change));
+        }
+        Vexo_RunStore store(path);
+        Vexo_RunRecord loaded;
+        QVector<int> raw;
+        QString error;
+        QString problem;
+        QVERIFY2(store.load(1, loaded, raw, &error, &problem), qPrintable(error));
+        QCOMPARE(raw.size(), samples);
+        QCOMPARE(codes(raw), codes(words(0, samples)));
+        if (damage.isEmpty())
+            QCOMPARE(problem, QString());
+        else
+            QVERIFY2(problem.contains(damage), qPrintable(problem));
+    }
+
+    // The store is opened on its own thread: open() does not wait for it,
+    // also when another program holds the database for a while.
+    void openingDoesNotWaitForTheDatabase()
+    {
+        const QString path = storePath("background");
+        QVERIFY(makeStore(path, 0));
+        QVERIFY(insertOpenRun(path, QStringLiteral("KILLED"), QVariant(QVariant::String), deadProcessId()));
+        auto other = std::make_unique<Connection>(path);
+        QVERIFY(other->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        Vexo_RunStore store(path);
+        QThread *thread = nullptr;
+        connect(&store, &Vexo_RunStore::opened, this, [&thread]() { thread = QThread::currentThread(); },
+                Qt::DirectConnection);
+        QSignalSpy opened(&store, &Vexo_RunStore::opened);
+        store.open();
+        QCOMPARE(opened.count(), 0);
+        QTest::qWait(200);
+        other.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 10000);
+        QVERIFY(thread && thread != QThread::currentThread());
+        QCOMPARE(store.opening().interrupted.size(), 1);
+    }
+
+    void sizeLimitsOutOfRangeAreRefused()
+    {
+        Vexo_RunStore store(storePath("limits"));
+        for (qint64 bytes : {qint64(0), qint64(-1), Vexo_RunStore::MaximumSizeLimit + 1, std::numeric_limits<qint64>::min()})
+            QVERIFY2(!store.setSizeLimit(bytes), qPrintable(QString::number(bytes)));
+        QCOMPARE(store.sizeLimit(), Vexo_RunStore::DefaultSizeLimit);
+        QVERIFY(store.setSizeLimit(Vexo_RunStore::MaximumSizeLimit));
+        QCOMPARE(store.sizeLimit(), Vexo_RunStore::MaximumSizeLimit);
     }
 
     void deletionKeepsTheRunBeingRecorded()

@@ -66,6 +66,9 @@ private slots:
     void init()
     {
         QFile::remove(settingsPath());
+        const QDir folder(QDir::homePath() + QStringLiteral("/.Quorlin"));
+        for (const QString &copy : folder.entryList({QStringLiteral(".Settings_ZR2200.xml.bak*")}, QDir::Files | QDir::Hidden))
+            QFile::remove(folder.filePath(copy));
     }
 
     void missingFileDoesNothing()
@@ -328,6 +331,116 @@ private slots:
         QVERIFY(window.ui.checkBox_helpBar->isChecked());
         QCOMPARE(window.ui.tabWidget_left->currentIndex(), 1);
         QVERIFY(!window.lastUpdateDate.isValid());
+        // The file is kept beside itself, and the message names the copy;
+        // only then does the close write a fresh file.
+        const QString copy = settingsPath() + QStringLiteral(".bak");
+        QVERIFY2(user.messages.first().text.endsWith(
+                     QStringLiteral("\nIt was kept as %1. The settings start from their defaults.").arg(copy)),
+                 qPrintable(user.messages.first().text));
+        QCOMPARE(Vexo_Test::readFile(copy).toUtf8(), QString::fromUtf8(content).toUtf8());
+        QFile kept(copy);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll() == content);
+        window.close();
+        QCOMPARE(savedConfig().tagName(), QStringLiteral("config"));
+    }
+
+    // Files the program reads without an error but cannot take over whole:
+    // kept beside themselves, and said in one message.
+    void filesNotTakenOverWholeAreKept_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message"); // "icon title|text" up to the note about the copy
+        QTest::addColumn<QString>("helpBar"); // helpBarOnTop written at close
+        QTest::newRow("another root") << QByteArray("<Config helpBarOnTop=\"0\"/>")
+                                      << "Error|The settings file %1 holds no settings: its root element is <Config>, "
+                                         "not <config>.\nIt was kept as %1.bak. The settings start from their defaults."
+                                      << "1";
+        QTest::newRow("settings inside another element")
+            << QByteArray("<settings><config helpBarOnTop=\"0\"/></settings>")
+            << "Error|The settings file %1 holds no settings: its root element is <settings>, not <config>.\n"
+               "It was kept as %1.bak. The settings start from their defaults."
+            << "1";
+        // UTF-7: "+AAE-" is U+0001, which the reader lets into a name but
+        // XML cannot carry, and "+AAw-" a form feed.
+        QTest::newRow("names XML cannot carry")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<config a+AAE-b=\"1\" helpBarOnTop=\"0\" "
+                          "c+AAw-=\"2\" kept=\"yes\"/>")
+            << "Warning|These settings in %1 cannot be written to an XML file again and are left out: a\uFFFDb, c\uFFFD\n"
+               "It was kept as %1.bak."
+            << "0";
+    }
+
+    void filesNotTakenOverWholeAreKept()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        QFETCH(QString, helpBar);
+        writeSettings(content);
+        QFile::remove(settingsPath() + QStringLiteral(".bak"));
+        Vexo_Test::ScriptedUi user;
+        {
+            Window window;
+            window.ui.checkBox_helpBar->setChecked(true);
+            window.loadSettings();
+            QCOMPARE(user.messages.size(), 1);
+            QCOMPARE(user.messages.first().title + QLatin1Char('|') + user.messages.first().text, message.arg(settingsPath()));
+            QCOMPARE(user.messages.first().icon,
+                     message.startsWith(QLatin1String("Error")) ? QMessageBox::Critical : QMessageBox::Warning);
+            window.close();
+        }
+        QFile kept(settingsPath() + QStringLiteral(".bak"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QVERIFY(kept.readAll() == content);
+        // What is written reads again, with what could be kept.
+        const QDomElement written = savedConfig();
+        QCOMPARE(written.tagName(), QStringLiteral("config"));
+        QCOMPARE(written.attribute(QStringLiteral("helpBarOnTop")), helpBar);
+        if (helpBar == QLatin1String("0"))
+            QCOMPARE(written.attribute(QStringLiteral("kept")), QStringLiteral("yes"));
+        user.clear();
+        Window next;
+        next.loadSettings();
+        QCOMPARE(user.shown(), QStringList());
+    }
+
+    // A second failure does not overwrite the copy of the first; a file of
+    // which no copy can be made is not replaced.
+    void keptCopiesAreNeverOverwritten()
+    {
+        const QString copy = settingsPath() + QStringLiteral(".bak");
+        QFile::remove(copy);
+        for (int n = 1; n < 100; ++n)
+            QFile::remove(copy + QStringLiteral(".%1").arg(n));
+        Vexo_Test::ScriptedUi user;
+        for (const QByteArray &content : {QByteArray("<config"), QByteArray("<Config/>")}) {
+            writeSettings(content);
+            Window window;
+            window.loadSettings();
+            window.close();
+        }
+        QCOMPARE(user.messages.size(), 2);
+        QVERIFY(user.messages.at(1).text.contains(QStringLiteral("It was kept as %1.1.").arg(copy)));
+        QCOMPARE(Vexo_Test::readFile(copy), QStringLiteral("<config"));
+        QCOMPARE(Vexo_Test::readFile(copy + QStringLiteral(".1")), QStringLiteral("<Config/>"));
+
+        for (int n = 2; n < 100; ++n) {
+            QFile other(copy + QStringLiteral(".%1").arg(n));
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write(QByteArray::number(n));
+        }
+        writeSettings("<config helpBarOnTop=");
+        user.clear();
+        {
+            Window window;
+            window.loadSettings();
+            QCOMPARE(user.messages.size(), 1);
+            QVERIFY2(user.messages.first().text.endsWith(
+                         QLatin1String("It could not be kept aside, so it is not replaced. The settings start from their defaults.")),
+                     qPrintable(user.messages.first().text));
+            window.close();
+        }
+        QCOMPARE(Vexo_Test::readFile(settingsPath()), QStringLiteral("<config helpBarOnTop="));
     }
 
     void unwritableFileIsReported()

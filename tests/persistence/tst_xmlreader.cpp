@@ -154,6 +154,57 @@ private slots:
         const QStringList left = QDir::current().entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(left, QStringList(QStringLiteral("out.xml")));
     }
+
+    void namesAndWritableText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("name");
+        QTest::addColumn<QString>("writable");
+        QTest::newRow("plain name") << "helpBarOnTop" << true << "helpBarOnTop";
+        QTest::newRow("with a prefix, dash, dot, digits") << "q:run-limit.2" << true << "q:run-limit.2";
+        QTest::newRow("letters of other scripts") << QString::fromUtf8("Gr\xc3\xb6\xc3\x9f""e_\xce\xb1") << true
+                                                  << QString::fromUtf8("Gr\xc3\xb6\xc3\x9f""e_\xce\xb1");
+        QTest::newRow("empty") << "" << false << "";
+        QTest::newRow("starts with a digit") << "2x" << false << "2x";
+        QTest::newRow("blank") << "a b" << false << "a b";
+        QTest::newRow("control character") << QStringLiteral("a\x01" "b") << false << QStringLiteral("a\uFFFDb");
+        QTest::newRow("unpaired surrogate") << QString(QChar(0xD800)) + QLatin1String("x") << false << QStringLiteral("\uFFFDx");
+        QTest::newRow("U+FFFE") << QStringLiteral("a\uFFFE") << false << QStringLiteral("a\uFFFD");
+        QTest::newRow("a character beyond the BMP") << QString::fromUcs4(U"a\U00010400") << true << QString::fromUcs4(U"a\U00010400");
+        QTest::newRow("tab, line feed, return in text") << "a\tb\nc\rd" << false << "a\tb\nc\rd";
+    }
+
+    void namesAndWritableText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, name);
+        QFETCH(QString, writable);
+        QCOMPARE(Vexo_Xml::isName(text), name);
+        QCOMPARE(Vexo_Xml::writableText(text), writable);
+    }
+
+    // What would not read again is not written: the old file stays.
+    void saveReadsTheFileBackFirst()
+    {
+        const QString name = QDir::current().absoluteFilePath(QStringLiteral("checked.xml"));
+        QFile old(name);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("<old/>");
+        old.close();
+        QString error;
+        QVERIFY(!Vexo_Xml::save(name, QByteArray("<config><a></config>"), &error));
+        QVERIFY2(error.startsWith(QLatin1String("the program made a file it could not read again")), qPrintable(error));
+        // A name the reader lets through but XML cannot carry.
+        QVERIFY(!Vexo_Xml::save(name, QByteArray("<config a\x01" "b=\"1\"/>"), &error));
+        QCOMPARE(error, QStringLiteral("the program made a file with a name that XML cannot carry (a\uFFFDb); nothing was written"));
+        QDomDocument doc;
+        doc.appendChild(doc.createElement(QStringLiteral("config")));
+        doc.documentElement().setAttribute(QStringLiteral("a\x01" "b"), 1);
+        QVERIFY(!Vexo_Xml::save(name, doc));
+        QCOMPARE(Vexo_Test::readFile(name), QStringLiteral("<old/>"));
+        QVERIFY(Vexo_Xml::save(name, QByteArray("<new/>")));
+        QCOMPARE(Vexo_Test::readFile(name), QStringLiteral("<new/>"));
+    }
 };
 
 QTEST_MAIN(TestXmlReader)

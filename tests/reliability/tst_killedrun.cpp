@@ -13,11 +13,48 @@
 
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "../persistence/runstorefixture.h"
 #include "program.h"
 
 using Vexo_Test::Program;
 
 namespace {
+
+// The answer of the sqlite3 command (as the user's own tools read the
+// store), its lines joined by "\n"; empty on failure.
+QString sqlite3(const QString &path, const QString &sql)
+{
+    QProcess process;
+    process.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), path, sql});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// Waits until no recorder's lock in the store's lock folder is held: the
+// killed program is gone for the system too.
+bool locksReleased(const QString &storePath)
+{
+    const QString folder = storePath + QStringLiteral("-recorders");
+    return QTest::qWaitFor(
+        [&]() {
+            for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+                const int fd = ::open(QFile::encodeName(folder + QLatin1Char('/') + name).constData(), O_RDONLY);
+                if (fd < 0)
+                    continue;
+                const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+                ::close(fd);
+                if (held)
+                    return false;
+            }
+            return true;
+        },
+        10000);
+}
 
 // The three cells of a figures table, read at one moment.
 QStringList figures(Program &program, const QString &table)
@@ -97,6 +134,75 @@ private slots:
         QCOMPARE(second.command(QStringLiteral("click pushButton_openRun")), QStringLiteral("ok"));
         QVERIFY(second.waitForAnswer(QStringLiteral("text comboBox_runDisplay"), QStringLiteral("Output Voltage (mV)")));
         QCOMPARE(figures(second, QStringLiteral("tableWidget_runStatistics")), shown);
+        QCOMPARE(second.messages(), QStringList());
+        QVERIFY(second.finish());
+    }
+
+    // Runs left open by a program that was killed are marked interrupted as
+    // the next program starts, before anything else touches the store, and
+    // the status bar says so. The killed program's PID tells nothing: it
+    // may be another process's by now, or one of another PID namespace.
+    void killedRunIsMarkedInterruptedAsTheProgramStarts_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("killed") << "killed";
+        QTest::newRow("killed, its PID now another process's") << "pid";
+        QTest::newRow("killed in a PID namespace") << "namespace";
+    }
+
+    void killedRunIsMarkedInterruptedAsTheProgramStarts()
+    {
+        QFETCH(QString, how);
+        QStringList wrapper;
+        if (how == QLatin1String("namespace")) {
+            if (geteuid() != 0)
+                QSKIP("a PID namespace needs the super-user");
+            wrapper = QStringList{QStringLiteral("unshare"), QStringLiteral("--pid"), QStringLiteral("--fork"),
+                                  QStringLiteral("--kill-child")};
+        }
+        const QString home = QDir::homePath() + QLatin1Char('/') + how;
+        QVERIFY(QDir().mkpath(home));
+        const QString store = home + QStringLiteral("/.Quorlin/runs.sqlite");
+        const QMap<QString, QString> board{{QStringLiteral("QUORLIN_SIM_SENSOR"), QStringLiteral("gas")},
+                                           {QStringLiteral("QUORLIN_SIM_SAMPLE_RATE"), QStringLiteral("320")}};
+        const QString title = QStringLiteral("ZR2200 v2.0.3.0");
+
+        Program program;
+        QVERIFY(program.start(home, board, wrapper));
+        QVERIFY2(program.waitForAnswer(QStringLiteral("title"), title), qPrintable(program.last));
+        QVERIFY2(!program.selectFirstSensor(QStringLiteral("CO")).isEmpty(), qPrintable(program.last));
+        QVERIFY(program.waitForAnswer(QStringLiteral("enabled tab_measurement"), QStringLiteral("1")));
+        QCOMPARE(program.command(QStringLiteral("set radioButton_runContinous 1")), QStringLiteral("ok"));
+        QCOMPARE(program.command(QStringLiteral("click pushButton_run")), QStringLiteral("ok"));
+        QVERIFY(QTest::qWaitFor(
+            [&]() { return sqlite3(store, QStringLiteral("SELECT samples >= 64 FROM run WHERE ended_how IS NULL")) == QLatin1String("1"); },
+            30000));
+        const QString pid = sqlite3(store, QStringLiteral("SELECT recorder_pid FROM run"));
+        if (how == QLatin1String("namespace"))
+            QCOMPARE(pid, QStringLiteral("1"));
+        program.process.kill();
+        QVERIFY(program.process.waitForFinished(10000));
+        QVERIFY(locksReleased(store));
+        if (how == QLatin1String("pid")) {
+            // This test's own process now has the recorder's PID.
+            RunStoreFixture::Connection plain(store);
+            QVERIFY(plain.exec(QStringLiteral("UPDATE run SET recorder_pid = ?"), {QCoreApplication::applicationPid()}));
+        }
+        const QStringList left = sqlite3(store, QStringLiteral("SELECT ended_how IS NULL, started_utc, samples FROM run"))
+                                     .split(QLatin1Char('|'));
+        QCOMPARE(left.size(), 3);
+        QCOMPARE(left.at(0), QStringLiteral("1"));
+        const QString start =
+            QDateTime::fromString(left.at(1), Qt::ISODateWithMs).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+
+        Program second;
+        QVERIFY(second.start(home, board));
+        const QString said =
+            QStringLiteral("Run of %1 was interrupted; its %2 samples are kept (File \u25B8 Runs\u2026)").arg(start, left.at(2));
+        QVERIFY2(second.waitForAnswer(QStringLiteral("text statusbar"), said), qPrintable(second.last));
+        // Right away, as the user's own tools see it.
+        QCOMPARE(sqlite3(store, QStringLiteral("SELECT ended_how, samples, ended_utc = last_block_utc, recorder IS NULL FROM run")),
+                 QStringLiteral("interrupted|%1|1|1").arg(left.at(2)));
         QCOMPARE(second.messages(), QStringList());
         QVERIFY(second.finish());
     }

@@ -5,6 +5,9 @@
 // no privileges). Each time the run completes in memory, the user is told
 // once that recording stopped and why, the store still opens with the
 // blocks committed before the fault, intact, and the next run is recorded.
+// A store that is damaged, or of a newer schema, as the window opens it:
+// told once as the program starts; the damaged one is moved aside and runs
+// are recorded again, the newer one is only read.
 
 #include <QtTest>
 #include <functional>
@@ -79,6 +82,59 @@ private slots:
     {
         window.reset();
         scripted.reset();
+    }
+
+    void storeFoundAtStart_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("said"); // the start of the one message, %1 the store's path
+        QTest::addColumn<int>("recorded"); // runs in the store after two runs
+        QTest::newRow("not a database") << "damaged" << "The run store %1 could not be read (file is not a database). "
+                                                        "It was moved aside as %1.damaged-"
+                                        << 2;
+        QTest::newRow("of a newer schema")
+            << "newer"
+            << "The run store %1 cannot be written: it was written by a newer version of the program (schema 7; this "
+               "program knows schema 3 and older).\n\nIts runs can be viewed in File \u25B8 Runs\u2026, but new runs "
+               "are not recorded in it."
+            << 1;
+    }
+
+    void storeFoundAtStart()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, said);
+        QFETCH(int, recorded);
+        const QString path = Vexo_RunStore::defaultPath();
+        for (const QString &name : QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral("runs.sqlite*")}))
+            QFile::remove(QFileInfo(path).absolutePath() + QLatin1Char('/') + name);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        if (kind == QLatin1String("damaged")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, '\x55'));
+        } else {
+            {
+                Vexo_RunStore made(path);
+                made.beginRun(RunStoreFixture::record(QStringLiteral("OLD"), QDateTime::currentDateTimeUtc()));
+                RunStoreFixture::appendBlocks(made, 1);
+                made.endRun(Vexo_RunStore::End::Completed);
+            }
+            RunStoreFixture::Connection plain(path);
+            QVERIFY(plain.exec(QStringLiteral("PRAGMA user_version = 7")));
+        }
+        window->openRunStore();
+        QTRY_COMPARE_WITH_TIMEOUT(scripted->messages.size(), 1, 10000);
+        const Vexo_Ui::Message message = scripted->messages.first();
+        QCOMPARE(message.title, QStringLiteral("Run store"));
+        QVERIFY(message.modeless);
+        QVERIFY2(message.text.startsWith(said.arg(path)), qPrintable(message.text));
+        measure(1);
+        measure(1);
+        QList<Vexo_RunRecord> runs;
+        QVERIFY(window->runStore()->runs(runs));
+        QCOMPARE(runs.size(), recorded);
+        QCOMPARE(scripted->messages.size(), 1);
     }
 
     void storeCannotBeWrittenDuringARun_data()

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "persistence/vexo_xml.h"
+
 #include <QRegularExpression>
 #include <unistd.h>
 
@@ -57,9 +59,17 @@ QStringList customRows(Window &window)
     return rows;
 }
 
-QString failedAt(int n, const char *ordinal)
+// What the one message about a file that was not taken over ends with: the
+// copy that was kept of it.
+QString keptAs(const char *copy = ".bak")
 {
-    return QStringLiteral("Warning|Failed to load %1%2 sensor in the sensor list").arg(n).arg(QLatin1String(ordinal));
+    return QStringLiteral("\nIt was kept as %1%2.").arg(SensorFixture::customSensorFile(), QLatin1String(copy));
+}
+
+QString failedAt(int n, const char *ordinal, const char *copy = ".bak")
+{
+    return QStringLiteral("Warning|Failed to load %1%2 sensor in the sensor list").arg(n).arg(QLatin1String(ordinal))
+           + keptAs(copy);
 }
 
 bool isRoot()
@@ -219,14 +229,23 @@ private slots:
         QTest::newRow("no part number") << listXml({sensorXml(QStringLiteral("Gas"), {{QStringLiteral("Custom"), QStringLiteral("yes")}}), good})
                                         << QStringList{failedAt(1, "st")} << mine;
         QTest::newRow("database part number, 1st") << listXml({database, good}) << QStringList{failedAt(1, "st")} << mine;
-        QTest::newRow("database part number, 3th") << listXml({empty, empty, database}) << QStringList{failedAt(3, "th")} << QStringList();
+        QTest::newRow("database part number, 3rd") << listXml({empty, empty, database}) << QStringList{failedAt(3, "rd")} << QStringList();
         QList<QByteArray> eleven;
         for (int i = 0; i < 10; ++i)
             eleven << empty;
-        QTest::newRow("database part number, 11st") << listXml(eleven + QList<QByteArray>{database})
-                                                    << QStringList{failedAt(11, "st")} << QStringList();
-        QTest::newRow("database part number, 12nd") << listXml(eleven + QList<QByteArray>{empty, database, good})
-                                                    << QStringList{failedAt(12, "nd")} << mine;
+        QTest::newRow("database part number, 11th") << listXml(eleven + QList<QByteArray>{database})
+                                                    << QStringList{failedAt(11, "th")} << QStringList();
+        QTest::newRow("database part number, 12th") << listXml(eleven + QList<QByteArray>{empty, database, good})
+                                                    << QStringList{failedAt(12, "th")} << mine;
+        const QList<QByteArray> twenty = eleven + eleven;
+        QTest::newRow("database part number, 21st") << listXml(twenty + QList<QByteArray>{database})
+                                                    << QStringList{failedAt(21, "st")} << QStringList();
+        QTest::newRow("database part number, 22nd, 23rd and 113th")
+            << listXml(twenty + QList<QByteArray>{empty, database, database} + QVector<QByteArray>(89, empty).toList()
+                       + QList<QByteArray>{database, good})
+            << QStringList{QStringLiteral("Warning|Failed to load 3 sensors in the sensor list: the 22nd, 23rd and 113th")
+                           + keptAs()}
+            << mine;
         QTest::newRow("Custom no adds nothing")
             << listXml({sensorXml(QStringLiteral("Gas"), {{QStringLiteral("Part_Number"), QStringLiteral("X")}, {QStringLiteral("Custom"), QStringLiteral("No")}})})
             << QStringList() << QStringList();
@@ -245,7 +264,16 @@ private slots:
                         "<Property value=\"yes\" name=\"Custom\"/><property name=\"Colour\" value=\"red\"/>"
                         "<property name=\"Number_of_Wire\" value=\"2\"/></properties></component></sensor>"})
             << QStringList() << mine;
-        QTest::newRow("other root") << QByteArray("<sensor_list>") + good + "</sensor_list>" << QStringList() << QStringList();
+        // What the program does not take over is kept aside and said.
+        const QString noList = QStringLiteral("Warning|The custom sensor file %1 holds no sensor list: its root element "
+                                              "is <%2>, not <sensors_list>. None of its sensors is loaded.")
+                                   .arg(SensorFixture::customSensorFile());
+        QTest::newRow("other root") << QByteArray("<sensor_list>") + good + "</sensor_list>"
+                                    << QStringList{noList.arg(QStringLiteral("sensor_list")) + keptAs()} << QStringList();
+        QTest::newRow("list wrapped in another element")
+            << QByteArray("<mine><sensors_list>") + good + "</sensors_list></mine>" << QStringList{noList.arg(QStringLiteral("mine")) + keptAs()}
+            << QStringList();
+        QTest::newRow("root in other case") << QByteArray("<Sensors_List>") + good + "</Sensors_List>" << QStringList() << mine;
         // Remarks and processing instructions are not counted as sensors.
         QTest::newRow("comments") << listXml({"<!-- my cells -->", good, "<!-- a database cell: -->", database})
                                   << QStringList{failedAt(2, "nd")} << mine;
@@ -358,7 +386,8 @@ private slots:
             QCOMPARE(user.messages.size(), 1);
             QCOMPARE(user.messages.first().icon, QMessageBox::Critical);
             QCOMPARE(user.messages.first().title, QStringLiteral("Error"));
-            const QRegularExpression text(QStringLiteral("^Load custom sensor file %1 failed at row \\d+ column \\d+ : \\S.*$")
+            const QRegularExpression text(QStringLiteral("^Load custom sensor file %1 failed at row \\d+ column \\d+ : \\S.*\n"
+                                                         "It was kept as %1.bak.$")
                                               .arg(QRegularExpression::escape(path)));
             QVERIFY2(text.match(user.messages.first().text).hasMatch(), qPrintable(user.messages.first().text));
             QCOMPARE(customRows(window), QStringList());
@@ -433,6 +462,34 @@ private slots:
         QCOMPARE(user.shown(), QStringList());
         QCOMPARE(next.findSensorRecord(QStringLiteral("Gas"), QStringLiteral("MINE")).value(QStringLiteral("Number_of_Wire")).toString(),
                  QStringLiteral("a\uFFFDb\nc\td"));
+    }
+
+    // Entries kept as they were read whose names XML cannot carry (the
+    // reader lets U+0001 of a UTF-7 file into a name): the file is kept
+    // beside itself, said once, and what is written reads again.
+    void namesThatXmlCannotCarry()
+    {
+        const QByteArray file = "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n<sensors_list>"
+                                "<sensor type=\"Gas\" a+AAE-b=\"1\" keep=\"yes\"/>" + sensorXml(QStringLiteral("Gas"), custom(QStringLiteral("MINE"))) + "</sensors_list>";
+        QVERIFY(SensorFixture::writeCustomSensorFile(file));
+        {
+            Vexo_Test::ScriptedUi user;
+            Window window;
+            QCOMPARE(user.shown(), QStringList{QStringLiteral("Warning|Some of its entries have names that cannot be "
+                                                              "written to an XML file again; they are left out when the "
+                                                              "file is written.")
+                                               + keptAs()});
+            window.saveCustomSensors();
+        }
+        QCOMPARE(SensorFixture::readBytes(SensorFixture::customSensorFile() + QStringLiteral(".bak")), file);
+        const QByteArray written = SensorFixture::readBytes(SensorFixture::customSensorFile());
+        QDomDocument doc;
+        QVERIFY2(Vexo_Xml::parse(written, doc), written.constData());
+        QVERIFY(written.contains("keep=\"yes\""));
+        Vexo_Test::ScriptedUi user;
+        Window next;
+        QCOMPARE(user.shown(), QStringList());
+        QCOMPARE(customRows(next), QStringList{QStringLiteral("Gas:MINE:2")});
     }
 
     void unreadableFileIsNotReplaced()
@@ -577,7 +634,8 @@ private slots:
         Vexo_Test::ScriptedUi user;
         {
             Window window;
-            QCOMPARE(user.shown(), (QStringList{failedAt(5, "th"), failedAt(6, "th")}));
+            QCOMPARE(user.shown(),
+                     QStringList{QStringLiteral("Warning|Failed to load 2 sensors in the sensor list: the 5th and 6th") + keptAs()});
             QCOMPARE(customRows(window), QStringList{QStringLiteral("Gas:MINE:2")});
             QDomDocument doc;
             QVERIFY(doc.setContent(sensorXml(QStringLiteral("Spare"), {{QStringLiteral("Part_Number"), QStringLiteral("S-1")}, {QStringLiteral("Custom"), QStringLiteral("yes")}})));
@@ -596,7 +654,8 @@ private slots:
         const QByteArray written = SensorFixture::readBytes(SensorFixture::customSensorFile());
         user.clear();
         Window next;
-        QCOMPARE(user.shown(), (QStringList{failedAt(7, "th"), failedAt(8, "th")}));
+        QCOMPARE(user.shown(),
+                 QStringList{QStringLiteral("Warning|Failed to load 2 sensors in the sensor list: the 7th and 8th") + keptAs(".bak.1")});
         QCOMPARE(customRows(next), (QStringList{QStringLiteral("Gas:MINE:2"), QStringLiteral("Spare:S-1")}));
         next.saveCustomSensors();
         QCOMPARE(SensorFixture::readBytes(SensorFixture::customSensorFile()), written);

@@ -19,9 +19,10 @@ QProcessEnvironment environmentWith(const QMap<QString, QString> &changes)
     return env;
 }
 
-bool Program::start(const QString &home, const QMap<QString, QString> &environment)
+bool Program::start(const QString &home, const QMap<QString, QString> &environment, const QStringList &wrapper)
 {
-    socketPath = home + QStringLiteral("/automation.sock");
+    if (socketPath.isEmpty())
+        socketPath = home + QStringLiteral("/automation.sock");
     QMap<QString, QString> changes{{QStringLiteral("HOME"), home},
                                    {QStringLiteral("QUORLIN_AUTOMATION"), socketPath},
                                    {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
@@ -31,10 +32,11 @@ bool Program::start(const QString &home, const QMap<QString, QString> &environme
     process.setProcessChannelMode(captureErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
     const QString executable = QString::fromLocal8Bit(qgetenv("QUORLIN_EXECUTABLE"));
-    if (launcher.isEmpty())
-        process.start(executable, QStringList());
+    const QStringList through = wrapper.isEmpty() ? launcher : wrapper;
+    if (through.isEmpty())
+        process.start(executable, arguments);
     else
-        process.start(launcher.first(), launcher.mid(1) << executable);
+        process.start(through.first(), through.mid(1) + QStringList{executable} + arguments);
     if (!process.waitForStarted(10000))
         return false;
     QElapsedTimer timer;
