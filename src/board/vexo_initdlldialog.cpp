@@ -77,8 +77,9 @@ Vexo_InitDLLDialog::Vexo_InitDLLDialog(QWidget *parent)
 
     ui->progressBar->setRange(0, bringUpStepCount);
 
+    // The steps follow each other without a pause: the next one is due as
+    // soon as the event loop has painted what the last one showed.
     stepTimer.setSingleShot(true);
-    stepTimer.setInterval(10);
     connect(&stepTimer, &QTimer::timeout, this, &Vexo_InitDLLDialog::run);
 }
 
@@ -154,7 +155,19 @@ void Vexo_InitDLLDialog::restart()
     ui->textBrowser->clear();
     setWindowTitle(tr("Initiating Board, please wait"));
     setWindowIcon(QIcon(QStringLiteral(":/icon/images/qv-logo.png")));
-    stepTimer.start();
+    // The first step waits for the dialog on screen (a window system may
+    // take a while to show it), or at most firstPaintWait.
+    awaitingFirstPaint = true;
+    stepTimer.start(firstPaintWait);
+}
+
+void Vexo_InitDLLDialog::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    if (awaitingFirstPaint && stepTimer.isActive()) {
+        awaitingFirstPaint = false;
+        stepTimer.start(0);
+    }
 }
 
 QString Vexo_InitDLLDialog::adviceFor(int step)
@@ -168,6 +181,7 @@ void Vexo_InitDLLDialog::done(int result)
 {
     // A closed dialog runs no further step.
     stepTimer.stop();
+    awaitingFirstPaint = false;
     QDialog::done(result);
 }
 
@@ -178,6 +192,7 @@ void Vexo_InitDLLDialog::appendLine(const QString &line)
 
 void Vexo_InitDLLDialog::run()
 {
+    awaitingFirstPaint = false;
     const int index = ui->progressBar->value();
     if (index < 0 || index >= bringUpStepCount)
         return;
@@ -200,7 +215,7 @@ void Vexo_InitDLLDialog::run()
         initialised = true;
         accept();
     } else {
-        stepTimer.start();
+        stepTimer.start(0);
     }
 }
 

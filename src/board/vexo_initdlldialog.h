@@ -74,6 +74,9 @@ public:
 
     // Pause between two board enumeration attempts, in milliseconds.
     static constexpr int enumerationPause = 200;
+    // Longest wait for the dialog's first paint before the first step, in
+    // milliseconds.
+    static constexpr int firstPaintWait = 100;
 
 public slots:
     // Performs the step whose index is the progress bar's value.
@@ -84,6 +87,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // One step of the bring-up: its name, what it does (false with the
@@ -111,6 +115,7 @@ private:
 
     Ui::Dialog_InitDLL *ui;
     QTimer stepTimer;
+    bool awaitingFirstPaint = false;
     EbVersion programVersion = {{0, 0, 0, 0}};
     bool programVersionSet = false;
     EbVersion libraryVersion = {{0, 0, 0, 0}};
