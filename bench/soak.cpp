@@ -32,7 +32,7 @@
 #include "benchsupport.h"
 #include "device/zr2200.h"
 #include "openedwindow.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "device/zr2200.h"
 #include "openedwindow.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 class QSqlTableModel;
 

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <memory>
 
-#include "app/messagehandler.h"
+#include "base/messagehandler.h"
 #include "app/vexo_quitsignals.h"
 #include "app/vexo_automation.h"
 #include "device/zr2200.h"
-#include "persistence/vexo_userfolder.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_userfolder.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

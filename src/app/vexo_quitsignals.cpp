@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -20,14 +20,14 @@
 #include <cmath>
 #include <memory>
 
-#include "app/messagehandler.h"
+#include "base/messagehandler.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
 #include "measurement/vexo_qwtplotform.h"
 #include "registers/vexo_registermap.h"
 #include "registers/vexo_registerwidget.h"
 #include "sensors/sensorvalues.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 using namespace ZR2200Calc;
 

@@ -23,12 +23,12 @@
 #include <QSqlTableModel>
 #include <QTableWidgetItem>
 
-#include "app/messagehandler.h"
+#include "base/messagehandler.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
 #include "help/vexo_addresspolicy.h"
 #include "help/vexo_documentviewer.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <phonon/VideoPlayer>
 #include <phonon/VolumeSlider>
 
-#include "app/messagehandler.h"
+#include "base/messagehandler.h"
 
 namespace {
 // Marks the tree entries that stand for a category (not for a video).

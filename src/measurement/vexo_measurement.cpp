@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 
-#include "app/messagehandler.h"
+#include "base/messagehandler.h"
 #include "board/vexo_hardware.h"
 #include "persistence/vexo_runstore.h"
 

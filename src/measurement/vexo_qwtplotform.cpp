@@ -34,9 +34,9 @@
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_seriesview.h"
 #include "measurement/vexo_statistics.h"
-#include "persistence/vexo_savefile.h"
-#include "window/vexo_filefolders.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_savefile.h"
+#include "base/vexo_filefolders.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QMap>
 #include <cmath>
 
-#include "persistence/vexo_xml.h"
+#include "base/vexo_xml.h"
 #include "sensors/sensorvalues.h"
 #include "sensors/vexo_custominputspinbox.h"
 #include "registers/vexo_registermap.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "persistence/vexo_runsdialog.h"
 #include "measurement/vexo_qwtplotform.h"
 #include "registers/vexo_registermap.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

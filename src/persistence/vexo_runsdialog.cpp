@@ -25,7 +25,7 @@
 #include "measurement/vexo_statistics.h"
 #include "persistence/vexo_runexport.h"
 #include "ui_vexo_runsdialog.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include <unistd.h>
 #endif
 
-#include "persistence/vexo_userfolder.h"
+#include "base/vexo_userfolder.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
-#include "app/messagehandler.h"
-#include "persistence/vexo_savefile.h"
+#include "base/messagehandler.h"
+#include "base/vexo_savefile.h"
 #include "registers/vexo_registerwidget.h"
-#include "window/vexo_filefolders.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_filefolders.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <QXmlStreamWriter>
 #include <memory>
 
-#include "persistence/vexo_savefile.h"
-#include "persistence/vexo_userfolder.h"
-#include "persistence/vexo_xml.h"
+#include "base/vexo_savefile.h"
+#include "base/vexo_userfolder.h"
+#include "base/vexo_xml.h"
 #include "sensors/sensorvalues.h"
 #include "sensors/vexo_customsensordialog.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

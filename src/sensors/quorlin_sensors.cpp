@@ -15,12 +15,12 @@
 #include <QSqlTableModel>
 #include <QSvgRenderer>
 
-#include "app/messagehandler.h"
+#include "base/messagehandler.h"
 #include "diagram/vexo_graphicsproxywidget.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "registers/vexo_registermap.h"
 #include "registers/vexo_registerwidget.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <QVBoxLayout>
 #include <climits>
 
-#include "app/messagehandler.h"
+#include "base/messagehandler.h"
 #include "sensors/sensorvalues.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <QSqlTableModel>
 #include <QToolBar>
 
-#include "app/messagehandler.h"
+#include "base/messagehandler.h"
 #include "board/vexo_ebdllcallbackevent.h"
 #include "board/vexo_hardware.h"
-#include "persistence/vexo_userfolder.h"
+#include "base/vexo_userfolder.h"
 #include "registers/vexo_registermap.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 #include "window/vexo_windowfit.h"
 
 Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)

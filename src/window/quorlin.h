@@ -37,7 +37,7 @@
 #include "persistence/vexo_runstore.h"
 #include "ui_quorlin.h"
 #include "window/vexo_configurationchange.h"
-#include "window/vexo_filefolders.h"
+#include "base/vexo_filefolders.h"
 
 class QGraphicsSvgItem;
 class QDialog;

@@ -19,7 +19,7 @@
 #include <QStatusBar>
 
 #include "registers/vexo_registermap.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

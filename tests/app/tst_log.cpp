@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
-#include "app/messagehandler.h"
+#include "base/messagehandler.h"
 #include "program.h"
 #include "testsupport.h"
 

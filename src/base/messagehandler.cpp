@@ -1,4 +1,4 @@
-#include "app/messagehandler.h"
+#include "base/messagehandler.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "persistence/vexo_userfolder.h"
+#include "base/vexo_userfolder.h"
 
 namespace {
 QMutex logMutex;
