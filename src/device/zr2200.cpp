@@ -194,8 +194,12 @@ void ZR2200::bindDiagramItems()
         return;
     for (EbWord address : {TiaControl, ReferenceControl, ModeControl}) {
         const QList<Vexo_RegisterWidget *> fields = registerMap->registerWidgets(address);
-        for (Vexo_RegisterWidget *field : fields)
-            field->setDiagramItems(ui.graphicsView->registerItems(field->name(), BoundItemKinds));
+        for (Vexo_RegisterWidget *field : fields) {
+            QList<Vexo_RegisterFieldItem *> pictures;
+            for (Vexo_GraphicsRegisterItem *item : ui.graphicsView->registerItems(field->name(), BoundItemKinds))
+                pictures.append(item);
+            field->setDiagramItems(pictures);
+        }
     }
 }
 

@@ -500,6 +500,18 @@ void Vexo_RegisterMap::reportFailure(const QString &message)
         qWarning("%s", qUtf8Printable(message));
 }
 
+bool Vexo_RegisterMap::synchroniseRegisters(bool writeFirst, QString &why)
+{
+    const bool boxes = failureBoxes;
+    failureBoxes = false;
+    const bool written = !writeFirst || writeAll(false);
+    const bool read = written && readAll();
+    failureBoxes = boxes;
+    if (!read)
+        why = failure;
+    return read;
+}
+
 void Vexo_RegisterMap::forgetChipValues()
 {
     for (Vexo_RegisterWidget *field : qAsConst(widgetsByAddress))

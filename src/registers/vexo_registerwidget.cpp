@@ -2,7 +2,6 @@
 
 #include <QGraphicsScene>
 
-#include "diagram/vexo_graphicsregisteritem.h"
 #include "registers/vexo_registercombobox.h"
 #include "registers/vexo_registerspinbox.h"
 
@@ -193,7 +192,7 @@ void Vexo_RegisterWidget::setPendingMark(bool pending, const QString &toolTip)
         m_editor->setToolTip(text);
 }
 
-void Vexo_RegisterWidget::setDiagramItems(const QList<Vexo_GraphicsRegisterItem *> &items)
+void Vexo_RegisterWidget::setDiagramItems(const QList<Vexo_RegisterFieldItem *> &items)
 {
     m_diagramItems = items;
     updateDiagramItems();
@@ -202,7 +201,7 @@ void Vexo_RegisterWidget::setDiagramItems(const QList<Vexo_GraphicsRegisterItem 
 void Vexo_RegisterWidget::updateDiagramItems()
 {
     const int v = value();
-    for (Vexo_GraphicsRegisterItem *item : qAsConst(m_diagramItems)) {
+    for (Vexo_RegisterFieldItem *item : qAsConst(m_diagramItems)) {
         if (!item)
             continue;
         item->setItemValue(v);

@@ -13,10 +13,10 @@
 #include <QStringList>
 
 #include "registers/vexo_registercombobox.h"
+#include "registers/vexo_registerfielditem.h"
 #include "registers/vexo_registerspinbox.h"
 
 class QWidget;
-class Vexo_GraphicsRegisterItem;
 
 class Vexo_RegisterWidget : public QObject
 {
@@ -86,8 +86,8 @@ public:
     void setPendingMark(bool pending, const QString &toolTip = QString());
     bool hasPendingMark() const { return m_pendingMark; }
 
-    QList<Vexo_GraphicsRegisterItem *> diagramItems() const { return m_diagramItems; }
-    void setDiagramItems(const QList<Vexo_GraphicsRegisterItem *> &items);
+    QList<Vexo_RegisterFieldItem *> diagramItems() const { return m_diagramItems; }
+    void setDiagramItems(const QList<Vexo_RegisterFieldItem *> &items);
     void updateDiagramItems();
 
     // An independent copy with the same editor contents, name and range; no
@@ -121,7 +121,7 @@ private:
     QPointer<Vexo_RegisterComboBox> m_comboBox;
     QPointer<QWidget> m_editor;
     int m_editorKind = SpinBoxEditor;
-    QList<Vexo_GraphicsRegisterItem *> m_diagramItems;
+    QList<Vexo_RegisterFieldItem *> m_diagramItems;
     bool m_pendingMark = false;
 };
 
