@@ -1169,6 +1169,24 @@ void Vexo_RunStore::appendBlock(qint64 firstSample, const int *rawWords, int cou
     worker->postBlock(firstSample, packCodes(rawWords, count));
 }
 
+void Vexo_RunStore::endRecording(Vexo_Measurement::End how)
+{
+    switch (how) {
+    case Vexo_Measurement::End::Completed:
+        endRun(End::Completed);
+        return;
+    case Vexo_Measurement::End::Stopped:
+        endRun(End::Stopped);
+        return;
+    case Vexo_Measurement::End::TimedOut:
+        endRun(End::TimeOut);
+        return;
+    case Vexo_Measurement::End::Fault:
+        break;
+    }
+    endRun(End::Fault);
+}
+
 void Vexo_RunStore::endRun(End how)
 {
     if (!recording)
