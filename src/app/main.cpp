@@ -11,7 +11,7 @@
 #include "base/messagehandler.h"
 #include "app/vexo_quitsignals.h"
 #include "app/vexo_automation.h"
-#include "device/zr2200.h"
+#include "window/zr2200.h"
 #include "base/vexo_userfolder.h"
 #include "base/vexo_ui.h"
 

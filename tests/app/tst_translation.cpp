@@ -17,7 +17,7 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 
-#include "device/zr2200.h"
+#include "window/zr2200.h"
 #include "measurement/vexo_qwtplotform.h"
 #include "registers/vexo_registermap.h"
 #include "registers/vexo_registerwidget.h"
