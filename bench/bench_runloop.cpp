@@ -44,7 +44,7 @@
 #include <qwt_plot_canvas.h>
 #include <qwt_scale_div.h>
 
-#include "device/zr2200.h"
+#include "window/zr2200.h"
 #include "benchsupport.h"
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_qwtplotform.h"

@@ -30,7 +30,7 @@
 #include <cstdlib>
 
 #include "benchsupport.h"
-#include "device/zr2200.h"
+#include "window/zr2200.h"
 #include "openedwindow.h"
 #include "base/vexo_ui.h"
 

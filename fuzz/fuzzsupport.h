@@ -11,7 +11,7 @@
 #include <QQueue>
 #include <QString>
 
-#include "device/zr2200.h"
+#include "window/zr2200.h"
 #include "openedwindow.h"
 #include "base/vexo_ui.h"
 
