@@ -3,6 +3,9 @@
 // a day of data, for the device's 32 samples per second with its 10 s window
 // and for the generic window's one-second window at 10 kHz.
 //
+// The event loop settles before each block (in a run, blocks come a second
+// apart), so that the plot's rate-limited replot paints every block.
+//
 // Runs offscreen with a temporary home folder; prints one line per case and
 // the ratios. Not a test: the figures depend on the machine.
 
@@ -38,6 +41,8 @@ Result measure(BenchWindow &w, double frequency, double window, int block, qint6
     QVector<double> display, total;
     QElapsedTimer timer;
     for (int i = 0; i < blocks; ++i) {
+        // Longer than two frames of the replot's rate limit.
+        Bench::BusyMeter::settle(80);
         timer.start();
         w.appendSamples(block);
         const qint64 converted = timer.nsecsElapsed();
@@ -80,8 +85,8 @@ int main(int argc, char **argv)
     const qint64 minute32 = 60 * 32, day32 = qint64(24) * 3600 * 32;
     const qint64 minute10k = 60 * 10000, tenMinutes10k = 600 * 10000;
     const Case cases[] = {
-        {"32 S/s, 10 s window, after 1 min ", 32, 10, 32, minute32, 300},
-        {"32 S/s, 10 s window, after 24 h  ", 32, 10, 32, day32, 300},
+        {"32 S/s, 10 s window, after 1 min ", 32, 10, 32, minute32, 100},
+        {"32 S/s, 10 s window, after 24 h  ", 32, 10, 32, day32, 100},
         {"10 kS/s, 1 s window, after 1 min ", 10000, 1, 16384, minute10k, 60},
         {"10 kS/s, 1 s window, after 10 min", 10000, 1, 16384, tenMinutes10k, 60},
     };

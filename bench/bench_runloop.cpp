@@ -1,298 +1,241 @@
 // The measurement run as the user meets it, in two parts.
 //
-// Blocks: the per-block cost of the real device window (its own conversion
-// into every display mode, axis scaling, statistics, replot and painting)
-// after 1 minute, 24 hours and 7 days of history at 32 samples per second,
-// beside a reference measured in the same run: the least work that puts the
-// same picture on screen, a min/max decimation of the visible window drawn
-// with QPainter into an image of the plot's size (white canvas, grid, curve,
-// tick labels and titles). Besides the median it reports the longest block,
-// including one block at which every series has to grow past its capacity.
+// Blocks: the per-block cost of the device window in a real continuous run
+// on the simulated board (its capture thread, run loop, conversion into
+// every display mode, scaling, statistics, run store, progress, per-block
+// log line through the program's own log handler, replot and painting),
+// after 1 minute, 24 hours and 7 days of samples at 32 per second and after
+// 1 minute at 10,000 per second. The history is taken from the board as
+// fast as it is read (sample rate 0); then the board delivers in real time
+// and blocks come a second apart, so the event loop has settled before
+// each. A block's cost is the GUI thread's busy time in the 300 ms after
+// the block arrives (everything done in response to it, waits excluded).
+// Beside it, in the same run and on the same samples, the two references
+// of references.h: the canvas-only bound and Qwt's own way (a canvas
+// replot where the view moved, as a scrolling view does with every block;
+// QwtPlotDirectPainter for the new samples where it did not). The
+// headline is the ratio of the window's median to the canvas-only bound's.
+// Also: the longest block, whether every block was painted, and the largest
+// delay of a sample read by the capture thread while the board delivered in
+// real time.
 //
-// Lateness: how late a 10 ms timer on the GUI thread fires while runs go on
-// on the simulated board in real time (32 samples per second): a continuous
-// run of the device window without a dialog and with a modal dialog held
-// open for most of it (as an About box or a message box would be), a limited
-// run of the device window and a limited run of the generic window (which
-// reads its whole run as one block). For the run with the dialog it also
-// says whether the run went on while the dialog was open (blocks converted
-// meanwhile), and every box the run showed (a time-out would show one).
+// Lateness: how late a 10 ms timer on the GUI thread fires while runs go
+// on in real time (32 samples per second): a continuous run, a continuous
+// run with a modal box opened from the menu (Help > About) and held open
+// for 30 s, as a user reading it would (with the samples converted while it
+// was open, how the run ended, the samples kept against those due and every
+// box the run showed: a time-out would show one), a limited run of the
+// device window and one of the generic window (which reads its whole run as
+// one block).
 //
-//   bench_runloop [--blocks-only | --lateness-only] [--continuous S] [--dialog S] [--limited S]
+//   bench_runloop [--blocks-only | --lateness-only] [--blocks N] [--no-week]
+//                 [--continuous S] [--dialog S] [--limited S] [--pictures FOLDER]
 //
 // Runs offscreen in a temporary home. Not a test: the figures depend on the
-// machine; the ratios against the reference are what to compare.
+// machine; the ratios against the references are what to compare.
 
-#include <QApplication>
-#include <QDialog>
 #include <QDir>
-#include <QEventLoop>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
-#include <QImage>
-#include <QPainter>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTextStream>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <qwt_plot.h>
-#include <qwt_plot_canvas.h>
-#include <qwt_scale_div.h>
+#include <qwt_plot_curve.h>
+#include <qwt_plot_grid.h>
 
-#include "window/zr2200.h"
 #include "benchsupport.h"
-#include "measurement/vexo_plotcurve.h"
+#include "devicerun.h"
 #include "measurement/vexo_qwtplotform.h"
-#include "openedwindow.h"
+#include "references.h"
 #include "base/vexo_ui.h"
 
 namespace {
 
-using Bench::median;
+using namespace Bench;
 
-double percentile(QVector<double> v, double p)
+constexpr qint64 Minute32 = 60 * 32;
+constexpr qint64 Day32 = qint64(24) * 3600 * 32;
+// How long after its arrival a block's work is counted.
+constexpr int BlockWindowMs = 300;
+
+QString ms(double value)
 {
-    if (v.isEmpty())
-        return 0.0;
-    std::sort(v.begin(), v.end());
-    return v.at(qBound(0, int(std::ceil(p * v.size())) - 1, v.size() - 1));
+    return QString::number(value, 'f', value < 10 ? 3 : 1) + QStringLiteral(" ms");
 }
 
-// A raw converter word like the board's: a code near 11000 with a few codes
-// of noise and a slow drift.
-int rawWord(qint64 i)
-{
-    const int code = 11000 + int(40.0 * std::sin(double(i) * 1e-4)) + int((i * 2654435761u) % 7) - 3;
-    return code & 0xFFFF;
-}
-
-class BlockWindow : public Vexo_Test::Opened<ZR2200>
-{
-public:
-    // Raw words up to sample count n, converted in chunks as a run would
-    // have converted them block by block.
-    void fillHistory(qint64 n)
-    {
-        {
-            QMutexLocker locker(&captureThread.bufferLock);
-            captureThread.samples.clear();
-        }
-        plotWindowSeconds = 10;
-        appendRaw(32);
-        convertSamples(0, 32);
-        const qint64 chunk = 32 * 3600;
-        for (qint64 first = 32; first < n; first += chunk) {
-            const qint64 count = qMin(chunk, n - first);
-            appendRaw(count);
-            convertSamples(first, count);
-        }
-    }
-
-    void appendRaw(qint64 count)
-    {
-        QMutexLocker locker(&captureThread.bufferLock);
-        const qint64 first = captureThread.samples.size();
-        for (qint64 i = first; i < first + count; ++i)
-            captureThread.samples.append(rawWord(i));
-    }
-
-    // One block as the run loop handles it, up to its painting (kept out of
-    // line so that a profiler can tell it apart).
-    __attribute__((noinline)) void block()
-    {
-        const qint64 first = sampleTimes.size();
-        appendRaw(32);
-        convertSamples(first, 32);
-        if (recording)
-            recordBlock(first, 32);
-        updatePlotScale(true);
-        updateStatistics(true);
-        QCoreApplication::processEvents();
-    }
-
-    // Whether the blocks are handed to the run store as in a recorded run.
-    bool recording = false;
+struct Phase {
+    QString name;
+    qint64 history = 0; // samples before the measured blocks
+    double rate = 32;   // samples per second while measuring
 };
 
-// The reference: the visible window of the series drawn as min/max pairs
-// per pixel column into an image of the plot's size, with a grid, tick
-// labels and titles like the plot's.
-class Reference
+struct PhaseFigures {
+    QVector<double> window, canvas, direct, grab;
+    int painted = 0;    // blocks during which the canvas was painted
+    int drewNewest = 0; // blocks whose drawing reached the newest sample
+    int overlapping = 0; // blocks that came before the last one's window closed
+    double readDelayMs = 0;
+    int visible = 0; // samples in the 10 s window
+    qint64 samples = 0;
+};
+
+// One continuous run through its phases: in each, the history is read at
+// full speed, then the board delivers at the phase's rate and the blocks
+// are measured.
+class BlockBench : public QObject
 {
 public:
-    explicit Reference(const QSize &size) : image(size, QImage::Format_ARGB32_Premultiplied) {}
-
-    // With labels false only the canvas: white, grid and curve.
-    __attribute__((noinline)) void draw(const Vexo_Series &times, const Vexo_Series &values, double windowSeconds,
-                                        bool labels = true)
+    BlockBench(DeviceWindow &window, SimControl &sim, int blocksPerPhase)
+        : w(window), sim(sim), blocksPerPhase(blocksPerPhase), monitor([&window]() { return window.samplesRead(); })
     {
-        const int n = qMin(times.size(), values.size());
-        if (n == 0)
-            return;
-        const double right = times.at(n - 1);
-        const double left = right < windowSeconds ? times.at(0) : right - windowSeconds;
-        const int first = int(std::lower_bound(times.constBegin(), times.constBegin() + n, left) - times.constBegin());
-        double low = values.at(first), high = low;
-        for (int i = first; i < n; ++i) {
-            low = std::min(low, values.at(i));
-            high = std::max(high, values.at(i));
-        }
-        const double yMin = 5.5 * low - 4.5 * high, yMax = 5.5 * high - 4.5 * low;
+        form = w.plotForm();
+        form->plot()->canvas()->installEventFilter(this);
+        bound.setSize(form->plot()->canvas()->size());
+        QwtPlotCurve *curve = form->curve();
+        QPen gridPen = form->grid()->majorPen();
+        direct.setUp(form->plot()->canvas()->size(), gridPen, curve->pen(), &shown);
+        w.blockArrived = [this](qint64 first, qint64 count) { blockArrived(first, count); };
+    }
+    ~BlockBench() override { w.blockArrived = nullptr; }
 
-        QPainter p(&image);
-        image.fill(Qt::white);
-        const QRect canvas(70, 10, image.width() - 90, image.height() - 60);
-        const double xScale = canvas.width() / std::max(windowSeconds, 1e-9);
-        const double yScale = canvas.height() / std::max(yMax - yMin, 1e-12);
-        auto px = [&](double t) { return canvas.left() + (t - left) * xScale; };
-        auto py = [&](double v) { return canvas.bottom() - (v - yMin) * yScale; };
+    // Runs the phases in one run; figures by phase.
+    QVector<PhaseFigures> run(const QVector<Phase> &list)
+    {
+        phases = list;
+        figures = QVector<PhaseFigures>(phases.size());
+        index = 0;
+        state = Filling;
+        sim.setSampleRate(0);
+        runUntilEnded(w);
+        return figures;
+    }
 
-        p.setPen(QPen(Qt::gray, 0, Qt::DotLine));
-        for (int k = 0; k <= 10; ++k) {
-            const int x = canvas.left() + k * canvas.width() / 10;
-            const int y = canvas.top() + k * canvas.height() / 10;
-            p.drawLine(x, canvas.top(), x, canvas.bottom());
-            p.drawLine(canvas.left(), y, canvas.right(), y);
-        }
-        p.setPen(Qt::black);
-        for (int k = 0; k <= 10 && labels; ++k) {
-            const int x = canvas.left() + k * canvas.width() / 10;
-            const int y = canvas.top() + k * canvas.height() / 10;
-            p.drawText(x - 20, canvas.bottom() + 16, QString::number(left + k * windowSeconds / 10, 'g', 4));
-            p.drawText(4, y + 4, QString::number(yMax - k * (yMax - yMin) / 10, 'g', 5));
-        }
-        if (labels) {
-            p.drawText(canvas.center().x() - 40, image.height() - 8, QStringLiteral("Time (Seconds)"));
-            p.drawText(4, canvas.top() - 2, QStringLiteral("Output Voltage (mV)"));
-        }
+    QString pictureFolder; // when set, the window's canvas and the references are saved there
 
-        points.clear();
-        int column = -1;
-        double colMin = 0, colMax = 0;
-        int minAt = 0, maxAt = 0;
-        auto flush = [&]() {
-            if (column < 0)
-                return;
-            const double x = canvas.left() + column;
-            if (minAt <= maxAt) {
-                points << QPointF(x, py(colMin)) << QPointF(x, py(colMax));
-            } else {
-                points << QPointF(x, py(colMax)) << QPointF(x, py(colMin));
-            }
-        };
-        for (int i = qMax(first - 1, 0); i < n; ++i) {
-            const int c = int(px(times.at(i))) - canvas.left();
-            const double v = values.at(i);
-            if (c != column) {
-                flush();
-                column = c;
-                colMin = colMax = v;
-                minAt = maxAt = i;
-            } else {
-                if (v < colMin) {
-                    colMin = v;
-                    minAt = i;
-                }
-                if (v > colMax) {
-                    colMax = v;
-                    maxAt = i;
-                }
-            }
-        }
-        flush();
-        p.setClipRect(canvas);
-        p.setPen(QPen(Qt::black, 0));
-        p.drawPolyline(points.constData(), points.size());
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++canvasPaints;
+        return QObject::eventFilter(watched, event);
     }
 
 private:
-    QImage image;
-    QVector<QPointF> points;
-};
+    enum State { Filling, Draining, Measuring, Done };
 
-struct BlockFigures {
-    double windowMedianMs = 0;  // the device window, median block
-    double windowMaxMs = 0;     // its longest block
-    double growthBlockMs = 0;   // the block at which the series outgrow their capacity
-    double referenceMedianMs = 0;
-    double canvasReferenceMedianMs = 0; // the reference without tick labels and titles
-    int visiblePoints = 0;
-    bool painted = true;
-};
-
-// Lets a replot that the window may have deferred happen outside the
-// timing, and the replot rate limit pass: in a run, blocks come a second
-// apart.
-void settle()
-{
-    for (int i = 0; i < 2; ++i) {
-        QThread::msleep(40);
-        QCoreApplication::processEvents();
-    }
-}
-
-BlockFigures measureBlocks(BlockWindow &w, qint64 history, int blocks, bool store)
-{
-    BlockFigures f;
-    w.fillHistory(history);
-    if (store) {
-        w.beginRecording();
-        w.recording = true;
-    }
-    Reference reference(w.ui.frame_plot->plot()->size());
-    for (int i = 0; i < 5; ++i) // warm up
-        w.block();
-
-    QVector<double> window, ref, canvasRef;
-    QElapsedTimer timer;
-    for (int i = 0; i < blocks; ++i) {
-        settle();
-        timer.start();
-        w.block();
-        window << timer.nsecsElapsed() / 1e6;
-        if (w.ui.frame_plot->curve()->lastDrawnLast() != w.sampleTimes.size() - 1) {
-            if (f.painted)
-                std::fprintf(stderr, "drawn up to %d of %d\n", w.ui.frame_plot->curve()->lastDrawnLast(), w.sampleTimes.size());
-            f.painted = false;
+    void blockArrived(qint64 first, qint64 count)
+    {
+        const qint64 now = nowNs();
+        const qint64 sinceLast = now - lastBlockNs;
+        lastBlockNs = now;
+        switch (state) {
+        case Filling:
+            if (first + count >= phases.at(index).history) {
+                sim.setSampleRate(phases.at(index).rate);
+                state = Draining;
+            }
+            break;
+        case Draining:
+            // What the thread read ahead is taken back to back; then the
+            // blocks come at the board's pace.
+            if (sinceLast > 500 * 1000000LL) {
+                state = Measuring;
+                measured = 0;
+                shown.clear();
+                monitor.start(phases.at(index).rate);
+                openBlock();
+            }
+            break;
+        case Measuring:
+            if (meter.isCounting())
+                ++figures[index].overlapping;
+            else
+                openBlock();
+            break;
+        case Done:
+            break;
         }
-        timer.start();
-        reference.draw(w.sampleTimes, w.displayValues[0], w.plotWindowSeconds);
-        ref << timer.nsecsElapsed() / 1e6;
-        timer.start();
-        reference.draw(w.sampleTimes, w.displayValues[0], w.plotWindowSeconds, false);
-        canvasRef << timer.nsecsElapsed() / 1e6;
     }
-    f.windowMedianMs = median(window);
-    f.windowMaxMs = *std::max_element(window.begin(), window.end());
-    f.referenceMedianMs = median(ref);
-    f.canvasReferenceMedianMs = median(canvasRef);
-    const int first = int(std::lower_bound(w.sampleTimes.constBegin(), w.sampleTimes.constEnd(),
-                                           w.sampleTimes.last() - w.plotWindowSeconds) - w.sampleTimes.constBegin());
-    f.visiblePoints = w.sampleTimes.size() - first;
 
-    // The series at the end of their room: the next block makes them grow.
-    const qint64 room = qint64(w.sampleTimes.capacity()) - w.sampleTimes.size();
-    if (room > 32) {
-        const qint64 pad = room - 16;
-        w.appendRaw(pad);
-        w.convertSamples(w.sampleTimes.size(), pad);
-        settle();
+    void openBlock()
+    {
+        meter.begin();
+        paintsAtStart = canvasPaints;
+        QTimer::singleShot(BlockWindowMs, this, [this]() { closeBlock(); });
     }
-    settle();
-    timer.start();
-    w.block();
-    f.growthBlockMs = timer.nsecsElapsed() / 1e6;
-    if (store) {
-        w.recording = false;
-        w.endRecording(Quorlin::RunEnd::Completed);
+
+    void closeBlock()
+    {
+        PhaseFigures &f = figures[index];
+        f.window << meter.end();
+        if (canvasPaints > paintsAtStart)
+            ++f.painted;
+        if (w.drewNewest())
+            ++f.drewNewest;
+        const double windowSeconds = 10.0;
+        shown.follow(form, windowSeconds + 1.0);
+        QElapsedTimer timer;
+        timer.start();
+        bound.draw(shown, windowSeconds);
+        f.canvas << timer.nsecsElapsed() / 1e6;
+        timer.start();
+        direct.draw(shown, windowSeconds);
+        f.direct << timer.nsecsElapsed() / 1e6;
+        timer.start();
+        const QPixmap grabbed = form->plot()->canvas()->grab();
+        f.grab << timer.nsecsElapsed() / 1e6;
+        f.visible = shown.t.size() - scrollingView(shown, windowSeconds).first;
+        if (++measured < blocksPerPhase)
+            return;
+
+        f.readDelayMs = monitor.stop();
+        f.samples = w.samplesKept();
+        if (!pictureFolder.isEmpty())
+            savePictures();
+        if (++index < phases.size() && phases.at(index).rate == phases.at(index - 1).rate) {
+            sim.setSampleRate(0);
+            state = Filling;
+        } else {
+            state = Done;
+            stopRun(w);
+        }
     }
-    return f;
-}
+
+    void savePictures()
+    {
+        static const QRegularExpression separators(QStringLiteral("[^A-Za-z0-9]+"));
+        const QString name = phases.at(index).name.simplified().replace(separators, QStringLiteral("-"));
+        QDir().mkpath(pictureFolder);
+        form->plot()->canvas()->grab().save(pictureFolder + QStringLiteral("/window-%1.png").arg(name));
+        bound.picture().save(pictureFolder + QStringLiteral("/bound-%1.png").arg(name));
+        direct.picture().save(pictureFolder + QStringLiteral("/direct-%1.png").arg(name));
+    }
+
+    DeviceWindow &w;
+    SimControl &sim;
+    int blocksPerPhase;
+    Vexo_QwtPlotForm *form = nullptr;
+    BusyMeter meter;
+    ReadDelayMonitor monitor;
+    Shown shown;
+    CanvasBound bound;
+    DirectPainter direct;
+    QVector<Phase> phases;
+    QVector<PhaseFigures> figures;
+    int index = 0;
+    State state = Filling;
+    int measured = 0;
+    qint64 lastBlockNs = 0;
+    int canvasPaints = 0;
+    int paintsAtStart = 0;
+};
 
 // Intervals of a 10 ms timer on the GUI thread beyond its 10 ms, while
 // collecting.
@@ -357,28 +300,33 @@ struct Lateness {
     QString name;
     QVector<double> late;
     qint64 runMs = 0;
-    // With a dialog: the samples converted while it was open, and of the
-    // whole run.
-    int samplesDuringDialog = -1;
-    int samples = 0;
+    QString note;
 };
 
+QString latenessLine(const Lateness &l)
+{
+    const double max = l.late.isEmpty() ? double(l.runMs) : maximum(l.late);
+    return QStringLiteral("  %1 (%2 ms, %3 timer events): median %4, p99 %5, max %6%7\n")
+        .arg(l.name)
+        .arg(l.runMs)
+        .arg(l.late.size())
+        .arg(ms(median(l.late)), ms(percentile(l.late, 0.99)), ms(max), l.note);
+}
+
 // Clicks Run and measures until the run has ended; a continuous run is
-// stopped with the button after the given seconds. With dialogSeconds, a
-// modal dialog is opened a second into the run and closed after that many
-// seconds (its own event loop runs meanwhile, as any modal dialog's).
+// stopped with the button after the given seconds.
 Lateness measureRun(const QString &name, Quorlin &window, QPushButton *run, QRadioButton *continuous,
-                    QRadioButton *limited, QDoubleSpinBox *limit, double seconds, LatenessProbe &probe,
-                    const Vexo_Series *times = nullptr, double dialogSeconds = 0)
+                    QRadioButton *limited, QDoubleSpinBox *limit, double seconds, LatenessProbe &probe)
 {
     Lateness l;
     l.name = name;
-    // Only this run is stopped (one that ended early leaves no stop behind
-    // for the next).
-    QTimer stop;
+    waitUntilIdle(window); // a run still ending would take the click as a resume
+    QTimer stop; // this run's only
     stop.setSingleShot(true);
-    stop.setTimerType(Qt::PreciseTimer); // a coarse one may come 5 % late
-    QObject::connect(&stop, &QTimer::timeout, run, [run]() { run->setChecked(false); });
+    QObject::connect(&stop, &QTimer::timeout, run, [run]() {
+        if (run->isChecked())
+            run->click();
+    });
     if (continuous) {
         continuous->setChecked(true);
         stop.start(int(seconds * 1000));
@@ -386,183 +334,221 @@ Lateness measureRun(const QString &name, Quorlin &window, QPushButton *run, QRad
         limited->setChecked(true);
         limit->setValue(seconds);
     }
-    QTimer dialogTimer;
-    dialogTimer.setSingleShot(true);
-    if (dialogSeconds > 0 && times) {
-        dialogTimer.start(1000);
-        QObject::connect(&dialogTimer, &QTimer::timeout, &window, [&window, &l, times, dialogSeconds]() {
-            QDialog dialog(&window);
-            dialog.setWindowTitle(QStringLiteral("About Quorlin"));
-            dialog.resize(300, 120);
-            QTimer::singleShot(int(dialogSeconds * 1000), &dialog, &QDialog::accept);
-            const int before = times->size();
-            dialog.exec();
-            l.samplesDuringDialog = times->size() - before;
-        });
-    }
     QElapsedTimer clock;
     clock.start();
     probe.begin();
     run->click();
-    // The run goes on in the event loop (the click may also return only
-    // when it has ended).
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&]() {
-        if (window.runState() == Quorlin::RunState::Idle)
-            loop.quit();
-    });
-    poll.start(5);
-    if (window.runState() != Quorlin::RunState::Idle)
-        loop.exec();
+    waitUntilIdle(window);
     l.late = probe.end();
     l.runMs = clock.elapsed();
-    if (times)
-        l.samples = times->size();
     return l;
 }
 
-QString ms(double value)
+QString runEndText(Quorlin::RunEnd end)
 {
-    return QString::number(value, 'f', value < 10 ? 2 : 0) + QStringLiteral(" ms");
+    switch (end) {
+    case Quorlin::RunEnd::Completed:
+        return QStringLiteral("completed");
+    case Quorlin::RunEnd::Stopped:
+        return QStringLiteral("stopped");
+    case Quorlin::RunEnd::TimedOut:
+        return QStringLiteral("time-out");
+    case Quorlin::RunEnd::Fault:
+        return QStringLiteral("fault");
+    }
+    return QString();
+}
+
+// A continuous run with the About box held open (modal) from the 5th second
+// for holdSeconds, stopped afterSeconds after it closed: the timer's
+// lateness while the box is open, how the run ended, the samples kept
+// against the samples due.
+Lateness measureHeldBox(DeviceWindow &w, SilentUi &ui, double holdSeconds, double afterSeconds, LatenessProbe &probe)
+{
+    Lateness l;
+    l.name = QStringLiteral("device window, continuous run, a modal box open for %1 s").arg(holdSeconds);
+    ui.boxes.clear();
+    QElapsedTimer clock;
+    qint64 openedMs = 0, closedMs = 0;
+    // Timers of this run only (a run that ends before them takes them along).
+    QTimer open, stop;
+    open.setSingleShot(true);
+    stop.setSingleShot(true);
+    QObject::connect(&open, &QTimer::timeout, &w, [&]() {
+        ui.holdNextBoxMs = int(holdSeconds * 1000);
+        w.findChild<QAction *>(QStringLiteral("action_about"))->trigger();
+    });
+    QObject::connect(&stop, &QTimer::timeout, &w, [&w]() { stopRun(w); });
+    qint64 keptAtOpen = 0, keptAtClose = 0;
+    ui.heldBox = [&](bool opened) {
+        if (opened) {
+            openedMs = clock.elapsed();
+            keptAtOpen = w.samplesKept();
+            probe.begin();
+        } else {
+            closedMs = clock.elapsed();
+            keptAtClose = w.samplesKept();
+            l.late = probe.end();
+            stop.start(int(afterSeconds * 1000));
+        }
+    };
+    open.start(5000);
+    clock.start();
+    runUntilEnded(w);
+    const qint64 runMs = clock.elapsed();
+    ui.heldBox = nullptr;
+    l.runMs = closedMs - openedMs;
+    const qint64 due = qint64(runMs / 1000.0 * w.rate);
+    QStringList later;
+    for (const QString &box : std::as_const(ui.boxes)) {
+        if (!box.startsWith(QLatin1String("Quorlin|")))
+            later << box.section(QLatin1Char('\n'), 0, 1).simplified();
+    }
+    l.note = QStringLiteral("; samples converted while the box was open: %1; the run lasted %2 s and ended: %3; "
+                            "%4 samples kept of about %5 due; boxes: %6")
+                 .arg(keptAtClose - keptAtOpen)
+                 .arg(runMs / 1000.0, 0, 'f', 1)
+                 .arg(runEndText(w.lastRunEnd()))
+                 .arg(w.samplesKept())
+                 .arg(due)
+                 .arg(later.isEmpty() ? QStringLiteral("none") : later.join(QStringLiteral(" / ")));
+    return l;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    bool blocks = true, lateness = true, profile = false;
+    bool blocks = true, lateness = true, week = true;
+    int blocksPerPhase = 30;
     double continuousSeconds = 20, limitedSeconds = 100, dialogSeconds = 30;
+    QString pictures;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg == "--blocks-only")
             lateness = false;
         else if (arg == "--lateness-only")
             blocks = false;
-        else if (arg == "--profile") // a short run of the blocks alone, for a profiler
-            profile = true, lateness = false;
+        else if (arg == "--no-week")
+            week = false;
+        else if (arg == "--blocks" && i + 1 < argc)
+            blocksPerPhase = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--continuous" && i + 1 < argc)
             continuousSeconds = std::atof(argv[++i]);
         else if (arg == "--limited" && i + 1 < argc)
             limitedSeconds = std::atof(argv[++i]);
         else if (arg == "--dialog" && i + 1 < argc)
             dialogSeconds = std::atof(argv[++i]);
+        else if (arg == "--pictures" && i + 1 < argc)
+            pictures = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
         else {
-            std::fprintf(stderr, "usage: bench_runloop [--blocks-only | --lateness-only] [--continuous S] [--dialog S] "
-                                 "[--limited S]\n");
+            std::fprintf(stderr, "usage: bench_runloop [--blocks-only | --lateness-only] [--blocks N] [--no-week]\n"
+                                 "                     [--continuous S] [--dialog S] [--limited S] [--pictures FOLDER]\n");
             return 2;
         }
     }
 
-    const QString workDir = QStringLiteral(QUORLIN_WORKDIR);
-    Bench::Process process(argc, argv, true, workDir);
-    if (!process.ready())
+    BoardProcess board(argc, argv, "32");
+    if (!board.ready())
         return 2;
-    if (qEnvironmentVariableIsEmpty("QUORLIN_EBDLL"))
-        qputenv("QUORLIN_EBDLL", (workDir + QStringLiteral("/libebdll.so")).toLocal8Bit());
-    qputenv("QUORLIN_SIM_SAMPLE_RATE", "32");
-    qputenv("QUORLIN_SIM_RECORD_LIMIT", "1");
-    qputenv("QUORLIN_SIM_CONCENTRATION", "50");
+    Process &process = board.process;
+    SimControl &sim = board.sim;
     QTextStream out(stdout);
     int failures = 0;
 
     if (blocks) {
-        BlockWindow w;
-        w.resize(1600, 1000);
-        w.show();
-        if (!w.activateSensor(QStringLiteral("CO"), QStringLiteral("BGW-C500"))) {
-            std::fprintf(stderr, "bench_runloop: the CO sensor is missing\n");
+        DeviceWindow w;
+        if (!bringUp(w, process.ui))
             return 2;
+        // The reference for the read delays: the board library read by a
+        // plain thread at the same rates, for as long as a phase measures.
+        QStringList readReference;
+        for (double rate : {32.0, 10000.0}) {
+            sim.setSampleRate(rate);
+            LibraryReader reader;
+            ReadDelayMonitor monitor([&reader]() { return reader.count.load(); });
+            reader.start(QThread::HighestPriority);
+            QThread::msleep(100);
+            monitor.start(rate);
+            QThread::msleep(quint64(blocksPerPhase) * 1000);
+            readReference << QStringLiteral("%1 at %2 S/s").arg(ms(monitor.stop())).arg(rate);
+            reader.on = false;
+            reader.wait();
         }
-        w.ui.tabWidget_centralWidget->setCurrentWidget(w.ui.tab_measurement);
-        w.ui.comboBox_display->setCurrentIndex(0);
-        process.ui.boxes.clear();
-        QCoreApplication::processEvents();
-
-        out << "Per-block cost of the device window (conversion into " << w.ui.comboBox_display->count()
-            << " display modes, scaling, statistics, replot, painting) at 32 S/s with its 10 s window,\n"
-               "beside the reference (min/max decimation of the same window drawn into a "
-            << w.ui.frame_plot->plot()->width() << "x" << w.ui.frame_plot->plot()->height()
-            << " image with QPainter), medians over 100 blocks, best of three rounds:\n";
+        const QSize canvas = w.plotForm()->plot()->canvas()->size();
+        out << "Per-block cost of the device window in a continuous run on the simulated board (GUI thread's busy\n"
+               "time in the "
+            << BlockWindowMs << " ms after a block arrives; blocks a second apart), beside the canvas-only bound\n"
+               "(min/max per pixel column as one QPainter polyline into a "
+            << canvas.width() << "x" << canvas.height()
+            << " QImage, grid included) and Qwt's\n"
+               "own way (\"direct painter\": the same canvas on a QwtPlot of its own, replotted where the view moved,\n"
+               "QwtPlotDirectPainter where it did not), measured on the same samples after each block; medians over "
+            << blocksPerPhase << " blocks:\n";
         out.flush();
-        struct Case {
-            const char *name;
-            qint64 history;
-            bool store; // every block recorded in the run store as well
+
+        struct Result {
+            Phase phase;
+            PhaseFigures figures;
         };
-        const qint64 minute = 60 * 32, day = qint64(24) * 3600 * 32;
-        const Case cases[] = {{"after 1 min", minute, false},           {"after 24 h ", day, false},
-                              {"after 7 d  ", 7 * day, false},           {"after 1 min, recorded", minute, true},
-                              {"after 24 h, recorded ", day, true}};
-        for (const Case &c : cases) {
-            if (profile && c.history > 60 * 32)
-                break;
-            BlockFigures best;
-            for (int round = 0; round < 3; ++round) {
-                const BlockFigures f = measureBlocks(w, c.history, 100, c.store);
-                if (round == 0 || f.windowMedianMs < best.windowMedianMs) {
-                    const bool painted = best.painted && f.painted;
-                    best = f;
-                    best.painted = painted;
-                }
-                if (round > 0) {
-                    best.referenceMedianMs = std::min(best.referenceMedianMs, f.referenceMedianMs);
-                    best.canvasReferenceMedianMs = std::min(best.canvasReferenceMedianMs, f.canvasReferenceMedianMs);
-                    best.windowMaxMs = std::max(best.windowMaxMs, f.windowMaxMs);
-                    best.growthBlockMs = std::max(best.growthBlockMs, f.growthBlockMs);
-                }
-            }
-            const double ratio = best.referenceMedianMs > 0 ? best.windowMedianMs / best.referenceMedianMs : 0;
-            const double canvasRatio =
-                best.canvasReferenceMedianMs > 0 ? best.windowMedianMs / best.canvasReferenceMedianMs : 0;
-            out << "  " << c.name << ": window " << ms(best.windowMedianMs) << ", reference "
-                << ms(best.referenceMedianMs) << ", ratio " << QString::number(ratio, 'f', 2)
-                << " (canvas alone " << ms(best.canvasReferenceMedianMs) << ", ratio "
-                << QString::number(canvasRatio, 'f', 2) << ")"
-                << "; longest block " << ms(best.windowMaxMs) << ", block that grows the series "
-                << ms(best.growthBlockMs) << "; " << best.visiblePoints << " samples visible"
-                << (best.painted ? "" : "; NOT PAINTED EVERY BLOCK") << "\n";
+        QVector<Result> results;
+        QVector<Phase> slow = {{QStringLiteral("32 S/s after 1 min"), Minute32, 32},
+                               {QStringLiteral("32 S/s after 24 h "), Day32, 32}};
+        if (week)
+            slow << Phase{QStringLiteral("32 S/s after 7 d  "), 7 * Day32, 32};
+        const QVector<Phase> fast = {{QStringLiteral("10 kS/s after 1 min"), 60 * 10000, 10000}};
+        for (const QVector<Phase> &run : {slow, fast}) {
+            w.rate = run.first().rate;
+            BlockBench bench(w, sim, blocksPerPhase);
+            bench.pictureFolder = pictures;
+            const QVector<PhaseFigures> figures = bench.run(run);
+            for (int i = 0; i < run.size(); ++i)
+                results << Result{run.at(i), figures.at(i)};
+        }
+
+        QStringList headline;
+        for (const Result &r : results) {
+            const PhaseFigures &f = r.figures;
+            const double window = median(f.window), canvasBound = median(f.canvas), direct = median(f.direct);
+            const double ratio = canvasBound > 0 ? window / canvasBound : 0;
+            headline << QStringLiteral("%1 %2x").arg(r.phase.name.trimmed()).arg(ratio, 0, 'f', 1);
+            out << "  " << r.phase.name << ": window " << ms(window) << " (longest " << ms(maximum(f.window))
+                << "), canvas-only bound " << ms(canvasBound) << ", direct painter " << ms(direct) << ", its canvas repainted alone " << ms(median(f.grab)) << "; ratio "
+                << QString::number(ratio, 'f', 2) << " to the bound, "
+                << QString::number(direct > 0 ? window / direct : 0, 'f', 2) << " to the direct painter; "
+                << f.visible << " samples visible, " << f.samples << " kept; painted " << f.painted << " of "
+                << f.window.size() << " blocks (newest sample drawn in " << f.drewNewest << ")"
+                << (f.overlapping ? QStringLiteral("; %1 blocks came early").arg(f.overlapping) : QString())
+                << "; largest read delay " << ms(f.readDelayMs) << "\n";
             out.flush();
-            if (!best.painted)
+            if (f.painted < f.window.size() || f.window.isEmpty())
                 ++failures;
         }
-        out << "  targets: ratio at most 2 at 24 h and 7 d; longest block at 24 h under 5 ms, recorded or not\n";
-        w.hide();
+        out << "  the board library read alone by a plain thread, as long as a phase: largest read delay "
+            << readReference.join(QStringLiteral(", ")) << "\n";
+        out << "HEADLINE per-block cost / canvas-only bound: " << headline.join(QStringLiteral(", "))
+            << " (target: at most 2; longest block at 7 d under 5 ms; no read delayed by more than 5 ms)\n";
+        out.flush();
+        w.close();
     }
 
     if (lateness) {
         LatenessProbe probe;
         QList<Lateness> results;
+        sim.setSampleRate(32);
         {
-            Vexo_Test::Opened<ZR2200> w;
-            w.resize(1600, 1000);
-            w.show();
-            const int result = Vexo_Ui::exec(w.initializationDialog());
-            w.setHardwareState(result == QDialog::Accepted);
-            if (result != QDialog::Accepted || !w.activateSensor(QStringLiteral("CO"), QStringLiteral("BGW-C500"))) {
-                std::fprintf(stderr, "bench_runloop: the simulated board did not come up\n");
+            DeviceWindow w;
+            if (!bringUp(w, process.ui))
                 return 2;
-            }
-            auto *tabs = w.findChild<QTabWidget *>(QStringLiteral("tabWidget_centralWidget"));
-            tabs->setCurrentWidget(w.findChild<QWidget *>(QStringLiteral("tab_measurement")));
-            auto *run = w.findChild<QPushButton *>(QStringLiteral("pushButton_run"));
             auto *continuous = w.findChild<QRadioButton *>(QStringLiteral("radioButton_runContinous"));
             auto *limited = w.findChild<QRadioButton *>(QStringLiteral("radioButton_runLimit"));
             auto *limit = w.findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBox_sampleLimit"));
-            QCoreApplication::processEvents();
             results << measureRun(QStringLiteral("device window, continuous run of %1 s").arg(continuousSeconds), w,
-                                  run, continuous, limited, limit, continuousSeconds, probe, &w.sampleTimes);
-            process.ui.boxes.clear();
-            results << measureRun(QStringLiteral("device window, continuous run of %1 s, a modal dialog open for %2 s")
-                                      .arg(dialogSeconds + 10)
-                                      .arg(dialogSeconds),
-                                  w, run, continuous, limited, limit, dialogSeconds + 10, probe, &w.sampleTimes,
-                                  dialogSeconds);
-            const QStringList dialogBoxes = process.ui.boxes;
-            results.last().name += QStringLiteral("; boxes: %1").arg(dialogBoxes.isEmpty() ? QStringLiteral("none")
-                                                                                              : dialogBoxes.join(QStringLiteral("; ")));
-            results << measureRun(QStringLiteral("device window, limited run of %1 s").arg(limitedSeconds), w, run,
-                                  nullptr, limited, limit, limitedSeconds, probe);
+                                  w.runButton(), continuous, limited, limit, continuousSeconds, probe);
+            continuous->setChecked(true);
+            results << measureHeldBox(w, process.ui, dialogSeconds, 10, probe);
+            results << measureRun(QStringLiteral("device window, limited run of %1 s").arg(limitedSeconds), w,
+                                  w.runButton(), nullptr, limited, limit, limitedSeconds, probe);
             w.close(); // closes the board; the generic window brings it up again
         }
         {
@@ -579,19 +565,11 @@ int main(int argc, char *argv[])
             g.close();
         }
         out << "Lateness of a 10 ms timer on the GUI thread during runs on the simulated board (32 S/s, real time):\n";
-        for (const Lateness &l : results) {
-            const double max = l.late.isEmpty() ? double(l.runMs) : *std::max_element(l.late.begin(), l.late.end());
-            out << "  " << l.name << " (" << l.runMs << " ms, " << l.late.size() << " timer events): median "
-                << ms(median(l.late)) << ", p99 " << ms(percentile(l.late, 0.99)) << ", max " << ms(max);
-            if (l.samplesDuringDialog >= 0)
-                out << "; samples converted while the dialog was open: " << l.samplesDuringDialog << ", in the run: "
-                    << l.samples;
-            out << "\n";
-        }
-        out << "  targets: p99 under 20 ms and max under 50 ms in every run\n";
+        for (const Lateness &l : results)
+            out << latenessLine(l);
+        out << "  targets: p99 under 20 ms and max under 50 ms in every run; the run goes on through the modal box\n"
+               "  (no box, no sample lost)\n";
     }
-    if (!process.ui.boxes.isEmpty())
-        out << "boxes shown: " << process.ui.boxes.join(QStringLiteral("; ")) << "\n";
     out.flush();
     return failures ? 1 : 0;
 }

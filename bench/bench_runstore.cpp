@@ -6,7 +6,9 @@
 //    statistics, replot with painting) plus the hand-over of the block's raw
 //    words, with the store off and on, after 1 minute and after 24 hours of
 //    history (in the window's series and in the store), in the same run of
-//    this program;
+//    this program; the event loop settles before each block (as in a run,
+//    where blocks come a second apart), so that every block is painted
+//    (back to back, the plot's rate-limited replot would skip most);
 //  - per block on the store's own thread: from the hand-over until the block
 //    is committed (with its sync to the disk), after 1 minute and after
 //    24 hours in the store;
@@ -41,6 +43,8 @@ struct WindowCost {
     double blockMs = 0;    // display path and hand-over, median
     double blockMaxMs = 0;
     double handOverUs = 0; // the hand-over alone, median
+    int painted = 0;       // blocks whose painting reached their newest sample
+    int blocks = 0;
 };
 
 struct StoreCost {
@@ -48,18 +52,20 @@ struct StoreCost {
     double commitMaxMs = 0;
 };
 
-double maximum(const QVector<double> &v)
-{
-    return v.isEmpty() ? 0.0 : *std::max_element(v.begin(), v.end());
-}
+using Bench::maximum;
 
 // Blocks as the run loop handles them: convert (trivially), show, and hand
 // the raw words to the store (which ignores them when it does not record).
+// The event loop settles before each.
 WindowCost measureWindow(Bench::Window &w, int blocks)
 {
     QVector<double> total, handOver;
     QElapsedTimer timer;
+    int painted = 0;
     for (int i = 0; i < blocks; ++i) {
+        // Longer than two frames of the replot's rate limit: a replot the
+        // limit deferred has happened, and the next may happen at once.
+        Bench::BusyMeter::settle(80);
         const qint64 first = w.samplesSoFar();
         timer.start();
         w.appendSamples(Block);
@@ -69,8 +75,11 @@ WindowCost measureWindow(Bench::Window &w, int blocks)
         const qint64 all = timer.nsecsElapsed();
         total << all / 1e6;
         handOver << (all - shown) / 1e3;
+        if (w.lastDrawn() == w.sampleCount() - 1)
+            ++painted;
+
     }
-    return {median(total), maximum(total), median(handOver)};
+    return {median(total), maximum(total), median(handOver), painted, blocks};
 }
 
 StoreCost measureStore(Bench::Window &w, int blocks)
@@ -182,9 +191,12 @@ int main(int argc, char **argv)
             startRun(w, c.history, c.record);
             if (c.record && c.history == Day)
                 dayPrefillSeconds = prefill.elapsed() / 1000.0;
-            const WindowCost wc = measureWindow(w, 300);
-            if (round == 0 || wc.blockMs < window[i].blockMs)
+            const WindowCost wc = measureWindow(w, 100);
+            if (round == 0 || wc.blockMs < window[i].blockMs) {
+                const int painted = round == 0 ? wc.painted : std::min(window[i].painted, wc.painted);
                 window[i] = wc;
+                window[i].painted = painted;
+            }
             if (c.record) {
                 const StoreCost sc = measureStore(w, 100);
                 if (round == 0 || sc.commitMs < store[i].commitMs)
@@ -194,13 +206,13 @@ int main(int argc, char **argv)
         }
     }
 
-    out << "Per block on the window's side (display path and hand-over of the raw words), median over 300 blocks,\n"
-           "best of three rounds; one block is 1000 ms of samples\n";
+    out << "Per block on the window's side (display path and hand-over of the raw words), median over 100 blocks\n"
+           "with the event loop settled before each, best of three rounds; one block is 1000 ms of samples\n";
     for (int i = 0; i < caseCount; ++i) {
         const WindowCost &r = window.at(i);
         out << "  " << cases[i].name << ": " << QString::number(r.blockMs, 'f', 3) << " ms (longest "
             << QString::number(r.blockMaxMs, 'f', 3) << " ms), hand-over " << QString::number(r.handOverUs, 'f', 1)
-            << " us\n";
+            << " us; painted " << r.painted << " of " << r.blocks << " blocks\n";
     }
     out << "Ratio store on / off: after 1 min " << QString::number(window.at(1).blockMs / window.at(0).blockMs, 'f', 3)
         << ", after 24 h " << QString::number(window.at(3).blockMs / window.at(2).blockMs, 'f', 3) << "\n";
@@ -220,5 +232,8 @@ int main(int argc, char **argv)
     out << "Store size for 24 hours (" << Day << " samples): " << fileBytes << " bytes, "
         << QString::number(perSample, 'f', 3) << " bytes per sample (goal under 4)\n";
     out.flush();
-    return perSample < 4.0 ? 0 : 1;
+    bool painted = true;
+    for (const WindowCost &r : window)
+        painted = painted && r.painted == r.blocks;
+    return perSample < 4.0 && painted ? 0 : 1;
 }

@@ -1,25 +1,35 @@
 #ifndef BENCHSUPPORT_H
 #define BENCHSUPPORT_H
 
-// What the benchmarks share: the process prepared in a temporary home, a
-// user who answers every box at once, a log handler that keeps debug lines
-// out of the figures, the median, and the generic window with a trivial
-// conversion, driven block by block as the run loop drives it.
+// What the benchmarks share: the process prepared in a temporary home with
+// the program's own log handler, a user who answers every box at once (or
+// holds one open), the median, the monotonic clock, the busy time of the GUI
+// thread, and the generic window with a trivial conversion, driven block by
+// block.
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
+#include <QMessageBox>
 #include <QMutexLocker>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QVector>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 
+#include "base/messagehandler.h"
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_qwtplotform.h"
 #include "openedwindow.h"
+#include "base/vexo_userfolder.h"
 #include "base/vexo_ui.h"
 
 namespace Bench {
@@ -35,9 +45,24 @@ public:
     ~SilentUi() override { Vexo_Ui::setResponder(nullptr); }
 
     QStringList boxes;
+    // The next box is shown for real, modal, for this long (then closed by a
+    // timer, as a user who reads it); 0: answered at once.
+    int holdNextBoxMs = 0;
+    // Called when a held box opens and when it closes.
+    std::function<void(bool open)> heldBox;
     QMessageBox::StandardButton message(const Vexo_Ui::Message &m) override
     {
         boxes << m.title + QLatin1Char('|') + m.text;
+        if (holdNextBoxMs > 0 && !m.modeless) {
+            QMessageBox box(m.icon, m.title, m.text, QMessageBox::Ok, m.parent);
+            QTimer::singleShot(holdNextBoxMs, &box, &QDialog::accept);
+            holdNextBoxMs = 0;
+            if (heldBox)
+                heldBox(true);
+            box.exec();
+            if (heldBox)
+                heldBox(false);
+        }
         return Vexo_Ui::defaultAnswer(m);
     }
     QString fileName(const Vexo_Ui::FileRequest &, QString *) override { return QString(); }
@@ -48,23 +73,29 @@ private:
     bool dialogsRun;
 };
 
-inline void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &text)
+// Before the application is made: HOME and the runtime folder in home, the
+// user's folder ~/.Quorlin made as after the program's first start (unless
+// userFolder is false), offscreen unless a platform is given, the working
+// folder entered and the program's own log handler installed, as main()
+// installs it (every debug line goes to ~/.Quorlin/Quorlin.log; warnings
+// also to standard error).
+//
+// The event loop runs on the plain Unix dispatcher (QT_NO_GLIB): its
+// aboutToBlock means that nothing is pending, which BusyMeter relies on (the
+// glib dispatcher emits it at every pass of the loop). False when the
+// working folder cannot be entered.
+inline bool prepareProcess(const QTemporaryDir &home, const QString &workDir = QStringLiteral(QUORLIN_WORKDIR),
+                           bool userFolder = true)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(text));
-}
-
-// Before the application is made: HOME and the runtime folder in home,
-// offscreen unless a platform is given, the working folder entered and the
-// program's debug lines kept out of the figures. False when the working
-// folder cannot be entered.
-inline bool prepareProcess(const QTemporaryDir &home, const QString &workDir = QStringLiteral(QUORLIN_WORKDIR))
-{
+    Vexo_UserFolder::keepFileNameBytes();
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
+    qputenv("QT_NO_GLIB", "1");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietHandler);
+    if (userFolder)
+        QDir(home.path()).mkpath(QStringLiteral(".Quorlin"));
+    qInstallMessageHandler(messageHandler);
     if (QDir::setCurrent(workDir))
         return true;
     std::fprintf(stderr, "no working folder %s\n", qPrintable(workDir));
@@ -77,8 +108,9 @@ inline bool prepareProcess(const QTemporaryDir &home, const QString &workDir = Q
 class Process
 {
 public:
-    Process(int &argc, char **argv, bool runDialogs = false, const QString &workDir = QStringLiteral(QUORLIN_WORKDIR))
-        : prepared(home.isValid() && prepareProcess(home, workDir)), application(argc, argv), ui(runDialogs)
+    Process(int &argc, char **argv, bool runDialogs = false, const QString &workDir = QStringLiteral(QUORLIN_WORKDIR),
+            bool userFolder = true)
+        : prepared(home.isValid() && prepareProcess(home, workDir, userFolder)), application(argc, argv), ui(runDialogs)
     {
     }
     bool ready() const { return prepared; }
@@ -98,6 +130,104 @@ inline double median(QVector<double> v)
     std::sort(v.begin(), v.end());
     return v.isEmpty() ? 0.0 : v.at(v.size() / 2);
 }
+
+inline double maximum(const QVector<double> &v)
+{
+    return v.isEmpty() ? 0.0 : *std::max_element(v.begin(), v.end());
+}
+
+inline double percentile(QVector<double> v, double p)
+{
+    if (v.isEmpty())
+        return 0.0;
+    std::sort(v.begin(), v.end());
+    return v.at(qBound(0, int(std::ceil(p * v.size())) - 1, v.size() - 1));
+}
+
+// The monotonic clock in nanoseconds, the same in every process (the
+// start-up benchmark compares a child's readings with its parent's).
+inline qint64 nowNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// The busy time of the GUI thread: the time between the event loop waking
+// up and its next wait, summed while counting. Everything the thread does
+// in response to something (a block, a click) counts, also what it does
+// later in the same window of time (a deferred replot, posted paints), and
+// nothing of its waiting. Needs the Unix dispatcher (prepareProcess).
+class BusyMeter : public QObject
+{
+public:
+    BusyMeter()
+    {
+        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this]() {
+            const qint64 now = nowNs();
+            if (counting && !waiting)
+                busy += now - since;
+            waiting = true;
+            ++waits;
+        });
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this]() {
+            if (waiting)
+                since = nowNs();
+            waiting = false;
+        });
+    }
+    // From now (the caller is busy: the start of what is measured).
+    void begin()
+    {
+        counting = true;
+        waiting = false;
+        busy = 0;
+        since = nowNs();
+    }
+    // The busy time since begin() in ms, up to now (called from a timer, the
+    // loop may not have waited since its last work).
+    double end()
+    {
+        if (counting && !waiting)
+            busy += nowNs() - since;
+        counting = false;
+        return busy / 1e6;
+    }
+    bool isCounting() const { return counting; }
+    // Waits of the loop so far (to tell whether it has been idle since).
+    qint64 waitCount() const { return waits; }
+
+    // The busy time of action() and of what the loop does after it within
+    // afterMs, in ms; the loop is settled first (it has been idle for
+    // settleMs).
+    double measure(const std::function<void()> &action, int afterMs = 150, int settleMs = 100)
+    {
+        settle(settleMs);
+        begin();
+        action();
+        QEventLoop loop;
+        QTimer::singleShot(afterMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        return end();
+    }
+
+    // Runs the event loop for ms: whatever was pending is done, and the loop
+    // has waited since.
+    static void settle(int ms)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+private:
+    bool counting = false;
+    bool waiting = false;
+    qint64 since = 0;
+    qint64 busy = 0;
+    qint64 waits = 0;
+};
 
 class Window : public Vexo_Test::Opened<Quorlin>
 {

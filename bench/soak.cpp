@@ -7,11 +7,20 @@
 // start and at the end of the run, and the memory growth against the bytes
 // the kept samples need.
 //
-//   soak [--hours H] [--first-run] [--quiet]
+// Two headlines: the memory growth per sample against the 2 bytes a
+// sample's content is (a 16-bit code; its time follows from its index), with
+// what a 30-day run would take (measured when the run is that long,
+// otherwise extrapolated in proportion to the samples); and the run's samples
+// per second against the board library's own single-sample rate (the
+// transfers of a sample read with the functions looked up once), measured in
+// the same process before and after the run.
+//
+//   soak [--hours H | --days D] [--first-run] [--quiet]
 //
 // The user's folder ~/.Quorlin of a fresh home is created first, as after the
-// program's first run, so that the board library's diagnostic file is
-// written as it is for a user; --first-run leaves it out.
+// program's first run, so that the board library's diagnostic file and the
+// program's log are written as they are for a user; --first-run leaves it
+// out.
 //
 // Exit code 0 when every check passed. Not a test: the figures depend on the
 // machine. scripts/soak builds and runs it (also under a leak checker).
@@ -30,6 +39,7 @@
 #include <cstdlib>
 
 #include "benchsupport.h"
+#include "devicerun.h"
 #include "window/zr2200.h"
 #include "openedwindow.h"
 #include "base/vexo_ui.h"
@@ -74,10 +84,40 @@ public:
         if (lastBlockNs >= 0)
             blockNs.append(now - lastBlockNs);
         lastBlockNs = now;
-        if (sampleTimes.size() >= target && ui.pushButton_run->isChecked()) {
+        if (first + count >= target && ui.pushButton_run->isChecked()) {
             stoppedAtNs = now;
             ui.pushButton_run->setChecked(false); // as the user's Stop click
         }
+    }
+
+    // --- What the soak reads inside the program (the run's storage). ---
+    // Samples read from the board, and kept by the window.
+    qint64 captured() const { return captureThread.samplesRead(); }
+    qint64 kept() const { return sampleTimes.size(); }
+    // Samples kept in each display mode's series.
+    QMap<int, qint64> keptByMode() const
+    {
+        QMap<int, qint64> lengths;
+        for (auto it = displayValues.constBegin(); it != displayValues.constEnd(); ++it)
+            lengths.insert(it.key(), it.value().size());
+        return lengths;
+    }
+    // The time the window gives sample i, in seconds.
+    double sampleTime(qint64 i) const { return sampleTimes.at(int(i)); }
+    // What the kept samples need as the window stores them (the raw codes
+    // as int, their times and one value per display mode as double), and
+    // what its containers have reserved.
+    qint64 neededBytes() const
+    {
+        return kept() * qint64(sizeof(int) + sizeof(double) * (1 + displayValues.size()));
+    }
+    qint64 reservedBytes() const
+    {
+        qint64 reserved = qint64(captureThread.samples.capacity()) * qint64(sizeof(int))
+                          + qint64(sampleTimes.capacity()) * qint64(sizeof(double));
+        for (const Vexo_Series &series : displayValues)
+            reserved += qint64(series.capacity()) * qint64(sizeof(double));
+        return reserved;
     }
 };
 
@@ -105,12 +145,14 @@ int main(int argc, char *argv[])
         const QByteArray arg(argv[i]);
         if (arg == "--hours" && i + 1 < argc)
             hours = std::atof(argv[++i]);
+        else if (arg == "--days" && i + 1 < argc)
+            hours = 24.0 * std::atof(argv[++i]);
         else if (arg == "--quiet")
             quiet = true;
         else if (arg == "--first-run")
             firstRun = true;
         else {
-            std::fprintf(stderr, "usage: soak [--hours H] [--first-run] [--quiet]\n");
+            std::fprintf(stderr, "usage: soak [--hours H | --days D] [--first-run] [--quiet]\n");
             return 2;
         }
     }
@@ -123,14 +165,12 @@ int main(int argc, char *argv[])
     // simulated board answering as fast as it is read and keeping no record.
     const QString workDir = qEnvironmentVariableIsSet("QUORLIN_WORKDIR") ? qEnvironmentVariable("QUORLIN_WORKDIR")
                                                                          : QStringLiteral(QUORLIN_WORKDIR);
-    Bench::Process process(argc, argv, true, workDir);
+    // The user's folder exists from the second run on; then the board
+    // library writes its diagnostic file there, and the program its log.
+    Bench::Process process(argc, argv, true, workDir, !firstRun);
     if (!process.ready())
         return 2;
     const QTemporaryDir &home = process.home;
-    // The user's folder exists from the second run on; then the board
-    // library writes its diagnostic file there.
-    if (!firstRun)
-        QDir(home.path()).mkpath(QStringLiteral(".Quorlin"));
     const QString diagnosticFile = home.path() + QStringLiteral("/.Quorlin/diag_ZR2200.txt");
     if (qEnvironmentVariableIsEmpty("QUORLIN_EBDLL"))
         qputenv("QUORLIN_EBDLL", (workDir + QStringLiteral("/libebdll.so")).toLocal8Bit());
@@ -151,10 +191,9 @@ int main(int argc, char *argv[])
     };
 
     qint64 rssBefore = 0, rssAfter = 0, hwm = 0;
-    qint64 captured = 0, converted = 0, rawCapacity = 0;
+    double libraryRateBefore = 0, libraryRateAfter = 0;
+    qint64 captured = 0, converted = 0, needed = 0, reserved = 0;
     QMap<int, qint64> seriesLengths;
-    QMap<int, qint64> seriesCapacities;
-    qint64 timesCapacity = 0;
     double wallSeconds = 0.0;
     QVector<qint64> blockNs;
     {
@@ -169,21 +208,21 @@ int main(int argc, char *argv[])
         window.ui.radioButton_runContinous->setChecked(true);
         QCoreApplication::processEvents();
 
+        libraryRateBefore = Bench::boardLibrarySampleRate(2.0);
         rssBefore = statusBytes("VmRSS");
         window.clock.start();
-        window.ui.pushButton_run->click(); // returns when the run has ended
+        window.ui.pushButton_run->click();
+        Bench::waitUntilIdle(window); // the click may return before the run has ended
         wallSeconds = double(window.clock.nsecsElapsed()) / 1e9;
         rssAfter = statusBytes("VmRSS");
         hwm = statusBytes("VmHWM");
+        libraryRateAfter = Bench::boardLibrarySampleRate(2.0);
 
-        captured = window.captureThread.samplesRead();
-        rawCapacity = window.captureThread.samples.capacity();
-        converted = window.sampleTimes.size();
-        timesCapacity = window.sampleTimes.capacity();
-        for (auto it = window.displayValues.constBegin(); it != window.displayValues.constEnd(); ++it) {
-            seriesLengths.insert(it.key(), it.value().size());
-            seriesCapacities.insert(it.key(), it.value().capacity());
-        }
+        captured = window.captured();
+        converted = window.kept();
+        seriesLengths = window.keptByMode();
+        needed = window.neededBytes();
+        reserved = window.reservedBytes();
         blockNs = window.blockNs;
 
         check(ui.boxes.isEmpty(), QStringLiteral("no box during the run (%1)").arg(ui.boxes.join(QStringLiteral("; "))));
@@ -198,24 +237,18 @@ int main(int argc, char *argv[])
             check(it.value() == converted, QStringLiteral("display mode %1 holds %2 values for %3 samples")
                                                .arg(it.key()).arg(it.value()).arg(converted));
         if (converted > 0) {
-            check(qFuzzyCompare(window.sampleTimes.last() + 1.0, double(converted - 1) / rate + 1.0),
+            check(qFuzzyCompare(window.sampleTime(converted - 1) + 1.0, double(converted - 1) / rate + 1.0),
                   QStringLiteral("the last sample's time"));
             // Every sample of the run in order, none twice, none skipped.
             bool ordered = true;
             for (qint64 i = 0; i < converted && ordered; i += 997)
-                ordered = window.sampleTimes.at(int(i)) == double(i) / rate;
+                ordered = window.sampleTime(i) == double(i) / rate;
             check(ordered, QStringLiteral("sample times follow the sample index"));
         }
         window.close();
     }
 
-    // What the kept samples need: the raw codes (int), their times and one
-    // value per display mode (double each).
     const int modes = seriesLengths.size();
-    const qint64 needed = converted * qint64(sizeof(int) + sizeof(double) * (1 + modes));
-    qint64 reserved = rawCapacity * qint64(sizeof(int)) + timesCapacity * qint64(sizeof(double));
-    for (qint64 capacity : seriesCapacities)
-        reserved += capacity * qint64(sizeof(double));
     const qint64 growth = rssAfter - rssBefore;
     const int blocks = blockNs.size();
     const int tenth = qMax(1, blocks / 10);
@@ -245,9 +278,32 @@ int main(int argc, char *argv[])
         out << "  per sample: " << QString::number(converted > 0 ? double(growth) / converted : 0.0, 'f', 1)
             << " bytes of growth, " << QString::number(converted > 0 ? double(needed) / converted : 0.0, 'f', 1)
             << " bytes needed\n";
+    // The content of a sample is its 16-bit code; its time is its index
+    // over the rate.
+    const double perSample = converted > 0 ? double(growth) / converted : 0.0;
+    const qint64 month = qint64(30 * 24 * 3600 * rate);
+    const bool monthRun = converted >= month;
+    const double monthBytes = monthRun ? double(growth) : perSample * month;
+    out << "HEADLINE memory: " << QString::number(perSample, 'f', 1) << " bytes of growth per sample, "
+        << QString::number(perSample / 2.0, 'f', 1) << " x the 2 bytes of its content (target at most 4 bytes); "
+        << "a 30-day run: " << QString::number(megabytes(qint64(monthBytes)), 'f', 0) << " MiB "
+        << (monthRun ? "measured" : "extrapolated in proportion to the samples") << " (target: fits in 400 MB)\n";
+    const double runRate = wallSeconds > 0 ? converted / wallSeconds : 0.0;
+    const double libraryRate = std::max(libraryRateBefore, libraryRateAfter);
+    out << "HEADLINE rate: the run took " << QString::number(runRate, 'f', 0)
+        << " samples per second, the board library's single-sample rate is " << QString::number(libraryRate, 'f', 0)
+        << " (before the run " << QString::number(libraryRateBefore, 'f', 0) << ", after "
+        << QString::number(libraryRateAfter, 'f', 0) << "): "
+        << QString::number(libraryRate > 0 ? 100.0 * runRate / libraryRate : 0.0, 'f', 1)
+        << " % (target at least 70 %)\n";
     out << "  board library diagnostic file: "
         << (QFile::exists(diagnosticFile) ? QStringLiteral("%1 MiB").arg(megabytes(QFileInfo(diagnosticFile).size()), 0, 'f', 1)
                                           : QStringLiteral("none (no user folder yet)"))
+        << '\n';
+    const QString log = home.path() + QStringLiteral("/.Quorlin/Quorlin.log");
+    out << "  program log: "
+        << (QFile::exists(log) ? QStringLiteral("%1 MiB").arg(megabytes(QFileInfo(log).size()), 0, 'f', 1)
+                               : QStringLiteral("none (no user folder yet)"))
         << '\n';
     out << (failures ? "soak: FAILED\n" : "soak: passed\n");
     out.flush();

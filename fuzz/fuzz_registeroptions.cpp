@@ -55,12 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     field.setStopBit(stopBit);
     field.setResetValue(resetValue);
 
-    // Every option line is one item, shown as written.
+    // Every option line is one item, which keeps the line as written and,
+    // with no translation installed, shows it so.
     if (Vexo_RegisterComboBox *box = field.comboBox()) {
         check(box->count() == field.options().size(), "the combo box does not hold one item per option line");
         for (int i = 0; i < box->count(); ++i) {
+            check(box->optionLine(i) == field.options().at(i), "an item does not keep its option line");
             check(box->itemText(i) == field.options().at(i), "an option line is not shown as written");
-            check(box->value(i) == Vexo_RegisterComboBox::codeOfLine(box->itemText(i)), "an item's code differs from its line's");
+            check(box->value(i) == Vexo_RegisterComboBox::codeOfLine(box->optionLine(i)), "an item's code differs from its line's");
             (void)box->label(i);
         }
         field.setValue(wanted);

@@ -2,6 +2,713 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>Device database: block diagram</name>
+    <message>
+        <source>Reference</source>
+        <extracomment>block diagram: the title of a block&apos;s dialog</extracomment>
+        <translation>Referenz</translation>
+    </message>
+    <message>
+        <source>Bias</source>
+        <extracomment>block diagram: the title of a block&apos;s dialog</extracomment>
+        <translation>Vorspannung</translation>
+    </message>
+    <message>
+        <source>Zero Level</source>
+        <extracomment>block diagram: the title of a block&apos;s dialog</extracomment>
+        <translation>Nullpunkt</translation>
+    </message>
+    <message>
+        <source>Shorting FET</source>
+        <extracomment>block diagram: the title of a block&apos;s dialog</extracomment>
+        <translation>Kurzschluss-FET</translation>
+    </message>
+    <message>
+        <source>Load Resistor</source>
+        <extracomment>block diagram: the title of a block&apos;s dialog</extracomment>
+        <translation>Lastwiderstand</translation>
+    </message>
+    <message>
+        <source>Transimpedance Gain</source>
+        <extracomment>block diagram: the title of a block&apos;s dialog</extracomment>
+        <translation>Transimpedanzverstärkung</translation>
+    </message>
+    <message>
+        <source>Operation Mode</source>
+        <extracomment>block diagram: the title of a block&apos;s dialog</extracomment>
+        <translation>Betriebsart</translation>
+    </message>
+    <message>
+        <source>Temperature Sensor</source>
+        <extracomment>block diagram: the title of a block&apos;s dialog</extracomment>
+        <translation>Temperatursensor</translation>
+    </message>
+    <message>
+        <source>voltage input</source>
+        <extracomment>the picture sensor_dc.svg</extracomment>
+        <translation>Spannungseingang</translation>
+    </message>
+    <message>
+        <source>Configurable analog front end</source>
+        <extracomment>the picture zr2200.svg</extracomment>
+        <translation>Konfigurierbares analoges Frontend</translation>
+    </message>
+    <message>
+        <source>internal</source>
+        <extracomment>the picture zr2200.svg</extracomment>
+        <translation>intern</translation>
+    </message>
+    <message>
+        <source>external</source>
+        <extracomment>the picture zr2200.svg</extracomment>
+        <translation>extern</translation>
+    </message>
+    <message>
+        <source>Bias (BIAS)</source>
+        <extracomment>the picture zr2200.svg</extracomment>
+        <translation>Vorspannung (BIAS)</translation>
+    </message>
+    <message>
+        <source>Zero level (INT_Z)</source>
+        <extracomment>the picture zr2200.svg</extracomment>
+        <translation>Nullpunkt (INT_Z)</translation>
+    </message>
+    <message>
+        <source>Control amplifier</source>
+        <extracomment>the picture zr2200.svg</extracomment>
+        <translation>Regelverstärker</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <extracomment>the picture zr2200.svg</extracomment>
+        <translation>Temperatur-</translation>
+    </message>
+    <message>
+        <source>sensor</source>
+        <extracomment>the picture zr2200.svg</extracomment>
+        <translation>sensor</translation>
+    </message>
+    <message>
+        <source>output select</source>
+        <extracomment>the picture zr2200.svg</extracomment>
+        <translation>Ausgangswahl</translation>
+    </message>
+    <message>
+        <source>Operation mode (OP_MODE)</source>
+        <extracomment>the picture zr2200.svg</extracomment>
+        <translation>Betriebsart (OP_MODE)</translation>
+    </message>
+    <message>
+        <source>I2C interface</source>
+        <extracomment>the picture zr2200.svg</extracomment>
+        <translation>I2C-Schnittstelle</translation>
+    </message>
+    <message>
+        <source>registers 0x00 to 0x12</source>
+        <extracomment>the picture zr2200.svg</extracomment>
+        <translation>Register 0x00 bis 0x12</translation>
+    </message>
+</context>
+<context>
+    <name>Device database: estimated performance</name>
+    <message>
+        <source>Noise Density</source>
+        <extracomment>estimated performance: a row title</extracomment>
+        <translation>Rauschdichte</translation>
+    </message>
+    <message>
+        <source>Voltage noise density of the amplifier chain at the output</source>
+        <extracomment>estimated performance: the tool tip of Noise Density</extracomment>
+        <translation>Spannungsrauschdichte der Verstärkerkette am Ausgang</translation>
+    </message>
+    <message>
+        <source>Sensor Noise (RMS)</source>
+        <extracomment>estimated performance: a row title</extracomment>
+        <translation>Sensorrauschen (RMS)</translation>
+    </message>
+    <message>
+        <source>RMS output noise caused by the amplifier noise acting on the sensor&apos;s capacitance and resistance</source>
+        <extracomment>estimated performance: the tool tip of Sensor Noise (RMS)</extracomment>
+        <translation>Effektives Ausgangsrauschen, das das Verstärkerrauschen an Kapazität und Widerstand des Sensors hervorruft</translation>
+    </message>
+    <message>
+        <source>Sensor Noise (p-p)</source>
+        <extracomment>estimated performance: a row title</extracomment>
+        <translation>Sensorrauschen (SS)</translation>
+    </message>
+    <message>
+        <source>Peak-to-peak value of the sensor noise (6.6 times the RMS value)</source>
+        <extracomment>estimated performance: the tool tip of Sensor Noise (p-p)</extracomment>
+        <translation>Spitze-Spitze-Wert des Sensorrauschens (6,6-facher Effektivwert)</translation>
+    </message>
+    <message>
+        <source>Corner Frequency</source>
+        <extracomment>estimated performance: a row title</extracomment>
+        <translation>Eckfrequenz</translation>
+    </message>
+    <message>
+        <source>Frequency above which the sensor&apos;s capacitance raises the noise gain</source>
+        <extracomment>estimated performance: the tool tip of Corner Frequency</extracomment>
+        <translation>Frequenz, oberhalb derer die Kapazität des Sensors die Rauschverstärkung anhebt</translation>
+    </message>
+    <message>
+        <source>Output Noise (RMS)</source>
+        <extracomment>estimated performance: a row title</extracomment>
+        <translation>Ausgangsrauschen (RMS)</translation>
+    </message>
+    <message>
+        <source>RMS output noise of the feedback and load resistors</source>
+        <extracomment>estimated performance: the tool tip of Output Noise (RMS)</extracomment>
+        <translation>Effektives Ausgangsrauschen des Rückkopplungs- und des Lastwiderstands</translation>
+    </message>
+    <message>
+        <source>Output Noise (p-p)</source>
+        <extracomment>estimated performance: a row title</extracomment>
+        <translation>Ausgangsrauschen (SS)</translation>
+    </message>
+    <message>
+        <source>Peak-to-peak value of the output noise (6.6 times the RMS value)</source>
+        <extracomment>estimated performance: the tool tip of Output Noise (p-p)</extracomment>
+        <translation>Spitze-Spitze-Wert des Ausgangsrauschens (6,6-facher Effektivwert)</translation>
+    </message>
+</context>
+<context>
+    <name>Device database: help steps</name>
+    <message>
+        <source>1. Choose a sensor</source>
+        <extracomment>help bar: a step</extracomment>
+        <translation>1. Sensor wählen</translation>
+    </message>
+    <message>
+        <source>Open the Sensor Database tab, click a sensor type and then a sensor, and press Select. The program sets gain, load, bias and zero level for the sensor and tells you how to set the jumpers of the evaluation board. New creates a sensor of your own from the type&apos;s form.</source>
+        <extracomment>help bar: what step 1. Choose a sensor says</extracomment>
+        <translation>Öffnen Sie die Registerkarte „Sensordatenbank“, klicken Sie einen Sensortyp und dann einen Sensor an und drücken Sie „Auswählen“. Das Programm stellt Verstärkung, Last, Vorspannung und Nullpunkt für den Sensor ein und sagt Ihnen, wie die Jumper des Evaluation Boards zu setzen sind. „Neu“ legt aus dem Formular des Typs einen eigenen Sensor an.</translation>
+    </message>
+    <message>
+        <source>2. Operation mode</source>
+        <extracomment>help bar: a step</extracomment>
+        <translation>2. Betriebsart</translation>
+    </message>
+    <message>
+        <source>Click the operation mode block to choose the mode. Mode 011 measures a 3-lead sensor; deep sleep and standby close the shorting FET. Modes 110 and 111 route the temperature sensor to VOUT.</source>
+        <extracomment>help bar: what step 2. Operation mode says</extracomment>
+        <translation>Klicken Sie auf den Block der Betriebsart, um sie zu wählen. Betriebsart 011 misst einen Sensor mit 3 Elektroden; Tiefschlaf und Standby schließen den Kurzschluss-FET. Die Betriebsarten 110 und 111 legen den Temperatursensor auf VOUT.</translation>
+    </message>
+    <message>
+        <source>3. Transimpedance gain</source>
+        <extracomment>help bar: a step</extracomment>
+        <translation>3. Transimpedanzverstärkung</translation>
+    </message>
+    <message>
+        <source>Click the gain block to choose the feedback resistance. Code 000 uses the external resistor R_EXT whose value you enter in the panel on the left.</source>
+        <extracomment>help bar: what step 3. Transimpedance gain says</extracomment>
+        <translation>Klicken Sie auf den Verstärkungsblock, um den Rückkopplungswiderstand zu wählen. Code 000 verwendet den externen Widerstand R_EXT, dessen Wert Sie links im Bedienfeld eingeben.</translation>
+    </message>
+    <message>
+        <source>4. Load resistor</source>
+        <extracomment>help bar: a step</extracomment>
+        <translation>4. Lastwiderstand</translation>
+    </message>
+    <message>
+        <source>Click the load resistor to choose the resistance in series with the working electrode.</source>
+        <extracomment>help bar: what step 4. Load resistor says</extracomment>
+        <translation>Klicken Sie auf den Lastwiderstand, um den Widerstand in Reihe mit der Arbeitselektrode zu wählen.</translation>
+    </message>
+    <message>
+        <source>5. Zero level</source>
+        <extracomment>help bar: a step</extracomment>
+        <translation>5. Nullpunkt</translation>
+    </message>
+    <message>
+        <source>Click the zero level block to place the output&apos;s zero level at 20%, 50% or 67% of the reference.</source>
+        <extracomment>help bar: what step 5. Zero level says</extracomment>
+        <translation>Klicken Sie auf den Nullpunktblock, um den Nullpunkt des Ausgangs auf 20 %, 50 % oder 67 % der Referenz zu legen.</translation>
+    </message>
+    <message>
+        <source>6. Bias voltage</source>
+        <extracomment>help bar: a step</extracomment>
+        <translation>6. Vorspannung</translation>
+    </message>
+    <message>
+        <source>Click the bias block to choose the bias between working and reference electrode and its sign.</source>
+        <extracomment>help bar: what step 6. Bias voltage says</extracomment>
+        <translation>Klicken Sie auf den Block der Vorspannung, um die Vorspannung zwischen Arbeits- und Referenzelektrode und ihr Vorzeichen zu wählen.</translation>
+    </message>
+    <message>
+        <source>7. Reference</source>
+        <extracomment>help bar: a step</extracomment>
+        <translation>7. Referenz</translation>
+    </message>
+    <message>
+        <source>Click the reference block to choose between the supply and the external reference VREF.</source>
+        <extracomment>help bar: what step 7. Reference says</extracomment>
+        <translation>Klicken Sie auf den Referenzblock, um zwischen der Versorgung und der externen Referenz VREF zu wählen.</translation>
+    </message>
+    <message>
+        <source>8. Measure</source>
+        <extracomment>help bar: a step</extracomment>
+        <translation>8. Messen</translation>
+    </message>
+    <message>
+        <source>Open the Measurement tab and press Run. Write All sends the changed registers to the chip first.</source>
+        <extracomment>help bar: what step 8. Measure says</extracomment>
+        <translation>Öffnen Sie die Registerkarte „Messung“ und drücken Sie „Start“. Zuvor schreibt das Programm die geänderten Register in den Chip.</translation>
+    </message>
+    <message>
+        <source>9. Read the performance</source>
+        <extracomment>help bar: a step</extracomment>
+        <translation>9. Leistungsdaten ablesen</translation>
+    </message>
+    <message>
+        <source>The performance tables compare the measured mean, peak-to-peak and RMS noise with the estimated noise and supply current of the present configuration.</source>
+        <extracomment>help bar: what step 9. Read the performance says</extracomment>
+        <translation>Die Tabellen der Leistungsdaten stellen gemessenen Mittelwert, Spitze-Spitze-Wert und Effektivwert des Rauschens dem geschätzten Rauschen und der Stromaufnahme der aktuellen Konfiguration gegenüber.</translation>
+    </message>
+    <message>
+        <source>Click the operation mode block to choose the mode. Mode 011 measures a 3-lead sensor; deep sleep and standby close the shorting FET.</source>
+        <extracomment>help bar: what step 2. Operation mode says</extracomment>
+        <translation>Klicken Sie auf den Block der Betriebsart, um sie zu wählen. Betriebsart 011 misst einen Sensor mit 3 Elektroden; Tiefschlaf und Standby schließen den Kurzschluss-FET.</translation>
+    </message>
+</context>
+<context>
+    <name>Device database: register map</name>
+    <message>
+        <source>Status</source>
+        <extracomment>register map: a tab</extracomment>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <extracomment>register map: the register at 0x01</extracomment>
+        <translation>Sperre</translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <extracomment>register map: a tab</extracomment>
+        <translation>Konfiguration</translation>
+    </message>
+    <message>
+        <source>TIA Control</source>
+        <extracomment>register map: the register at 0x10</extracomment>
+        <translation>TIA-Steuerung</translation>
+    </message>
+    <message>
+        <source>Reference Control</source>
+        <extracomment>register map: the register at 0x11</extracomment>
+        <translation>Referenzsteuerung</translation>
+    </message>
+    <message>
+        <source>Mode Control</source>
+        <extracomment>register map: the register at 0x12</extracomment>
+        <translation>Betriebsartsteuerung</translation>
+    </message>
+    <message>
+        <source>Device status: 1 once the device accepts configuration</source>
+        <extracomment>register map: what STATUS is</extracomment>
+        <translation>Bausteinstatus: 1, sobald der Baustein eine Konfiguration annimmt</translation>
+    </message>
+    <message>
+        <source>Not ready</source>
+        <extracomment>register map and block diagram: a choice of STATUS</extracomment>
+        <translation>Nicht bereit</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <extracomment>register map and block diagram: a choice of STATUS</extracomment>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Write protection of registers 0x10 and 0x11</source>
+        <extracomment>register map: what LOCK is</extracomment>
+        <translation>Schreibschutz der Register 0x10 und 0x11</translation>
+    </message>
+    <message>
+        <source>Unlocked (0x10 and 0x11 writable)</source>
+        <extracomment>register map and block diagram: a choice of LOCK</extracomment>
+        <translation>Entsperrt (0x10 und 0x11 beschreibbar)</translation>
+    </message>
+    <message>
+        <source>Locked (0x10 and 0x11 read-only)</source>
+        <extracomment>register map and block diagram: a choice of LOCK</extracomment>
+        <translation>Gesperrt (0x10 und 0x11 nur lesbar)</translation>
+    </message>
+    <message>
+        <source>Feedback resistance of the transimpedance amplifier</source>
+        <extracomment>register map: what TIA_GAIN is</extracomment>
+        <translation>Rückkopplungswiderstand des Transimpedanzverstärkers</translation>
+    </message>
+    <message>
+        <source>External resistance (R_EXT)</source>
+        <extracomment>register map and block diagram: a choice of TIA_GAIN</extracomment>
+        <translation>Externer Widerstand (R_EXT)</translation>
+    </message>
+    <message>
+        <source>2.75K</source>
+        <extracomment>register map and block diagram: a choice of TIA_GAIN</extracomment>
+        <translation>2,75K</translation>
+    </message>
+    <message>
+        <source>3.5K</source>
+        <extracomment>register map and block diagram: a choice of TIA_GAIN</extracomment>
+        <translation>3,5K</translation>
+    </message>
+    <message>
+        <source>Load resistance in series with the working electrode</source>
+        <extracomment>register map: what RLOAD is</extracomment>
+        <translation>Lastwiderstand in Reihe mit der Arbeitselektrode</translation>
+    </message>
+    <message>
+        <source>10 Ohm</source>
+        <extracomment>register map and block diagram: a choice of RLOAD</extracomment>
+        <translation>10 Ohm</translation>
+    </message>
+    <message>
+        <source>33 Ohm</source>
+        <extracomment>register map and block diagram: a choice of RLOAD</extracomment>
+        <translation>33 Ohm</translation>
+    </message>
+    <message>
+        <source>50 Ohm</source>
+        <extracomment>register map and block diagram: a choice of RLOAD</extracomment>
+        <translation>50 Ohm</translation>
+    </message>
+    <message>
+        <source>100 Ohm</source>
+        <extracomment>register map and block diagram: a choice of RLOAD</extracomment>
+        <translation>100 Ohm</translation>
+    </message>
+    <message>
+        <source>Reference voltage source</source>
+        <extracomment>register map: what REF_SOURCE is</extracomment>
+        <translation>Quelle der Referenzspannung</translation>
+    </message>
+    <message>
+        <source>Internal (supply)</source>
+        <extracomment>register map and block diagram: a choice of REF_SOURCE</extracomment>
+        <translation>Intern (Versorgung)</translation>
+    </message>
+    <message>
+        <source>External (VREF pin)</source>
+        <extracomment>register map and block diagram: a choice of REF_SOURCE</extracomment>
+        <translation>Extern (VREF-Pin)</translation>
+    </message>
+    <message>
+        <source>Zero level of the output as a fraction of the reference</source>
+        <extracomment>register map: what INT_Z is</extracomment>
+        <translation>Nullpunkt des Ausgangs als Anteil der Referenz</translation>
+    </message>
+    <message>
+        <source>Bypass</source>
+        <extracomment>register map and block diagram: a choice of INT_Z</extracomment>
+        <translation>Überbrückt</translation>
+    </message>
+    <message>
+        <source>Polarity of the bias voltage</source>
+        <extracomment>register map: what BIAS_SIGN is</extracomment>
+        <translation>Polarität der Vorspannung</translation>
+    </message>
+    <message>
+        <source>Positive (WE above RE)</source>
+        <extracomment>register map and block diagram: a choice of BIAS_SIGN</extracomment>
+        <translation>Positiv (WE über RE)</translation>
+    </message>
+    <message>
+        <source>Negative (WE below RE)</source>
+        <extracomment>register map and block diagram: a choice of BIAS_SIGN</extracomment>
+        <translation>Negativ (WE unter RE)</translation>
+    </message>
+    <message>
+        <source>Bias voltage as a percentage of the reference</source>
+        <extracomment>register map: what BIAS is</extracomment>
+        <translation>Vorspannung in Prozent der Referenz</translation>
+    </message>
+    <message>
+        <source>Shorting FET between the working and the reference electrode</source>
+        <extracomment>register map: what FET_SHORT is</extracomment>
+        <translation>Kurzschluss-FET zwischen Arbeits- und Referenzelektrode</translation>
+    </message>
+    <message>
+        <source>Disabled</source>
+        <extracomment>register map and block diagram: a choice of FET_SHORT</extracomment>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Enabled</source>
+        <extracomment>register map and block diagram: a choice of FET_SHORT</extracomment>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>Operation mode</source>
+        <extracomment>register map: what OP_MODE is</extracomment>
+        <translation>Betriebsart</translation>
+    </message>
+    <message>
+        <source>Deep sleep</source>
+        <extracomment>register map and block diagram: a choice of OP_MODE</extracomment>
+        <translation>Tiefschlaf</translation>
+    </message>
+    <message>
+        <source>2-lead galvanic cell</source>
+        <extracomment>register map and block diagram: a choice of OP_MODE</extracomment>
+        <translation>Galvanische 2-Elektroden-Zelle</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <extracomment>register map and block diagram: a choice of OP_MODE</extracomment>
+        <translation>Standby</translation>
+    </message>
+    <message>
+        <source>3-lead amperometric cell</source>
+        <extracomment>register map and block diagram: a choice of OP_MODE</extracomment>
+        <translation>Amperometrische 3-Elektroden-Zelle</translation>
+    </message>
+    <message>
+        <source>Temperature measurement (TIA off)</source>
+        <extracomment>register map and block diagram: a choice of OP_MODE</extracomment>
+        <translation>Temperaturmessung (TIA aus)</translation>
+    </message>
+    <message>
+        <source>Temperature measurement (TIA on)</source>
+        <extracomment>register map and block diagram: a choice of OP_MODE</extracomment>
+        <translation>Temperaturmessung (TIA ein)</translation>
+    </message>
+</context>
+<context>
+    <name>Device database: sensors</name>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <comment>a range of values</comment>
+        <translation>%1 bis %2</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <extracomment>sensor types: a column title</extracomment>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <extracomment>sensor types: a column title</extracomment>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Manufacturer</source>
+        <extracomment>sensor types: a column title</extracomment>
+        <translation>Hersteller</translation>
+    </message>
+    <message>
+        <source>Wires</source>
+        <extracomment>sensor types: a column title</extracomment>
+        <translation>Anschlüsse</translation>
+    </message>
+    <message>
+        <source>Galvanic oxygen cells</source>
+        <extracomment>sensor types: what Oxygen sensors are</extracomment>
+        <translation>Galvanische Sauerstoffzellen</translation>
+    </message>
+    <message>
+        <source>Part Number</source>
+        <extracomment>Oxygen sensors: a column title</extracomment>
+        <translation>Typenbezeichnung</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <extracomment>Oxygen sensors: a column title</extracomment>
+        <translation>Eigener Sensor</translation>
+    </message>
+    <message>
+        <source>Output in air (uA)</source>
+        <extracomment>Oxygen sensors: a column title</extracomment>
+        <translation>Ausgang an Luft (uA)</translation>
+    </message>
+    <message>
+        <source>Tolerance in Air (uA)</source>
+        <extracomment>Oxygen sensors: a column title</extracomment>
+        <translation>Toleranz an Luft (uA)</translation>
+    </message>
+    <message>
+        <source>Nominal Range</source>
+        <extracomment>Oxygen sensors: a column title</extracomment>
+        <translation>Nennbereich</translation>
+    </message>
+    <message>
+        <source>Response Time (s)</source>
+        <extracomment>Oxygen sensors: a column title</extracomment>
+        <translation>Ansprechzeit (s)</translation>
+    </message>
+    <message>
+        <source>Capacitance (Farad)</source>
+        <extracomment>Oxygen sensors: a column title</extracomment>
+        <translation>Kapazität (Farad)</translation>
+    </message>
+    <message>
+        <source>Resistance (Ohm)</source>
+        <extracomment>Oxygen sensors: a column title</extracomment>
+        <translation>Widerstand (Ohm)</translation>
+    </message>
+    <message>
+        <source>Number of Wire</source>
+        <extracomment>Oxygen sensors: a column title</extracomment>
+        <translation>Anzahl Anschlüsse</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <extracomment>Oxygen sensors: Custom</extracomment>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>Compact oxygen cell, 2 years</source>
+        <extracomment>Oxygen sensors: Description</extracomment>
+        <translation>Kompakte Sauerstoffzelle, 2 Jahre</translation>
+    </message>
+    <message>
+        <source>High-output oxygen cell</source>
+        <extracomment>Oxygen sensors: Description</extracomment>
+        <translation>Sauerstoffzelle mit hohem Ausgangsstrom</translation>
+    </message>
+    <message>
+        <source>Oxygen cell for breathing air</source>
+        <extracomment>Oxygen sensors: Description</extracomment>
+        <translation>Sauerstoffzelle für Atemluft</translation>
+    </message>
+    <message>
+        <source>Oxygen cell for enriched atmospheres</source>
+        <extracomment>Oxygen sensors: Description</extracomment>
+        <translation>Sauerstoffzelle für angereicherte Atmosphären</translation>
+    </message>
+    <message>
+        <source>Carbon monoxide cells</source>
+        <extracomment>sensor types: what CO sensors are</extracomment>
+        <translation>Kohlenmonoxidzellen</translation>
+    </message>
+    <message>
+        <source>Sensitivity (nA/ppm)</source>
+        <extracomment>CO sensors: a column title</extracomment>
+        <translation>Empfindlichkeit (nA/ppm)</translation>
+    </message>
+    <message>
+        <source>Zero Level (nA)</source>
+        <extracomment>CO sensors: a column title</extracomment>
+        <translation>Nullpunkt (nA)</translation>
+    </message>
+    <message>
+        <source>Full Scale Range (ppm)</source>
+        <extracomment>CO sensors: a column title</extracomment>
+        <translation>Messbereich (ppm)</translation>
+    </message>
+    <message>
+        <source>Bias Voltage (mV)</source>
+        <extracomment>CO sensors: a column title</extracomment>
+        <translation>Vorspannung (mV)</translation>
+    </message>
+    <message>
+        <source>Carbon monoxide cell, 500 ppm</source>
+        <extracomment>CO sensors: Description</extracomment>
+        <translation>Kohlenmonoxidzelle, 500 ppm</translation>
+    </message>
+    <message>
+        <source>Carbon monoxide cell, 2000 ppm</source>
+        <extracomment>CO sensors: Description</extracomment>
+        <translation>Kohlenmonoxidzelle, 2000 ppm</translation>
+    </message>
+    <message>
+        <source>Carbon monoxide cell, 1000 ppm</source>
+        <extracomment>CO sensors: Description</extracomment>
+        <translation>Kohlenmonoxidzelle, 1000 ppm</translation>
+    </message>
+    <message>
+        <source>Hydrogen sulfide cells</source>
+        <extracomment>sensor types: what H2S sensors are</extracomment>
+        <translation>Schwefelwasserstoffzellen</translation>
+    </message>
+    <message>
+        <source>Hydrogen sulfide cell, 100 ppm</source>
+        <extracomment>H2S sensors: Description</extracomment>
+        <translation>Schwefelwasserstoffzelle, 100 ppm</translation>
+    </message>
+    <message>
+        <source>Hydrogen sulfide cell, 50 ppm</source>
+        <extracomment>H2S sensors: Description</extracomment>
+        <translation>Schwefelwasserstoffzelle, 50 ppm</translation>
+    </message>
+    <message>
+        <source>Nitrogen dioxide cells</source>
+        <extracomment>sensor types: what NO2 sensors are</extracomment>
+        <translation>Stickstoffdioxidzellen</translation>
+    </message>
+    <message>
+        <source>Nitrogen dioxide cell with bias, 30 ppm</source>
+        <extracomment>NO2 sensors: Description</extracomment>
+        <translation>Stickstoffdioxidzelle mit Vorspannung, 30 ppm</translation>
+    </message>
+    <message>
+        <source>Nitrogen dioxide cell, 50 ppm</source>
+        <extracomment>NO2 sensors: Description</extracomment>
+        <translation>Stickstoffdioxidzelle, 50 ppm</translation>
+    </message>
+    <message>
+        <source>Sulfur dioxide cells</source>
+        <extracomment>sensor types: what SO2 sensors are</extracomment>
+        <translation>Schwefeldioxidzellen</translation>
+    </message>
+    <message>
+        <source>Sulfur dioxide cell, 100 ppm</source>
+        <extracomment>SO2 sensors: Description</extracomment>
+        <translation>Schwefeldioxidzelle, 100 ppm</translation>
+    </message>
+    <message>
+        <source>Sulfur dioxide cell, 20 ppm</source>
+        <extracomment>SO2 sensors: Description</extracomment>
+        <translation>Schwefeldioxidzelle, 20 ppm</translation>
+    </message>
+    <message>
+        <source>Plain DC voltage input</source>
+        <extracomment>sensor types: what DC sensors are</extracomment>
+        <translation>Einfacher Gleichspannungseingang</translation>
+    </message>
+    <message>
+        <source>DC voltage applied at the board&apos;s input</source>
+        <extracomment>DC sensors: Description</extracomment>
+        <translation>Gleichspannung am Eingang des Boards</translation>
+    </message>
+</context>
+<context>
+    <name>Device database: tutorials</name>
+    <message>
+        <source>Getting started</source>
+        <extracomment>tutorial player: a video</extracomment>
+        <translation>Erste Schritte</translation>
+    </message>
+    <message>
+        <source>Getting Started</source>
+        <extracomment>tutorial player: a group of videos</extracomment>
+        <translation>Erste Schritte</translation>
+    </message>
+    <message>
+        <source>Measuring with a sensor</source>
+        <extracomment>tutorial player: a video</extracomment>
+        <translation>Messen mit einem Sensor</translation>
+    </message>
+    <message>
+        <source>Measurement</source>
+        <extracomment>tutorial player: a group of videos</extracomment>
+        <translation>Messung</translation>
+    </message>
+    <message>
+        <source>Registers and block diagram</source>
+        <extracomment>tutorial player: a video</extracomment>
+        <translation>Register und Blockschaltbild</translation>
+    </message>
+    <message>
+        <source>Registers</source>
+        <extracomment>tutorial player: a group of videos</extracomment>
+        <translation>Register</translation>
+    </message>
+</context>
+<context>
     <name>Dialog_FeatureTour</name>
     <message>
         <source>Software Overview</source>
@@ -2087,6 +2794,32 @@ Umgebung:
   QUORLIN_EBDLL  die zu ladende Board-Bibliothek (Vorgabe: libebdll.so neben dem Programm)
 
 Dateien: Protokoll, Einstellungen und eigene Sensoren liegen in ~/.Quorlin.
+</translation>
+    </message>
+    <message>
+        <source>DISPLAY is not set</source>
+        <translation>DISPLAY ist nicht gesetzt</translation>
+    </message>
+    <message>
+        <source>cannot connect to display %1</source>
+        <translation>keine Verbindung zum Display %1</translation>
+    </message>
+    <message>
+        <source>quorlin: no display found (%1); to run without one: QT_QPA_PLATFORM=offscreen quorlin
+</source>
+        <translation>quorlin: kein Display gefunden (%1); ohne Display starten mit: QT_QPA_PLATFORM=offscreen quorlin
+</translation>
+    </message>
+    <message>
+        <source>quorlin: unknown option %1
+</source>
+        <translation>quorlin: unbekannte Option %1
+</translation>
+    </message>
+    <message>
+        <source>quorlin: unexpected argument %1
+</source>
+        <translation>quorlin: unerwartetes Argument %1
 </translation>
     </message>
 </context>

@@ -343,7 +343,11 @@ QString Vexo_Automation::setValue(QObject *object, const QString &name, const QS
             return refused();
         spin->setValue(value);
     } else if (auto *combo = qobject_cast<QComboBox *>(object)) {
-        const int index = rest.startsWith(QLatin1Char('#')) ? rest.mid(1).toInt() : combo->findText(rest);
+        // An item by its text, or by the text it stands for where it shows
+        // a translation (a register field's option line).
+        int index = rest.startsWith(QLatin1Char('#')) ? rest.mid(1).toInt() : combo->findText(rest);
+        if (index < 0 && !rest.startsWith(QLatin1Char('#')))
+            index = combo->findData(rest);
         if (index < 0 || index >= combo->count())
             return QStringLiteral("error: %1 has no item %2").arg(name, rest);
         combo->setCurrentIndex(index);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/messagehandler.h"
+#include "base/vexo_displaytext.h"
 #include "base/vexo_ui.h"
 #include "board/vexo_bringup.h"
 #include "registers/vexo_registermap.h"
@@ -41,10 +42,10 @@ bool sameChoice(const QString &word, const QString &text, Qt::CaseSensitivity cs
 // their consequences, such as the supply's limit on VRef_EXT.
 bool selectByFirstWord(Vexo_ChoiceInput *choice, const QString &text, Qt::CaseSensitivity cs)
 {
-    if (choice->count() > 0 && sameChoice(firstWord(choice->currentText()), text, cs))
+    if (choice->count() > 0 && sameChoice(choice->currentValue(), text, cs))
         return true;
     for (int i = 0; i < choice->count(); ++i) {
-        if (sameChoice(firstWord(choice->itemText(i)), text, cs)) {
+        if (sameChoice(choice->itemValue(i), text, cs)) {
             choice->setCurrentIndex(i);
             return true;
         }
@@ -176,7 +177,7 @@ double Vexo_ZR2200Model::feedbackResistance() const
 
 double Vexo_ZR2200Model::supplyVoltage() const
 {
-    return firstWord(in.supply->currentText()).toDouble();
+    return in.supply->currentValue().toDouble();
 }
 
 double Vexo_ZR2200Model::referenceVoltage() const
@@ -200,8 +201,7 @@ bool Vexo_ZR2200Model::isOxygenSensor() const
 
 void Vexo_ZR2200Model::limitReferenceToSupply()
 {
-    const QString supply = in.supply->currentText().remove(QLatin1Char('V')).simplified();
-    in.vref->setMaximum(supply.toDouble());
+    in.vref->setMaximum(supplyVoltage());
 }
 
 // ---------------------------------------------------------------------------
@@ -419,8 +419,8 @@ QDomElement Vexo_ZR2200Model::externalSettingsElement(QDomDocument &doc)
     element.setAttribute(QStringLiteral("vref_ext"), in.vref->valueText());
     element.setAttribute(QStringLiteral("c_ext"), in.cext->valueText());
     element.setAttribute(QStringLiteral("r_ext"), in.rext->valueText());
-    element.setAttribute(QStringLiteral("supply"), firstWord(in.supply->currentText()));
-    element.setAttribute(QStringLiteral("ic_temp"), firstWord(in.temperature->currentText()));
+    element.setAttribute(QStringLiteral("supply"), in.supply->currentValue());
+    element.setAttribute(QStringLiteral("ic_temp"), in.temperature->currentValue());
     return element;
 }
 
@@ -507,8 +507,8 @@ bool Vexo_ZR2200Model::noiseEstimate(QVector<double> &figures) const
 
 bool Vexo_ZR2200Model::supplyCurrent(double &amperes) const
 {
-    const QString supply = in.supply->currentText().remove(QLatin1Char('V')).simplified();
-    const QString temperature = in.temperature->currentText().remove(QStringLiteral("\u00B0C")).simplified();
+    const QString supply = in.supply->currentValue();
+    const QString temperature = in.temperature->currentValue();
     Vexo_RegisterWidget *mode = field("OP_MODE", false);
     // Supply, temperature and mode are bound values, never part of the
     // statement's text.
@@ -538,7 +538,7 @@ Vexo_ZR2200Model::FullScaleOutput Vexo_ZR2200Model::fullScaleOutput() const
     const Conversion c = conversion(false);
     const double output = outputVoltage(c.vz, fullScaleCurrent(record), g, oxygen);
     const QString unit = oxygen ? QStringLiteral("%") : QStringLiteral("ppm");
-    const auto number = [](double v) { return QString::number(v, 'g', 6); };
+    const auto number = [](double v) { return Vexo_DisplayText::number(v); };
     const QString low = number(spanLow(c.va));
     const QString high = number(spanHigh(c.va));
     result.inside = insideSpan(output, c.va);

@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 #include <QtMath>
 
+#include "base/vexo_displaytext.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "registers/vexo_registermap.h"
 #include "registers/vexo_registerwidget.h"
@@ -129,7 +130,7 @@ void Vexo_GraphicsView::mouseReleaseEvent(QMouseEvent *event)
 
     QDialog dialog(this);
     dialog.setModal(true);
-    dialog.setWindowTitle(block->name());
+    dialog.setWindowTitle(Vexo_DisplayText::translated(Vexo_DisplayText::DiagramContext, block->name()));
     auto *layout = new QGridLayout(&dialog);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     // OK waits while a field holds an entry it refused: the field gets the

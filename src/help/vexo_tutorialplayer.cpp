@@ -17,6 +17,7 @@
 #include <phonon/VideoPlayer>
 #include <phonon/VolumeSlider>
 
+#include "base/vexo_displaytext.h"
 #include "base/messagehandler.h"
 
 namespace {
@@ -107,8 +108,10 @@ void Vexo_TutorialPlayer::loadTutorials()
         const QDir workingFolder = QDir::current();
         while (query.next()) {
             const QSqlRecord row = query.record();
-            const QString title = row.value(QStringLiteral("Index")).toString();
-            const QString category = row.value(QStringLiteral("Category")).toString().simplified();
+            const QString title = Vexo_DisplayText::translated(Vexo_DisplayText::TutorialContext,
+                                                               row.value(QStringLiteral("Index")).toString());
+            const QString category = Vexo_DisplayText::translated(
+                Vexo_DisplayText::TutorialContext, row.value(QStringLiteral("Category")).toString().simplified());
             const QString file = row.value(QStringLiteral("File")).toString();
 
             auto *entry = new QTreeWidgetItem(QStringList(title));

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/vexo_displaytext.h"
+
 double Vexo_ScaleDraw::extent(const QFont &font) const
 {
     double d = 0.0;
@@ -29,6 +31,11 @@ double Vexo_ScaleDraw::extent(const QFont &font) const
         d += std::max(1, penWidth());
     reserved = std::max({reserved, d, minimumExtent()});
     return reserved;
+}
+
+QwtText Vexo_ScaleDraw::label(double value) const
+{
+    return QwtText(Vexo_DisplayText::number(value));
 }
 
 QSizeF Vexo_ScaleDraw::labelTextSize(const QFont &font, double value) const
@@ -70,9 +77,11 @@ QString Vexo_TimeScaleDraw::clockText(double seconds, int decimals)
                        .arg(wholeSeconds / 3600)
                        .arg((wholeSeconds / 60) % 60, 2, 10, QLatin1Char('0'))
                        .arg(wholeSeconds % 60, 2, 10, QLatin1Char('0'));
+    // The seconds' fraction and the sign in the user's number format.
+    const QLocale locale = Vexo_DisplayText::numberLocale();
     if (decimals > 0)
-        text += QLatin1Char('.') + QStringLiteral("%1").arg(fraction, decimals, 10, QLatin1Char('0'));
-    return negative ? QLatin1Char('-') + text : text;
+        text += locale.decimalPoint() + QStringLiteral("%1").arg(fraction, decimals, 10, QLatin1Char('0'));
+    return negative ? locale.negativeSign() + text : text;
 }
 
 QwtText Vexo_TimeScaleDraw::label(double value) const

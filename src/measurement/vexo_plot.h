@@ -25,6 +25,9 @@ class Vexo_ScaleDraw : public QwtScaleDraw
 {
 public:
     double extent(const QFont &font) const override;
+    // A tick's number in the user's number format (the one the statistics
+    // and the read-out use, without group separators).
+    QwtText label(double value) const override;
     // Lets the extent shrink to what the current labels need.
     void resetExtent() { reserved = 0.0; }
 

@@ -30,6 +30,7 @@
 #include <qwt_scale_div.h>
 #include <qwt_text.h>
 
+#include "base/vexo_displaytext.h"
 #include "measurement/vexo_plot.h"
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_seriesview.h"
@@ -691,11 +692,9 @@ bool Vexo_QwtPlotForm::saveCsv(const QString &fileName, QString &error)
 
 QString Vexo_QwtPlotForm::trackerText(const QPointF &position) const
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    auto coordinate = [&locale](double value, const QString &axisTitle) {
+    auto coordinate = [](double value, const QString &axisTitle) {
         const QString unit = Vexo_Statistics::unitOf(axisTitle).trimmed();
-        const QString number = locale.toString(value, 'g', 6);
+        const QString number = Vexo_DisplayText::number(value);
         return unit.isEmpty() ? number : number + QLatin1Char(' ') + unit;
     };
     return coordinate(position.x(), bottomAxisTitle()) + QStringLiteral(", ") + coordinate(position.y(), leftAxisTitle());

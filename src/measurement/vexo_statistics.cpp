@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/vexo_displaytext.h"
+
 Vexo_Statistics::Figures Vexo_Statistics::compute(const Vexo_Series &values, int first, int end)
 {
     Figures f;
@@ -51,7 +53,7 @@ QString Vexo_Statistics::unitOf(const QString &displayText)
 
 QString Vexo_Statistics::formatNumber(double value)
 {
-    return value < 1.0 ? QString::number(value, 'e', 6) : QString::number(value, 'g', 6);
+    return Vexo_DisplayText::number(value, value < 1.0 ? 'e' : 'g', 6);
 }
 
 QStringList Vexo_Statistics::figureTexts(const Vexo_Series &values, int first, int end, const QString &unit)

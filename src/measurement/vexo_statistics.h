@@ -29,7 +29,8 @@ public:
 
     // The text between the last "(" and the last ")", empty without either.
     static QString unitOf(const QString &displayText);
-    // Exponent format below 1, general format otherwise (6 digits).
+    // Exponent format below 1, general format otherwise (6 digits), in the
+    // user's number format.
     static QString formatNumber(double value);
     // The three cells of the measured-performance table for
     // values[first] .. values[end - 1] in the unit: mean, peak-to-peak and

@@ -18,6 +18,7 @@
 #include <qwt_plot_curve.h>
 #include <qwt_plot_histogram.h>
 
+#include "base/vexo_displaytext.h"
 #include "device/zr2200calc.h"
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_qwtplotform.h"
@@ -82,7 +83,7 @@ QString scaledText(double value, const QString &unit)
     const double magnitude = std::fabs(value);
     for (const auto &p : prefixes) {
         if (magnitude >= p.factor || p.factor == 1e-6)
-            return QStringLiteral("%1 %2%3").arg(QLocale().toString(value / p.factor, 'g', 4),
+            return QStringLiteral("%1 %2%3").arg(Vexo_DisplayText::number(value / p.factor, 'g', 4),
                                                   QString::fromUtf8(p.prefix), unit);
     }
     return QString();
@@ -98,7 +99,7 @@ QString biasText(double volts)
     if (!std::isfinite(volts))
         return QString();
     const double mv = volts * 1000.0;
-    const QString number = QLocale().toString(std::fabs(mv), 'g', 4);
+    const QString number = Vexo_DisplayText::number(std::fabs(mv), 'g', 4);
     return mv == 0.0 ? QStringLiteral("0 mV") : QStringLiteral("%1%2 mV").arg(QLatin1String(mv < 0 ? "-" : "+"), number);
 }
 
@@ -544,11 +545,10 @@ void Vexo_RunsDialog::showSettings()
     if (shown.empty())
         return;
 
-    const QLocale locale;
-    const auto number = [&locale](double value, const QString &unit = QString()) {
+    const auto number = [](double value, const QString &unit = QString()) {
         if (!std::isfinite(value))
             return QString();
-        const QString text = locale.toString(value, 'g', 6);
+        const QString text = Vexo_DisplayText::number(value);
         return unit.isEmpty() ? text : text + QLatin1Char(' ') + unit;
     };
     const auto addRow = [&](QTreeWidgetItem *parent, const QString &name,

@@ -1,6 +1,9 @@
 #include "registers/vexo_registercombobox.h"
 
+#include <QFontMetrics>
 #include <algorithm>
+
+#include "base/vexo_displaytext.h"
 
 Vexo_RegisterComboBox::Vexo_RegisterComboBox(QWidget *parent)
     : QComboBox(parent)
@@ -29,12 +32,23 @@ QString Vexo_RegisterComboBox::labelOfLine(const QString &line)
     return line.section(QLatin1Char(':'), 1, 1).simplified();
 }
 
+void Vexo_RegisterComboBox::addOption(const QString &line)
+{
+    addItem(Vexo_DisplayText::optionLine(line), line);
+}
+
+QString Vexo_RegisterComboBox::optionLine(int index) const
+{
+    const QVariant line = itemData(index);
+    return line.isValid() ? line.toString() : itemText(index);
+}
+
 int Vexo_RegisterComboBox::value(int index) const
 {
     const int i = index < 0 ? currentIndex() : index;
     if (i < 0 || i >= count())
         return 0;
-    return codeOfLine(itemText(i));
+    return codeOfLine(optionLine(i));
 }
 
 QString Vexo_RegisterComboBox::label(int index) const
@@ -42,13 +56,13 @@ QString Vexo_RegisterComboBox::label(int index) const
     const int i = index < 0 ? currentIndex() : index;
     if (i < 0 || i >= count())
         return QString();
-    return labelOfLine(itemText(i));
+    return labelOfLine(optionLine(i));
 }
 
 int Vexo_RegisterComboBox::indexOf(int code) const
 {
     for (int i = 0; i < count(); ++i) {
-        if (codeOfLine(itemText(i)) == code)
+        if (codeOfLine(optionLine(i)) == code)
             return i;
     }
     return -1;
@@ -58,6 +72,32 @@ QString Vexo_RegisterComboBox::labelOf(int code) const
 {
     const int i = indexOf(code);
     return i < 0 ? QString() : label(i);
+}
+
+namespace {
+
+// How much wider than their ink the widest of the items are drawn.
+int drawingSurplus(const QComboBox *box)
+{
+    const QFontMetrics metrics = box->fontMetrics();
+    int surplus = 0;
+    for (int i = 0; i < box->count(); ++i) {
+        const QString text = box->itemText(i);
+        surplus = std::max(surplus, metrics.horizontalAdvance(text) - metrics.boundingRect(text).width());
+    }
+    return surplus;
+}
+
+} // namespace
+
+QSize Vexo_RegisterComboBox::sizeHint() const
+{
+    return QComboBox::sizeHint() + QSize(drawingSurplus(this), 0);
+}
+
+QSize Vexo_RegisterComboBox::minimumSizeHint() const
+{
+    return QComboBox::minimumSizeHint() + QSize(drawingSurplus(this), 0);
 }
 
 void Vexo_RegisterComboBox::setValue(int val)

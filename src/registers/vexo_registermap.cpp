@@ -21,6 +21,7 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
+#include "base/vexo_displaytext.h"
 #include "base/messagehandler.h"
 #include "base/vexo_savefile.h"
 #include "registers/vexo_registerwidget.h"
@@ -186,7 +187,7 @@ void Vexo_RegisterMap::addCategory(const QString &category)
         addRegister(category, registerQuery.record(), frameLayout, channelTable);
 
     frameLayout->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    addTab(scrollArea, category);
+    addTab(scrollArea, Vexo_DisplayText::translated(Vexo_DisplayText::RegisterContext, category));
 }
 
 // A register's fields: those of a channel go to the category's channel
@@ -197,7 +198,8 @@ void Vexo_RegisterMap::addRegister(const QString &category, const QSqlRecord &re
 {
     const QString addressText = recordText(registerRecord, "Address");
     const EbWord address = parseAddress(addressText);
-    const QString title = recordText(registerRecord, "Title") + QStringLiteral(" (") + addressText + QStringLiteral(")");
+    const QString title = Vexo_DisplayText::translated(Vexo_DisplayText::RegisterContext, recordText(registerRecord, "Title"))
+                          + QStringLiteral(" (") + addressText + QStringLiteral(")");
     const QString permission = recordText(registerRecord, "Permission");
     databasePermissions.insert(address, permission);
 
@@ -289,7 +291,7 @@ void Vexo_RegisterMap::addChannelField(Vexo_RegisterWidget *field, int channel, 
         column = channelTable->columnCount();
         channelTable->insertColumn(column);
         QTableWidgetItem *header = new QTableWidgetItem(name);
-        header->setToolTip(recordText(record, "Description"));
+        header->setToolTip(Vexo_DisplayText::translated(Vexo_DisplayText::RegisterContext, recordText(record, "Description")));
         channelTable->setHorizontalHeaderItem(column, header);
     }
     if (channel >= 0 && channel < channelTable->rowCount())
@@ -304,7 +306,7 @@ void Vexo_RegisterMap::addGroupField(Vexo_RegisterWidget *field, const QSqlRecor
     QHBoxLayout *groupLayout = static_cast<QHBoxLayout *>(groupBox->layout());
     QLabel *label = new QLabel(field->name() + QStringLiteral(" [") + recordText(record, "StopBit") + QStringLiteral(":")
                                + recordText(record, "StartBit") + QStringLiteral("]"));
-    label->setToolTip(recordText(record, "Description"));
+    label->setToolTip(Vexo_DisplayText::translated(Vexo_DisplayText::RegisterContext, recordText(record, "Description")));
     QVBoxLayout *fieldLayout = new QVBoxLayout;
     fieldLayout->addWidget(label);
     fieldLayout->addWidget(field->editor());

@@ -2,6 +2,7 @@
 
 #include <QGraphicsScene>
 
+#include "base/vexo_displaytext.h"
 #include "registers/vexo_registercombobox.h"
 #include "registers/vexo_registerspinbox.h"
 
@@ -24,7 +25,8 @@ Vexo_RegisterWidget::Vexo_RegisterWidget(const QString &options, QObject *parent
         m_editorKind = SpinBoxEditor;
     } else {
         m_comboBox = new Vexo_RegisterComboBox;
-        m_comboBox->addItems(m_options);
+        for (const QString &line : qAsConst(m_options))
+            m_comboBox->addOption(line);
         connect(m_comboBox.data(), QOverload<int>::of(&QComboBox::currentIndexChanged), this, &Vexo_RegisterWidget::emitSignal);
         m_editor = m_comboBox.data();
         m_editorKind = ComboBoxEditor;
@@ -205,7 +207,8 @@ void Vexo_RegisterWidget::updateDiagramItems()
         if (!item)
             continue;
         item->setItemValue(v);
-        item->setText(textForValue(int(quint32(v) & item->mask())));
+        item->setText(Vexo_DisplayText::translated(Vexo_DisplayText::RegisterContext,
+                                                   textForValue(int(quint32(v) & item->mask()))));
         if (QGraphicsScene *scene = item->scene())
             scene->update();
     }
@@ -218,7 +221,7 @@ Vexo_RegisterWidget *Vexo_RegisterWidget::clone() const
         QStringList items;
         if (m_comboBox) {
             for (int i = 0; i < m_comboBox->count(); ++i)
-                items.append(m_comboBox->itemText(i));
+                items.append(m_comboBox->optionLine(i));
         }
         copy = new Vexo_RegisterWidget(items.join(QLatin1Char('\n')));
     } else {

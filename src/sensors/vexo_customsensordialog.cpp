@@ -15,11 +15,21 @@
 #include <QVBoxLayout>
 #include <climits>
 
+#include "base/vexo_displaytext.h"
 #include "base/messagehandler.h"
 #include "sensors/sensorvalues.h"
 #include "base/vexo_ui.h"
 
 namespace {
+
+// A field as the form names it: its name in the user's language, with the
+// mark of a required field.
+QString shownField(const QString &key)
+{
+    const bool required = key.endsWith(QLatin1Char('*'));
+    const QString shown = Vexo_DisplayText::sensorFieldName(required ? key.chopped(1) : key);
+    return required ? shown + QLatin1Char('*') : shown;
+}
 
 double cellNumber(const QSqlRecord &record, const char *column, double fallback)
 {
@@ -100,12 +110,14 @@ void Vexo_CustomSensorDialog::setupFields(const QString &prefix)
         if (required.startsWith(QLatin1Char('y')))
             key.append(QLatin1Char('*'));
 
-        QLabel *label = new QLabel(key, this);
+        QLabel *label = new QLabel(shownField(key), this);
         gridLayout->addWidget(label, row, 0);
 
         if (!options.simplified().isEmpty()) {
             QComboBox *combo = new QComboBox(this);
-            combo->addItems(options.split(QLatin1Char(';')));
+            const QStringList choices = options.split(QLatin1Char(';'));
+            for (const QString &choice : choices)
+                combo->addItem(Vexo_DisplayText::sensorCell(choice), choice);
             gridLayout->addWidget(combo, row, 1, 1, 3);
             fieldWidgets.remove(key);
             fieldWidgets.insert(key, combo);
@@ -160,7 +172,7 @@ QString Vexo_CustomSensorDialog::fieldValue(const QString &name) const
     if (widgets.isEmpty())
         return QString();
     if (const QComboBox *combo = qobject_cast<const QComboBox *>(widgets.first()))
-        return combo->currentText();
+        return combo->currentData().toString();
     if (const QLineEdit *edit = qobject_cast<const QLineEdit *>(widgets.first()))
         return edit->text();
 
@@ -195,7 +207,7 @@ void Vexo_CustomSensorDialog::setFieldValue(const QString &name, const QString &
     if (widgets.isEmpty())
         return;
     if (QComboBox *combo = qobject_cast<QComboBox *>(widgets.first())) {
-        const int index = combo->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        const int index = combo->findData(value, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (index >= 0)
             combo->setCurrentIndex(index);
         return;
@@ -229,7 +241,7 @@ void Vexo_CustomSensorDialog::accept()
     const QList<QString> keys = fieldWidgets.keys();
     for (const QString &key : keys) {
         if (key.endsWith(QLatin1Char('*')) && fieldValue(key).isEmpty()) {
-            Vexo_Ui::warning(this, tr("Required field"), tr("Field %1 can not be empty").arg(key));
+            Vexo_Ui::warning(this, tr("Required field"), tr("Field %1 can not be empty").arg(shownField(key)));
             return;
         }
     }

@@ -91,24 +91,27 @@ private:
     bool enabled = true;
 };
 
-// A choice among texts (a supply voltage, a temperature).
+// A choice among values written with their unit ("3.3 V", "25 °C"): each
+// item stands for its number as written ("3.3"), whatever the text shows.
 class Vexo_ChoiceInput
 {
 public:
     virtual ~Vexo_ChoiceInput() = default;
     virtual int count() const = 0;
-    virtual QString itemText(int index) const = 0;
+    // The number item index stands for, as written.
+    virtual QString itemValue(int index) const = 0;
     virtual int currentIndex() const = 0;
     virtual void setCurrentIndex(int index) = 0;
-    QString currentText() const { return itemText(currentIndex()); }
+    QString currentValue() const { return itemValue(currentIndex()); }
 };
 
 class Vexo_ChoiceValue : public Vexo_ChoiceInput
 {
 public:
+    // The items as written; each stands for its first word.
     Vexo_ChoiceValue(const QStringList &items, int current) : items(items), current(current) {}
     int count() const override { return items.size(); }
-    QString itemText(int index) const override { return items.value(index); }
+    QString itemValue(int index) const override { return items.value(index).section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty); }
     int currentIndex() const override { return current; }
     // An index outside the items is ignored, as a combo box ignores it.
     void setCurrentIndex(int index) override

@@ -10,6 +10,7 @@
 #include <QXmlStreamWriter>
 
 #include "base/messagehandler.h"
+#include "base/vexo_displaytext.h"
 #include "base/vexo_savefile.h"
 #include "base/vexo_ui.h"
 #include "base/vexo_userfolder.h"
@@ -232,13 +233,16 @@ void Vexo_SensorCatalog::rebuild(const QString &deviceName)
 
     modelsDevice = deviceName;
     sensorTypeModel = createTableModel(QStringLiteral("sensorType"));
+    for (int column = 0; column < sensorTypeModel->columnCount(); ++column) {
+        const QString name = sensorTypeModel->headerData(column, Qt::Horizontal).toString();
+        sensorTypeModel->setHeaderData(column, Qt::Horizontal, Vexo_DisplayText::sensorColumnTitle(name, false));
+    }
     for (int row = 0; row < sensorTypeModel->rowCount(); ++row) {
         const QString type = sensorTypeModel->record(row).value(QStringLiteral("Type")).toString();
         QSqlTableModel *model = createTableModel(type);
         for (int column = 0; column < model->columnCount(); ++column) {
-            QString header = model->headerData(column, Qt::Horizontal).toString();
-            header.replace(QLatin1Char('_'), QLatin1Char('\n'));
-            model->setHeaderData(column, Qt::Horizontal, header);
+            const QString name = model->headerData(column, Qt::Horizontal).toString();
+            model->setHeaderData(column, Qt::Horizontal, Vexo_DisplayText::sensorColumnTitle(name, true));
         }
         if (QSqlTableModel *earlier = sensorModels.value(type))
             delete earlier;

@@ -5,15 +5,19 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QSqlError>
 #include <QSqlTableModel>
+#include <QTimer>
 #include <QToolBar>
 
 #include "base/messagehandler.h"
+#include "base/vexo_displaytext.h"
 #include "board/vexo_ebdllcallbackevent.h"
 #include "board/vexo_hardware.h"
 #include "base/vexo_userfolder.h"
@@ -73,11 +77,13 @@ Quorlin::Quorlin(std::unique_ptr<Vexo_Device> device, QWidget *parent)
     ui.tab_measurement->setEnabled(false);
     samplingFrequency = 0.0;
     plotWindowSeconds = 1.0;
-    // The progress bar shows during limited runs; its room stays, so the
-    // Run button does not move when it comes and goes.
-    QSizePolicy progressPolicy = ui.progressBar_run->sizePolicy();
-    progressPolicy.setRetainSizeWhenHidden(true);
-    ui.progressBar_run->setSizePolicy(progressPolicy);
+    // The progress bar and its text show during limited runs; their room
+    // stays, so the Run button does not move when they come and go.
+    for (QWidget *progress : {static_cast<QWidget *>(ui.progressBar_run), static_cast<QWidget *>(ui.label_runProgress)}) {
+        QSizePolicy progressPolicy = progress->sizePolicy();
+        progressPolicy.setRetainSizeWhenHidden(true);
+        progress->setSizePolicy(progressPolicy);
+    }
     showRunProgress();
     // The window follows the run: its state, each block, its end.
     waitDialogTimer.setSingleShot(true);
@@ -111,6 +117,12 @@ Quorlin::Quorlin(std::unique_ptr<Vexo_Device> device, QWidget *parent)
     connect(ui.action_about, &QAction::triggered, this, &Quorlin::showAbout);
     connect(ui.tableWidget_helpBar, &QTableWidget::currentCellChanged, this, &Quorlin::updateHelpBar);
     connect(ui.tabWidget_left, &QTabWidget::currentChanged, this, &Quorlin::performanceTabIndexChanged);
+    // The estimates' room changes with the tab, their row titles and a
+    // scroll bar that comes or goes.
+    const auto fitLater = [this]() { QTimer::singleShot(0, this, &Quorlin::fitLeftPanel); };
+    connect(ui.tabWidget_left, &QTabWidget::currentChanged, this, fitLater);
+    connect(ui.tableWidget_estimatedDevicePerformance->verticalHeader(), &QHeaderView::geometriesChanged, this, fitLater);
+    connect(ui.tableWidget_estimatedDevicePerformance->verticalScrollBar(), &QScrollBar::rangeChanged, this, fitLater);
     connect(ui.tabWidget_centralWidget, &QTabWidget::currentChanged, this, &Quorlin::centralWidgetTabIndexChanged);
     // The board-setting button of the diagram is connected by setupDiagram().
     connect(ui.pushButton_run, &QPushButton::toggled, this, &Quorlin::toggleRun);
@@ -350,6 +362,27 @@ void Quorlin::closeEvent(QCloseEvent *event)
 void Quorlin::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    QTimer::singleShot(0, this, &Quorlin::fitLeftPanel);
+}
+
+void Quorlin::fitLeftPanel()
+{
+    // The panel scrolls only up and down: where the estimates' row titles
+    // (in the user's language) leave too little room for a figure with its
+    // unit, the panel widens by what is missing. Measured once the table is
+    // laid out, that is shown.
+    QTableWidget *table = ui.tableWidget_estimatedDevicePerformance;
+    if (!table->isVisible())
+        return;
+    const QFontMetrics metrics = table->fontMetrics();
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    const int figure = metrics.horizontalAdvance(Vexo_DisplayText::number(0.0243759) + QStringLiteral(" mVrms"))
+                       + 2 * margin + metrics.averageCharWidth();
+    // The viewport is the table's room beside its row titles.
+    const int shown = static_cast<const QAbstractItemView *>(table)->sizeHintForColumn(0);
+    const int missing = qMax(figure, shown) - table->viewport()->width();
+    if (missing > 0)
+        ui.frame_left->setMinimumWidth(ui.frame_left->width() + missing);
 }
 
 void Quorlin::centralWidgetTabIndexChanged(int index)

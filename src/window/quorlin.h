@@ -317,6 +317,9 @@ protected:
     void customEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Widens the left panel, while the estimates are shown, as far as they
+    // need in the user's language.
+    void fitLeftPanel();
 
     // Opens the default connection to "db_<device>.sqlite"; shows the
     // "Cannot open database" box on failure.

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSvgRenderer>
 
+#include "base/vexo_displaytext.h"
 #include "diagram/vexo_graphicsproxywidget.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsscene.h"
@@ -45,7 +46,7 @@ void Quorlin::setupDiagram()
     scene->addItem(backgroundItem);
     const QString backgroundFile = QStringLiteral("images/%1.svg").arg(deviceName.toLower());
     if (QFile::exists(backgroundFile)) {
-        auto *renderer = new QSvgRenderer(backgroundFile, backgroundItem);
+        auto *renderer = new QSvgRenderer(Vexo_DisplayText::translatedPicture(backgroundFile), backgroundItem);
         backgroundItem->setSharedRenderer(renderer);
     }
 

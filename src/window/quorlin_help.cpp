@@ -24,6 +24,7 @@
 #include <QTableWidgetItem>
 
 #include "base/messagehandler.h"
+#include "base/vexo_displaytext.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
 #include "help/vexo_addresspolicy.h"
@@ -189,7 +190,8 @@ void Quorlin::setupHelpBar()
         table->setColumnCount(1);
     table->setRowCount(model->rowCount());
     for (int row = 0; row < model->rowCount(); ++row) {
-        auto *item = new QTableWidgetItem(model->index(row, 0).data().toString());
+        auto *item = new QTableWidgetItem(
+            Vexo_DisplayText::translated(Vexo_DisplayText::HelpContext, model->index(row, 0).data().toString()));
         item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         table->setItem(row, 0, item);
     }
@@ -227,7 +229,8 @@ void Quorlin::updateHelpBar(int currentRow, int, int previousRow, int)
     }
 
     if (currentRow >= 0) {
-        ui.textBrowser_helpBar->setPlainText(helpBarText(helpBarModel, currentRow, 1));
+        ui.textBrowser_helpBar->setPlainText(
+            Vexo_DisplayText::translated(Vexo_DisplayText::HelpContext, helpBarText(helpBarModel, currentRow, 1)));
         const QString symbol = helpBarText(helpBarModel, currentRow, 2).simplified();
         if (!symbol.isEmpty()) {
             ui.tabWidget_centralWidget->setCurrentIndex(0);

@@ -268,9 +268,11 @@ void Quorlin::showRunProgress()
         runStatusLabel->setContentsMargins(0, 0, 12, 0);
         ui.statusbar->addPermanentWidget(runStatusLabel);
     }
+    // The bar's text stands below it, whole, rather than over the bar.
     QProgressBar *bar = ui.progressBar_run;
     if (runState() == RunState::Idle) {
         bar->hide();
+        ui.label_runProgress->hide();
         // What the last run came to stays until the next run starts.
         runStatusLabel->setText(lastRunText);
         return;
@@ -280,6 +282,7 @@ void Quorlin::showRunProgress()
     const int elapsed = int(measurement.elapsedMs() / 1000);
     if (run.continuous || !(rate > 0.0)) {
         bar->hide();
+        ui.label_runProgress->hide();
         runStatusLabel->setText(tr("Measuring: %1 s").arg(elapsed));
         return;
     }
@@ -288,5 +291,7 @@ void Quorlin::showRunProgress()
     bar->setMaximum(qMax(total, 1));
     bar->setValue(qMin(done, qMax(total, 1)));
     bar->show();
+    ui.label_runProgress->setText(bar->text());
+    ui.label_runProgress->show();
     runStatusLabel->setText(tr("Measuring: %1 s of %2 s").arg(done).arg(total));
 }

@@ -16,10 +16,12 @@
 #include <QSqlTableModel>
 #include <QSvgRenderer>
 
+#include "base/vexo_displaytext.h"
 #include "diagram/vexo_graphicsproxywidget.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "registers/vexo_registermap.h"
 #include "registers/vexo_registerwidget.h"
+#include "sensors/vexo_sensorcelldelegate.h"
 #include "base/vexo_ui.h"
 
 namespace {
@@ -35,6 +37,12 @@ void setViewModel(QTableView *view, QAbstractItemModel *model)
         old->deleteLater();
 }
 
+void showCellsTranslated(QTableView *view)
+{
+    if (!dynamic_cast<Vexo_SensorCellDelegate *>(view->itemDelegate()))
+        view->setItemDelegate(new Vexo_SensorCellDelegate(view));
+}
+
 QString cellText(const QAbstractItemModel *model, int row, const QString &column)
 {
     const auto *table = qobject_cast<const QSqlTableModel *>(model);
@@ -47,6 +55,8 @@ QString cellText(const QAbstractItemModel *model, int row, const QString &column
 
 void Quorlin::setupSensorModels()
 {
+    showCellsTranslated(ui.tableView_sensorType);
+    showCellsTranslated(ui.tableView_sensor);
     if (sensorTypeModel) {
         setViewModel(ui.tableView_sensor, nullptr);
         ui.pushButton_selectSensor->setEnabled(false);
@@ -158,7 +168,7 @@ bool Quorlin::activateSensor(const QString &type, const QString &partNumber)
     if (sensorIconItem && !icon.isEmpty() && QFileInfo(iconFile).isFile()) {
         QSvgRenderer *previous = sensorIconItem->renderer();
         const bool ownPrevious = previous && previous->property(IconRendererProperty).toBool();
-        auto *renderer = new QSvgRenderer(iconFile, sensorIconItem);
+        auto *renderer = new QSvgRenderer(Vexo_DisplayText::translatedPicture(iconFile), sensorIconItem);
         renderer->setProperty(IconRendererProperty, true);
         sensorIconItem->setSharedRenderer(renderer);
         if (ownPrevious)

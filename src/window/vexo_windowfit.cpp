@@ -1,9 +1,11 @@
 #include "window/vexo_windowfit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -22,6 +24,25 @@ QMargins frameOf(const QWidget *window)
             return margins;
     }
     return QMargins(6, 32, 6, 6);
+}
+
+// The window a dialog opens over: the one its parent widget is in, or, when
+// that is not shown (a dock widget that is hidden, say), the shown window
+// that one belongs to; for a dialog without a parent (the program's own,
+// such as the overview), the program's main window.
+const QWidget *shownWindowOf(const QWidget *dialog)
+{
+    const QWidget *window = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    while (window && !window->isVisible())
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (window || dialog->parentWidget())
+        return window;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget *candidate : windows) {
+        if (candidate != dialog && candidate->isVisible() && qobject_cast<const QMainWindow *>(candidate))
+            return candidate;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -47,19 +68,23 @@ void Vexo_WindowFit::fit(QWidget *window)
     const QSize room(available.width() - frame.left() - frame.right(),
                      available.height() - frame.top() - frame.bottom());
     const QSize needed = window->minimumSizeHint().expandedTo(window->minimumSize());
-    const QSize size = window->size().boundedTo(room).expandedTo(needed);
+    QSize size = window->size().boundedTo(room).expandedTo(needed);
+    // Word-wrapped texts need their height at this width, which a window's
+    // layout does not give it by itself: given here, the dialog is placed
+    // with the size it keeps.
+    if (window->hasHeightForWidth())
+        size.setHeight(qMax(size.height(), window->heightForWidth(size.width())));
     if (size != window->size())
         window->resize(size);
 
-    // Where the program put it; otherwise over the middle of its parent, as
-    // a dialog opens (the dialog's own placing, which comes after this and
-    // knows nothing of frames, is then left out). Then on the screen, frame
-    // included.
+    // Where the program put it; otherwise centred on its window (the
+    // dialog's own placing, which comes before this and knows nothing of
+    // frames, is then left out). Then on the screen, frame included.
     const bool placed = window->testAttribute(Qt::WA_Moved);
     QRect place(window->pos(), size + QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
     if (!placed) {
-        const QWidget *over = window->parentWidget();
-        place.moveCenter(over ? QRect(over->mapToGlobal(QPoint(0, 0)), over->size()).center() : available.center());
+        const QWidget *over = shownWindowOf(window);
+        place.moveCenter(over ? over->frameGeometry().center() : available.center());
     }
     if (place.right() > available.right())
         place.moveRight(available.right());

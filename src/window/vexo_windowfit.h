@@ -3,9 +3,10 @@
 
 // Keeps the program's dialogs within the screen they open on (a laptop or
 // a small panel of 1024 x 600 pixels): a dialog larger than the screen's
-// free area is made smaller, down to no less than what its layout needs,
-// and placed over its parent window with all of its frame, title bar
-// included, on the screen. Done when a dialog is first shown; the user may
+// free area is made smaller, down to no less than what its layout needs;
+// it opens centred on the window it belongs to (the parent's window, or the
+// shown window that one is in), with all of its frame, title bar included,
+// on the screen. Done when a dialog is first shown; the user may
 // make it larger afterwards, and shown again it opens where it was.
 
 #include <QObject>

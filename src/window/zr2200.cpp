@@ -11,6 +11,7 @@
 #include <QTableWidgetItem>
 
 #include "base/messagehandler.h"
+#include "base/vexo_displaytext.h"
 #include "base/vexo_ui.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
@@ -35,6 +36,17 @@ QTableWidgetItem *cellOf(QTableWidget *table, int row)
     return item;
 }
 
+// Keeps each item's number as written and shows it in the user's format.
+void showChoicesInUserFormat(QComboBox *box)
+{
+    for (int i = 0; i < box->count(); ++i) {
+        const QString written = box->itemText(i);
+        const QString number = firstWord(written);
+        box->setItemData(i, number);
+        box->setItemText(i, Vexo_DisplayText::writtenNumber(number) + written.mid(written.indexOf(number) + number.size()));
+    }
+}
+
 } // namespace
 
 ZR2200::ZR2200(QWidget *parent)
@@ -53,6 +65,8 @@ ZR2200::ZR2200(QWidget *parent)
     ui.verticalLayout_perf1->addWidget(fullScaleLabel);
 
     externalUi.setupUi(ui.frame_customerInput);
+    showChoicesInUserFormat(externalUi.comboBox_supply);
+    showChoicesInUserFormat(externalUi.comboBox_temp);
     externalUi.comboBox_supply->setCurrentIndex(3);
     externalUi.comboBox_temp->setCurrentIndex(1);
     // The panel is the model's external settings.
@@ -104,8 +118,8 @@ void ZR2200::setupEstimatedPerformanceTable()
         logDebug(query.lastError().text());
     } else {
         while (query.next()) {
-            params.append(query.value(0).toString());
-            tooltips.append(query.value(1).toString());
+            params.append(Vexo_DisplayText::translated(Vexo_DisplayText::EstimateContext, query.value(0).toString()));
+            tooltips.append(Vexo_DisplayText::translated(Vexo_DisplayText::EstimateContext, query.value(1).toString()));
         }
     }
     params.append(tr("Current"));
@@ -451,7 +465,7 @@ void ZR2200::updateNoise()
     QTableWidget *table = ui.tableWidget_estimatedDevicePerformance;
     for (int row = 0; row < 6 && row < table->rowCount(); ++row) {
         if (QTableWidgetItem *item = table->item(row, 0))
-            item->setText(QStringLiteral("%1 %2").arg(QString::number(figures.at(row), 'g', 6), units.at(row)));
+            item->setText(QStringLiteral("%1 %2").arg(Vexo_DisplayText::number(figures.at(row)), units.at(row)));
     }
 }
 
@@ -476,7 +490,7 @@ void ZR2200::updateCurrent()
     double amperes = 0.0;
     const bool known = zr2200.supplyCurrent(amperes);
     if (cell)
-        cell->setText(known ? QStringLiteral("%1 uA").arg(QString::number(amperes * 1e6, 'g', 6)) : tr("N/A"));
+        cell->setText(known ? QStringLiteral("%1 uA").arg(Vexo_DisplayText::number(amperes * 1e6)) : tr("N/A"));
     zr2200.limitReferenceToSupply();
 }
 

@@ -201,17 +201,30 @@ private slots:
     }
 
     // The program's own options answer without a window (and without a
-    // display); a start without a display says why on the terminal.
+    // display); a start without a display says why, and how to run
+    // offscreen, in one line on the terminal; what neither the program nor
+    // the toolkit takes is refused with the usage.
     void commandLine_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("errors");
+        const QString offscreen = QStringLiteral("; to run without one: QT_QPA_PLATFORM=offscreen quorlin\n");
         QTest::newRow("version") << QStringList{"--version"} << 0 << "Quorlin " QUORLIN_VERSION "\n" << "";
         QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: quorlin [options]" << "";
         QTest::newRow("short help") << QStringList{"-h"} << 0 << "--version" << "";
-        QTest::newRow("no display") << QStringList{} << -1 << "" << "could not connect to display";
+        QTest::newRow("no display") << QStringList{} << 1 << ""
+                                    << QStringLiteral("quorlin: no display found (DISPLAY is not set)") + offscreen;
+        QTest::newRow("display out of reach") << QStringList{"-display", ":987"} << 1 << ""
+                                              << QStringLiteral("quorlin: no display found (cannot connect to display :987)") + offscreen;
+        QTest::newRow("X11 by name") << QStringList{"-platform", "xcb"} << 1 << "" << "quorlin: no display found";
+        QTest::newRow("unknown option") << QStringList{"-platform", "offscreen", "--bogus"} << 2 << ""
+                                        << "quorlin: unknown option --bogus\nUsage: quorlin [options]";
+        QTest::newRow("unknown short option") << QStringList{"-platform", "offscreen", "-x"} << 2 << ""
+                                              << "quorlin: unknown option -x\nUsage: quorlin [options]";
+        QTest::newRow("argument") << QStringList{"-platform", "offscreen", "config.xml"} << 2 << ""
+                                  << "quorlin: unexpected argument config.xml\nUsage: quorlin [options]";
     }
     void commandLine()
     {
@@ -229,6 +242,25 @@ private slots:
             QVERIFY2(!err.contains("quorlin: error") && !err.contains("quorlin: fatal"), err.constData());
         else
             QVERIFY2(QString::fromLocal8Bit(err).contains(errors), err.constData());
+        if (exitCode == 1) // that line alone
+            QVERIFY2(err.startsWith("quorlin: no display found") && err.count('\n') == 1, err.constData());
+    }
+
+    // The toolkit's own options still start the window: the platform
+    // (before QT_QPA_PLATFORM), the style, and the X11 options it leaves
+    // alone on another platform.
+    void toolkitOptionsStartTheWindow()
+    {
+        const QString home = QDir::homePath() + QStringLiteral("/toolkit");
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/.Quorlin")));
+        Vexo_Test::Program program;
+        program.arguments = QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-style"),
+                                        QStringLiteral("Fusion"),    QStringLiteral("-display"),  QStringLiteral(":987"),
+                                        QStringLiteral("-name"),     QStringLiteral("quorlin"),   QStringLiteral("-reverse")};
+        QVERIFY(program.start(home, {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                                     {QStringLiteral("DISPLAY"), QString()}}));
+        QVERIFY2(program.waitForAnswer(QStringLiteral("title"), QStringLiteral("ZR2200 v2.0.3.0")), qPrintable(program.last));
+        QVERIFY(program.finish());
     }
 };
 

@@ -6,22 +6,34 @@
 #include <QtTest>
 
 #include <QDomDocument>
+#include <QGraphicsSvgItem>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QProcess>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSqlTableModel>
+#include <QSvgRenderer>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTranslator>
+#include <QTreeWidget>
 #include <QXmlStreamReader>
 
+#include "base/vexo_displaytext.h"
 #include "window/zr2200.h"
+#include "diagram/vexo_graphicsregisteritem.h"
+#include "diagram/vexo_graphicsview.h"
+#include "measurement/vexo_plot.h"
 #include "measurement/vexo_qwtplotform.h"
 #include "registers/vexo_registermap.h"
 #include "registers/vexo_registerwidget.h"
 #include "sensors/vexo_custominputspinbox.h"
+#include "sensors/vexo_customsensordialog.h"
+#include "sensors/vexo_sensorcelldelegate.h"
 #include "openedwindow.h"
 #include "program.h"
 #include "testsupport.h"
@@ -113,6 +125,42 @@ QStringList statisticsOf(Window &w, int displayMode)
 QString sourceDir()
 {
     return QString::fromLocal8Bit(qgetenv("QUORLIN_SOURCE_DIR"));
+}
+
+// The texts of the device databases and pictures as the build collected
+// them for the translations: context and text of each.
+QList<QPair<QString, QString>> deviceTexts()
+{
+    QList<QPair<QString, QString>> texts;
+    const QString source = Vexo_Test::readFile(QString::fromLocal8Bit(qgetenv("QUORLIN_DEVICE_TEXTS")));
+    static const QRegularExpression entry(QStringLiteral("QT_TRANSLATE_NOOP\\(\"((?:[^\"\\\\]|\\\\.)*)\", \"((?:[^\"\\\\]|\\\\.)*)\"\\)"));
+    auto unescaped = [](QString text) {
+        text.replace(QLatin1String("\\n"), QLatin1String("\n")).replace(QLatin1String("\\t"), QLatin1String("\t"));
+        return text.replace(QLatin1String("\\\""), QLatin1String("\"")).replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    };
+    for (auto it = entry.globalMatch(source); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        texts.append({unescaped(match.captured(1)), unescaped(match.captured(2))});
+    }
+    return texts;
+}
+
+// The cells of a sensor table's column as the view shows them.
+QStringList shownColumn(QTableView *view, int column)
+{
+    QStringList cells;
+    for (int row = 0; view->model() && row < view->model()->rowCount(); ++row)
+        cells << Vexo_SensorCellDelegate::shownText(view->model()->index(row, column));
+    return cells;
+}
+
+QImage rendered(QSvgRenderer *renderer)
+{
+    QImage image(renderer->defaultSize(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderer->render(&painter);
+    return image;
 }
 
 // The translation file's problems: texts without a finished translation, and
@@ -299,6 +347,8 @@ private slots:
         QVERIFY(QCoreApplication::installTranslator(&german));
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         englishEstimates.replaceInStrings(QRegularExpression(QStringLiteral("^N/A$")), QStringLiteral("k. A."));
+        // The same figures, with the German decimal comma.
+        englishEstimates.replaceInStrings(QStringLiteral("."), QStringLiteral(","));
 
         Window w;
         Ui::MainWindow_Quorlin &ui = w.ui;
@@ -379,8 +429,9 @@ private slots:
         QVERIFY2(csv.startsWith(QStringLiteral("time_s,")) && csv.contains(QStringLiteral("\n# device: ZR2200\n")), qPrintable(csv));
     }
 
-    // Every translatable text of the sources, as lupdate finds it now, has a
-    // German translation with the same placeholders and accelerators.
+    // Every translatable text of the sources and of the device databases and
+    // pictures, as lupdate finds it now, has a German translation with the
+    // same placeholders and accelerators.
     void everyTextIsTranslated()
     {
         const QString shipped = sourceDir() + QStringLiteral("/translations/quorlin_de.ts");
@@ -405,11 +456,207 @@ private slots:
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(lupdate, {QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-no-obsolete"),
-                                sourceDir() + QStringLiteral("/src"), QStringLiteral("-ts"), fresh});
+                                sourceDir() + QStringLiteral("/src"), QString::fromLocal8Bit(qgetenv("QUORLIN_DEVICE_TEXTS")),
+                                QStringLiteral("-ts"), fresh});
         QVERIFY(process.waitForFinished(60000));
         QVERIFY2(process.exitCode() == 0, process.readAll().constData());
         problems = problemsOf(fresh, &messages);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    // Every text of the device databases and pictures that the program shows
+    // (as the build collected them) has its German translation in the
+    // compiled translation, under the contexts of the program's look-ups.
+    void everyDeviceTextIsGerman()
+    {
+        const QList<QPair<QString, QString>> texts = deviceTexts();
+        QVERIFY2(!texts.isEmpty(), qgetenv("QUORLIN_DEVICE_TEXTS").constData());
+        QSet<QString> contexts;
+        QStringList missing;
+        for (const auto &text : texts) {
+            contexts.insert(text.first);
+            if (german.translate(text.first.toUtf8().constData(), text.second.toUtf8().constData()).isEmpty())
+                missing << QStringLiteral("%1: \"%2\"").arg(text.first, text.second);
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no German for\n") + missing.join(QLatin1Char('\n'))));
+        const QSet<QString> expected{QLatin1String(Vexo_DisplayText::RegisterContext), QLatin1String(Vexo_DisplayText::DiagramContext),
+                                     QLatin1String(Vexo_DisplayText::SensorContext), QLatin1String(Vexo_DisplayText::EstimateContext),
+                                     QLatin1String(Vexo_DisplayText::HelpContext), QLatin1String(Vexo_DisplayText::TutorialContext)};
+        QCOMPARE(contexts, expected);
+    }
+
+    // What the window shows of the device database is German; the
+    // databases' English texts stay what the program looks things up by.
+    void databaseTextsAreGerman()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window w;
+        Ui::MainWindow_Quorlin &ui = w.ui;
+
+        // The register map: tabs, groups, descriptions and options.
+        Vexo_RegisterMap *map = w.registerMap;
+        QCOMPARE(map->tabText(0), QStringLiteral("Status"));
+        QCOMPARE(map->tabText(1), QStringLiteral("Konfiguration"));
+        QStringList groups;
+        for (QGroupBox *group : map->findChildren<QGroupBox *>())
+            groups << group->title();
+        QVERIFY2(groups.contains(QStringLiteral("TIA-Steuerung (0x10)")) && groups.contains(QStringLiteral("Sperre (0x01)")),
+                 qPrintable(groups.join(QStringLiteral(", "))));
+        QStringList tips;
+        for (QLabel *label : map->findChildren<QLabel *>())
+            tips << label->toolTip();
+        QVERIFY2(tips.contains(QStringLiteral("Rückkopplungswiderstand des Transimpedanzverstärkers")),
+                 qPrintable(tips.join(QStringLiteral(", "))));
+        Vexo_RegisterWidget *mode = w.field(QStringLiteral("OP_MODE"));
+        Vexo_RegisterWidget *gain = w.field(QStringLiteral("TIA_GAIN"));
+        QVERIFY(mode && gain);
+        QCOMPARE(mode->value(), 3);
+        QCOMPARE(mode->comboBox()->currentText(), QStringLiteral("011 : Amperometrische 3-Elektroden-Zelle"));
+        QCOMPARE(gain->comboBox()->itemText(1), QStringLiteral("001 : 2,75K"));
+        // What the device reads from the options is the database's.
+        QCOMPARE(mode->textForValue(3), QStringLiteral("3-lead amperometric cell"));
+        gain->setValue(1);
+        QCOMPARE(gain->value(), 1);
+        QCOMPARE(w.getFeedbackResistorValue(), 2750.0);
+
+        // The block diagram: the value texts, a block's dialog, the picture.
+        const QList<Vexo_GraphicsRegisterItem *> modeTexts =
+            ui.graphicsView->registerItems(QStringLiteral("OP_MODE"), Vexo_GraphicsRegisterItem::Text);
+        QVERIFY(!modeTexts.isEmpty());
+        QCOMPARE(modeTexts.first()->displayedText(), QStringLiteral("Amperometrische 3-Elektroden-Zelle"));
+        QStringList titles;
+        user.dialogHandler = [&titles](QDialog *dialog) {
+            titles << dialog->windowTitle();
+            return int(QDialog::Rejected);
+        };
+        const QList<Vexo_GraphicsRegisterItem *> zero =
+            ui.graphicsView->registerItems(QStringLiteral("INT_Z"), Vexo_GraphicsRegisterItem::Block);
+        QVERIFY(!zero.isEmpty());
+        w.resize(1400, 900);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ui.graphicsView->ensureVisible(zero.first());
+        QTest::mouseClick(ui.graphicsView->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          ui.graphicsView->mapFromScene(zero.first()->sceneBoundingRect().center()));
+        QCOMPARE(titles, QStringList{QStringLiteral("Nullpunkt")});
+        const QByteArray picture = Vexo_DisplayText::translatedPicture(QStringLiteral("images/zr2200.svg"));
+        QVERIFY(picture.contains("Regelverstärker") && !picture.contains("Control amplifier"));
+        QSvgRenderer german(picture);
+        QSvgRenderer english(QStringLiteral("images/zr2200.svg"));
+        QCOMPARE(rendered(w.backgroundItem->renderer()), rendered(&german));
+        QVERIFY(rendered(&german) != rendered(&english));
+
+        // The help bar, the estimates, the tutorials.
+        QCOMPARE(ui.tableWidget_helpBar->item(0, 0)->text(), QStringLiteral("1. Sensor wählen"));
+        ui.tableWidget_helpBar->setCurrentCell(2, 0);
+        QVERIFY2(ui.textBrowser_helpBar->toPlainText().startsWith(QStringLiteral("Klicken Sie auf den Verstärkungsblock")),
+                 qPrintable(ui.textBrowser_helpBar->toPlainText()));
+        QTableWidget *estimated = ui.tableWidget_estimatedDevicePerformance;
+        QCOMPARE(rowTitles(estimated).first(), QStringLiteral("Rauschdichte"));
+        QCOMPARE(estimated->verticalHeaderItem(0)->toolTip(), QStringLiteral("Spannungsrauschdichte der Verstärkerkette am Ausgang"));
+        QStringList videos;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *tree = widget->findChild<QTreeWidget *>(QStringLiteral("treeWidget")))
+                videos << tree->topLevelItem(0)->text(0) << tree->topLevelItem(0)->child(0)->text(0);
+        }
+        QCOMPARE(videos, (QStringList{QStringLiteral("Erste Schritte"), QStringLiteral("Erste Schritte")}));
+
+        // The sensor database: column titles and cells; the sensor is
+        // still found and selected by its English type and its part number.
+        QCOMPARE(w.sensorTypeModel->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Beschreibung"));
+        QCOMPARE(shownColumn(ui.tableView_sensorType, 1).value(1), QStringLiteral("Kohlenmonoxidzellen"));
+        QCOMPARE(shownColumn(ui.tableView_sensorType, 0).value(1), QStringLiteral("CO"));
+        click(ui.tableView_sensorType, QStringLiteral("CO"));
+        QSqlTableModel *co = w.sensorModels.value(QStringLiteral("CO"));
+        QVERIFY(co && ui.tableView_sensor->model() == co);
+        QCOMPARE(co->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Typenbezeichnung"));
+        QCOMPARE(co->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Empfindlichkeit\n(nA/ppm)"));
+        QCOMPARE(shownColumn(ui.tableView_sensor, 0).first(), QStringLiteral("BGW-C500"));
+        QCOMPARE(shownColumn(ui.tableView_sensor, 1).first(), QStringLiteral("nein"));
+        QCOMPARE(shownColumn(ui.tableView_sensor, 2).first(), QStringLiteral("Kohlenmonoxidzelle, 500 ppm"));
+        QCOMPARE(shownColumn(ui.tableView_sensor, 3).first(), QStringLiteral("55 bis 75"));
+        QCOMPARE(shownColumn(ui.tableView_sensor, 4).first(), QStringLiteral("-10 bis 10"));
+        QCOMPARE(shownColumn(ui.tableView_sensor, 8).first(), QStringLiteral("0,005"));
+        QCOMPARE(co->index(0, 2).data().toString(), QStringLiteral("Carbon monoxide cell, 500 ppm"));
+        choose(w, QStringLiteral("CO"), QStringLiteral("BGW-C500"));
+        QCOMPARE(w.activeSensorType(), QStringLiteral("CO"));
+
+        // The custom sensor form: fields and choices shown in German, the
+        // values it gives written as the database writes them.
+        Vexo_CustomSensorDialog form;
+        form.setupFields(QStringLiteral("Oxygen"));
+        QStringList labels;
+        for (QLabel *label : form.findChildren<QLabel *>())
+            labels << label->text();
+        QVERIFY2(labels.contains(QStringLiteral("Typenbezeichnung*")) && labels.contains(QStringLiteral("Nennbereich*")),
+                 qPrintable(labels.join(QStringLiteral(", "))));
+        auto *range = qobject_cast<QComboBox *>(form.fields().value(QStringLiteral("Nominal_Range*")));
+        QVERIFY(range);
+        QCOMPARE(range->itemText(1), QStringLiteral("0 bis 30%"));
+        form.setFieldValue(QStringLiteral("Nominal_Range"), QStringLiteral("0 to 100%"));
+        QCOMPARE(range->currentText(), QStringLiteral("0 bis 100%"));
+        QCOMPARE(form.fieldValue(QStringLiteral("Nominal_Range")), QStringLiteral("0 to 100%"));
+    }
+
+    // Numbers on the screen have the user's decimal separator, as the
+    // panel's own inputs do: the supply and temperature choices, the
+    // estimates, the statistics, the plot's axes and read-out. Files keep
+    // the dot.
+    void numbersInTheUsersFormat()
+    {
+        Vexo_Test::ScriptedUi user;
+        Window w;
+        Ui::MainWindow_Quorlin &ui = w.ui;
+        auto *supply = w.findChild<QComboBox *>(QStringLiteral("comboBox_supply"));
+        auto *temperature = w.findChild<QComboBox *>(QStringLiteral("comboBox_temp"));
+        QVERIFY(supply && temperature);
+        QStringList supplies;
+        for (int i = 0; i < supply->count(); ++i)
+            supplies << supply->itemText(i);
+        QCOMPARE(supplies, (QStringList{QStringLiteral("3,0 V"), QStringLiteral("3,3 V"), QStringLiteral("4,1 V"),
+                                        QStringLiteral("5,0 V")}));
+        QCOMPARE(temperature->itemText(2), QStringLiteral("-40 °C"));
+        supply->setCurrentIndex(0);
+        QCOMPARE(w.findChild<Vexo_CustomInputSpinBox *>(QStringLiteral("doubleSpinBox_vref"))->maximum(), 3.0);
+
+        choose(w, QStringLiteral("CO"), QStringLiteral("BGW-C500"));
+        const QStringList estimates = column(ui.tableWidget_estimatedDevicePerformance);
+        QVERIFY2(estimates.join(QString()).contains(QLatin1Char(',')) && !estimates.join(QString()).contains(QLatin1Char('.')),
+                 qPrintable(estimates.join(QStringLiteral(" | "))));
+        QCOMPARE(estimates.constLast(), QStringLiteral("9,73 uA"));
+        // Beside the German row titles, shown whole: the panel makes room.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ui.tabWidget_left->setCurrentWidget(ui.tab_performance);
+        QTest::qWait(50);
+        QTableWidget *table = ui.tableWidget_estimatedDevicePerformance;
+        const int needed = static_cast<QAbstractItemView *>(table)->sizeHintForColumn(0);
+        QVERIFY2(needed <= table->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(needed).arg(table->viewport()->width())));
+
+        w.sampleTimes = {0.0, 0.5, 1.0};
+        w.displayValues.clear();
+        for (int n = 0; n < ui.comboBox_display->count(); ++n)
+            w.displayValues.insert(n, {1.5, 2.5, 3.5});
+        ui.comboBox_display->setCurrentIndex(0);
+        w.updateStatistics(false);
+        QCOMPARE(column(ui.tableWidget_measuredSystemPerformance),
+                 (QStringList{QStringLiteral("2,5 mV"), QStringLiteral("2 mVpp"), QStringLiteral("1 mV rms")}));
+
+        auto *plot = static_cast<Vexo_Plot *>(ui.frame_plot->plot());
+        for (int axis : {int(QwtPlot::yLeft), int(QwtPlot::xBottom)}) {
+            QCOMPARE(plot->scaleDraw(axis)->label(524.8).text(), QStringLiteral("524,8"));
+            QCOMPARE(plot->scaleDraw(axis)->label(12000).text(), QStringLiteral("12000"));
+        }
+        QCOMPARE(Vexo_TimeScaleDraw::clockText(3725.5, 1), QStringLiteral("1:02:05,5"));
+        ui.frame_plot->setLeftAxisTitle(QStringLiteral("Ausgangsspannung (mV)"));
+        QCOMPARE(ui.frame_plot->trackerText(QPointF(2.5, 524.75)).section(QStringLiteral(", "), 1),
+                 QStringLiteral("524,75 mV"));
+
+        // The configuration file keeps the choices as written.
+        const QMap<QString, QString> config = savedConfiguration(w, user, QStringLiteral("numbers.xml"));
+        QCOMPARE(config.value(QStringLiteral("supply")), QStringLiteral("3.0"));
+        QCOMPARE(config.value(QStringLiteral("ic_temp")), QStringLiteral("25"));
     }
 
     // The real program takes its language from the environment.

@@ -3,6 +3,8 @@
 // simulated chip sees it.
 
 #include <QtTest>
+#include <QLabel>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <cmath>
 #include <memory>
@@ -74,6 +76,7 @@ private slots:
     void sensorCheckRaisesAndRestoresBias();
     void sensorCheckAtHighestBias();
     void runGoesThroughTheSharedLoop();
+    void progressTextShownWhole();
     void rangeMapRebuiltAtRunStart();
 };
 
@@ -253,6 +256,43 @@ void tst_ZR2200Run::sensorCheckAtHighestBias()
 
 // The fixed range typed after the sensor was chosen is converted into every
 // quantity when the run starts, with the board's VRef_EXT of 2.5 V.
+// The progress of a limited run, up to the longest the panel takes, is read
+// whole: the bar draws no text over itself, the text stands below it with
+// room for all of it.
+void tst_ZR2200Run::progressTextShownWhole()
+{
+    sim.setOption("SAMPLE_RATE", QStringLiteral("0"));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(bringUp(*window));
+    selectCO();
+    window->ui.tabWidget_centralWidget->setCurrentWidget(window->ui.tab_measurement);
+    QProgressBar *bar = window->ui.progressBar_run;
+    auto *label = window->findChild<QLabel *>(QStringLiteral("label_runProgress"));
+    QVERIFY(label);
+    QVERIFY(!bar->isTextVisible());
+    QStringList shown;
+    QStringList cut;
+    QObject watcher;
+    connect(bar, &QProgressBar::valueChanged, &watcher, [&]() {
+        QTimer::singleShot(0, &watcher, [&]() {
+            if (!bar->isVisible())
+                return;
+            const QString text = label->text();
+            shown << text;
+            const QRect below(label->mapTo(window.get(), QPoint(0, 0)), label->size());
+            const QRect bars(bar->mapTo(window.get(), QPoint(0, 0)), bar->size());
+            if (!label->isVisible() || label->contentsRect().width() < label->fontMetrics().horizontalAdvance(text)
+                || below.intersects(bars) || text != bar->text())
+                cut << text;
+        });
+    });
+    const int longest = int(window->ui.doubleSpinBox_sampleLimit->maximum());
+    run(longest);
+    QVERIFY(!shown.isEmpty());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+}
+
 void tst_ZR2200Run::rangeMapRebuiltAtRunStart()
 {
     sim.setOption("SAMPLE_RATE", QStringLiteral("0"));

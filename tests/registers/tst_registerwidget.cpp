@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QScopedPointer>
+#include <QStyleOptionComboBox>
 
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "registers/vexo_registercombobox.h"
@@ -426,6 +427,41 @@ private slots:
         field->setValue(3);
         QCOMPARE(field->value(), 1);
         QCOMPARE(changed.count(), 0);
+    }
+
+    // The editor has room for the whole of its widest option, also where a
+    // text's ink is narrower than drawing it takes.
+    void optionShownWhole_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::newRow("English") << "0 : Unlocked (0x10 and 0x11 writable)\n1 : Locked (0x10 and 0x11 read-only)";
+        QTest::newRow("German") << "0 : Entsperrt (0x10 und 0x11 beschreibbar)\n1 : Gesperrt (0x10 und 0x11 nur lesbar)";
+        QTest::newRow("one letter") << "0 : f\n1 : j";
+    }
+    void optionShownWhole()
+    {
+        QFETCH(QString, options);
+        Vexo_RegisterWidget field(options);
+        Vexo_RegisterComboBox *combo = field.comboBox();
+        QWidget window;
+        // A desktop's usual font, in which the toolkit's own measure of the
+        // German label falls short.
+        window.setFont(QFont(QStringLiteral("Sans Serif"), 9));
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(combo);
+        layout->addStretch();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int i = 0; i < combo->count(); ++i) {
+            combo->setCurrentIndex(i);
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.currentText = combo->currentText();
+            const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+            QVERIFY2(room.width() >= combo->fontMetrics().horizontalAdvance(combo->currentText()),
+                     qPrintable(QStringLiteral("%1: %2 for %3").arg(combo->currentText()).arg(room.width())
+                                    .arg(combo->fontMetrics().horizontalAdvance(combo->currentText()))));
+        }
     }
 
     void optionLineParts_data()

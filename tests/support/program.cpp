@@ -34,9 +34,9 @@ bool Program::start(const QString &home, const QMap<QString, QString> &environme
     const QString executable = QString::fromLocal8Bit(qgetenv("QUORLIN_EXECUTABLE"));
     const QStringList through = wrapper.isEmpty() ? launcher : wrapper;
     if (through.isEmpty())
-        process.start(executable, QStringList());
+        process.start(executable, arguments);
     else
-        process.start(through.first(), through.mid(1) + QStringList{executable});
+        process.start(through.first(), through.mid(1) + QStringList{executable} + arguments);
     if (!process.waitForStarted(10000))
         return false;
     QElapsedTimer timer;

@@ -24,15 +24,18 @@ public:
     ~Program() { stop(); }
 
     // Starts the program with home as its HOME, offscreen, with the
-    // environment changes (see environmentWith), and connects to its socket.
-    // Its error output goes to the test's (or into errors() with
-    // captureErrors); its standard output is dropped. With a wrapper (or,
-    // when none is given, the launcher) the program is started by it: its
-    // command and arguments, the program's path last (unshare, prlimit, a
-    // shell such as sh -c 'trap "" HUP; exec "$0"').
+    // environment changes (see environmentWith) and the arguments below,
+    // and connects to its socket. Its error output goes to the test's (or
+    // into errors() with captureErrors); its standard output is dropped.
+    // With a wrapper (or, when none is given, the launcher) the program is
+    // started by it: its command and arguments, then the program's path and
+    // its arguments (unshare, prlimit, a shell such as
+    // sh -c 'trap "" HUP; exec "$0"').
     bool start(const QString &home, const QMap<QString, QString> &environment = {}, const QStringList &wrapper = {});
 
     QStringList launcher;
+    // The program's own arguments.
+    QStringList arguments;
     bool captureErrors = false;
     // The error output so far, with captureErrors.
     QByteArray errors();

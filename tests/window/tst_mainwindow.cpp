@@ -79,8 +79,8 @@ private slots:
                                                            "menu_Help"}));
         QCOMPARE(actionNames(child<QMenu>(&window, "menu_Edit")->actions()), QStringList({"action_undo", "action_redo"}));
         QCOMPARE(actionNames(child<QMenu>(&window, "menu_File")->actions()),
-                 QStringList({"action_loadConfig", "action_saveConfig", "|", "action_quit", "|", "action_saveConfigAs",
-                              "menu_recentConfigurations", "|", "action_runs"}));
+                 QStringList({"action_loadConfig", "action_saveConfig", "action_saveConfigAs", "menu_recentConfigurations",
+                              "|", "action_runs", "|", "action_quit"}));
         QCOMPARE(actionNames(child<QMenu>(&window, "menu_RegisterMap")->actions()),
                  QStringList({"action_saveRegister", "action_readAllRegisters", "action_writeAllRegisters", "|",
                               "action_showRegisterMap"}));

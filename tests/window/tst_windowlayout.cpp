@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -421,6 +423,75 @@ private slots:
         placed.move(40, 50);
         placed.show();
         QCOMPARE(placed.pos(), QPoint(40, 50));
+    }
+
+    // Every dialog opens centred on its window, wherever the window is: one
+    // of the register map in the hidden register dock (the register export's
+    // file dialog, a message box), File > Runs..., the overview the window
+    // shows without being its parent, the custom sensor form.
+    void dialogsOpenCentredOnTheirWindow()
+    {
+        Vexo_Test::ScriptedUi user;
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        ZR2200 window;
+        window.setGeometry(QRect(available.topLeft() + QPoint(20, 40), available.size() * 3 / 4));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.frameGeometry().center() != available.center());
+        QStringList offCentre;
+        auto check = [&](QWidget *dialog, const QString &name) {
+            if (!dialog || !dialog->isVisible()) {
+                offCentre << name + QStringLiteral(" not shown");
+                return;
+            }
+            // Centred, then moved onto the screen as far as it is larger; the
+            // frame's size is only guessed before a window manager gives it.
+            QRect centred(QPoint(), dialog->frameGeometry().size());
+            centred.moveCenter(window.frameGeometry().center());
+            centred.moveTopLeft(QPoint(qBound(available.left(), centred.left(), available.right() - centred.width() + 1),
+                                       qBound(available.top(), centred.top(), available.bottom() - centred.height() + 1)));
+            const QPoint away = dialog->frameGeometry().center() - centred.center();
+            if (std::abs(away.x()) > 20 || std::abs(away.y()) > 20)
+                offCentre << QStringLiteral("%1: %2 px across, %3 px down of the middle (at %4,%5)")
+                                 .arg(name).arg(away.x()).arg(away.y())
+                                 .arg(dialog->frameGeometry().x()).arg(dialog->frameGeometry().y());
+        };
+
+        auto *map = window.findChild<Vexo_RegisterMap *>();
+        QVERIFY(map && !map->isVisible());
+        window.findChild<QAction *>(QStringLiteral("action_saveRegister"))->trigger();
+        QCOMPARE(user.fileRequests.size(), 1);
+        QFileDialog files(user.fileRequests.first().parent, user.fileRequests.first().caption);
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        files.resize(400, 300);
+        files.show();
+        check(&files, QStringLiteral("the register export"));
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), QStringLiteral("text"), QMessageBox::Ok, map);
+        box.show();
+        check(&box, QStringLiteral("a box of the register map"));
+
+        window.findChild<QAction *>(QStringLiteral("action_runs"))->trigger();
+        check(window.findChild<QDialog *>(QStringLiteral("Dialog_Runs")), QStringLiteral("the runs"));
+        window.findChild<QAction *>(QStringLiteral("action_welcomeWizard"))->trigger();
+        QDialog *tour = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == QLatin1String("Dialog_FeatureTour"))
+                tour = qobject_cast<QDialog *>(widget);
+        }
+        check(tour, QStringLiteral("the overview"));
+        if (tour)
+            tour->reject();
+        user.dialogHandler = [&](QDialog *dialog) {
+            dialog->show();
+            check(dialog, dialog->windowTitle());
+            dialog->hide();
+            return int(QDialog::Rejected);
+        };
+        auto *types = child<QTableView>(window, "tableView_sensorType");
+        types->setCurrentIndex(types->model()->index(1, 0));
+        window.updateSensorModel(types->model()->index(1, 0));
+        child<QPushButton>(window, "pushButton_newSensor")->click();
+        QVERIFY2(offCentre.isEmpty(), qPrintable(offCentre.join(QLatin1Char('\n'))));
     }
 
     // The register dock, floated by the user, opens wide enough for the
