@@ -1,0 +1,51 @@
+#ifndef VEXO_CLICOMMANDS_H
+#define VEXO_CLICOMMANDS_H
+
+// The commands of quorlin-cli, one table: each command's name, arguments,
+// options and help, whether it needs the board and whether it changes the
+// set-up (and so writes the --config file back), and what it does.
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Vexo_CliSession;
+class Vexo_CliSignals;
+
+namespace Vexo_CliCommands {
+
+struct Context {
+    Vexo_CliSession &session;
+    const QCommandLineParser &options;
+    QStringList arguments; // the positional ones, file names made absolute where the command takes them
+    Vexo_CliSignals &interrupts;
+};
+
+struct Command {
+    QString name;
+    QString synopsis;    // the arguments after the name
+    QString summary;     // one line for the command list
+    QString description; // the paragraphs of its --help
+    QList<QCommandLineOption> options;
+    int minArguments = 0;
+    int maxArguments = 0; // -1: any number
+    bool changesSetUp = false;
+    std::function<int(Context &)> run;
+};
+
+const QList<Command> &commands();
+const Command *find(const QString &name);
+
+// The help of the program and of one command.
+QString programHelp();
+QString commandHelp(const Command &command);
+// The options every command takes (they come before the command).
+QString globalOptionsHelp();
+QString exitCodesHelp();
+
+} // namespace Vexo_CliCommands
+
+#endif

@@ -1,0 +1,230 @@
+#include "cli/vexo_clirun.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QMutexLocker>
+#include <QTextStream>
+#include <QTimer>
+
+#include "base/vexo_savefile.h"
+#include "board/vexo_hardware.h"
+#include "cli/vexo_cli.h"
+#include "cli/vexo_clisession.h"
+#include "cli/vexo_clisignals.h"
+#include "measurement/vexo_seriesview.h"
+#include "persistence/vexo_runexport.h"
+#include "registers/vexo_registermap.h"
+
+using namespace Vexo_Cli;
+
+namespace Vexo_CliRun {
+
+namespace {
+
+QString timeText(qint64 seconds)
+{
+    if (seconds < 60)
+        return QStringLiteral("%1 s").arg(seconds);
+    if (seconds < 3600)
+        return QStringLiteral("%1 min %2 s").arg(seconds / 60).arg(seconds % 60);
+    return QStringLiteral("%1 h %2 min").arg(seconds / 3600).arg(seconds % 3600 / 60);
+}
+
+QString progressText(const Request &request, const Vexo_Measurement &run)
+{
+    const Vexo_RunParameters &p = run.parameters();
+    const QString who = request.label.isEmpty() ? QStringLiteral("Measuring") : QStringLiteral("Measuring ") + request.label;
+    if (!(p.samplingFrequency > 0.0))
+        return who;
+    const qint64 read = run.samplesRead();
+    if (p.continuous)
+        return QStringLiteral("%1: %2, %3 samples (Ctrl+C ends the run)")
+            .arg(who, timeText(qint64(read / p.samplingFrequency)))
+            .arg(read);
+    const qint64 done = qMin(read, p.totalSamples);
+    const qint64 left = qint64((p.totalSamples - done) / p.samplingFrequency + 0.999);
+    return QStringLiteral("%1: %2 of %3 samples, %4 left").arg(who).arg(done).arg(p.totalSamples).arg(timeText(left));
+}
+
+} // namespace
+
+QStringList quantityNames()
+{
+    return {QStringLiteral("voltage"), QStringLiteral("code"), QStringLiteral("concentration"),
+            QStringLiteral("current"), QStringLiteral("temperature")};
+}
+
+int displayMode(Vexo_CliSession &session, const QString &name)
+{
+    Vexo_ZR2200Model &model = session.device();
+    const QString quantity = name.trimmed().toLower();
+    const int mode = model.operationMode();
+    const bool sensorMode = mode == 3 && model.sensors().hasActiveSensor();
+    if (quantity == QLatin1String("voltage"))
+        return 0;
+    if (quantity == QLatin1String("code"))
+        return 1;
+    if (quantity == QLatin1String("concentration") || quantity == QLatin1String("current")) {
+        if (!sensorMode)
+            fail(RefusedValue, QStringLiteral("--quantity %1: measured only with a sensor (quorlin-cli sensor TYPE PART) "
+                                              "in OP_MODE 3; %2, OP_MODE is %3")
+                                   .arg(quantity,
+                                        model.sensors().hasActiveSensor() ? QStringLiteral("a sensor is active")
+                                                                          : QStringLiteral("no sensor is active"))
+                                   .arg(mode));
+        return quantity == QLatin1String("concentration") ? 2 : 3;
+    }
+    if (quantity == QLatin1String("temperature")) {
+        if (mode != 6 && mode != 7)
+            fail(RefusedValue, QStringLiteral("--quantity temperature: measured only in OP_MODE 6 or 7; OP_MODE is %1")
+                                   .arg(mode));
+        return 2;
+    }
+    fail(RefusedValue, QStringLiteral("--quantity %1: unknown (quantities: %2)")
+                           .arg(name, quantityNames().join(QStringLiteral(", "))));
+}
+
+Result measure(Vexo_CliSession &session, const Request &request, Vexo_CliSignals &interrupts)
+{
+    Vexo_ZR2200Model &model = session.device();
+    // The chip measures in the set-up the model holds, as when Run is pressed.
+    session.writeChanges();
+
+    ZR2200Calc::Conversion c = model.conversion(request.filter);
+    c.fs = model.samplingFrequency();
+    if (!ZR2200Calc::convertible(c))
+        fail(RefusedValue, QStringLiteral("nothing to measure: the sensor sensitivity or the gain is zero in OP_MODE 3 "
+                                          "(pick a sensor with quorlin-cli sensor TYPE PART, and a TIA_GAIN other than 0)"));
+    const QStringList quantities = model.displayQuantities();
+    if (request.displayMode >= quantities.size())
+        fail(RefusedValue, QStringLiteral("the set-up does not measure display quantity %1").arg(request.displayMode));
+
+    Vexo_RunParameters parameters = Vexo_RunParameters::secondBlocks(c.fs, request.continuous, request.seconds);
+    if (request.samples > 0 && parameters.blockSize > 0) {
+        parameters.totalSamples = request.samples;
+        parameters.blockLimit = int((request.samples + parameters.blockSize - 1) / parameters.blockSize);
+    }
+
+    Result result;
+    result.displayMode = request.displayMode;
+    result.quantity = quantities.at(request.displayMode);
+    Vexo_RunRecord &record = result.record;
+    record.started = QDateTime::currentDateTimeUtc();
+    record.device = model.deviceName;
+    record.board = session.board().boardNameList().value(0);
+    record.dut = session.board().dutNameText();
+    record.sensorType = model.sensors().currentSensorType;
+    record.partNumber = model.sensors().currentPartNumber;
+    record.externalSettings = model.externalSettingValues();
+    const QMap<EbWord, int> registers = model.registerValues();
+    for (auto it = registers.constBegin(); it != registers.constEnd(); ++it)
+        record.registers.insert(int(it.key()), it.value());
+    record.displayModes = quantities;
+    record.displayMode = request.displayMode;
+    record.conversion = c;
+    record.biasVolts = model.biasVoltage();
+    record.simulatedBoard = isSimulatedBoardLibrary();
+    result.metadata = Vexo_RunExport::metadata(record, qMax(2, model.registerMap->getRegisterWidth() / 4));
+    result.metadata.samplingFrequency = parameters.samplingFrequency;
+
+    Vexo_Measurement &run = model.run();
+    if (request.record) {
+        Vexo_RunStore &store = session.runStore();
+        store.beginRun(record);
+        run.setRunStore(&store);
+    } else {
+        run.setRunStore(nullptr);
+    }
+
+    QVector<Vexo_Series *> series(quantities.size(), nullptr);
+    series[request.displayMode] = &result.values[request.displayMode];
+    bool ended = false;
+    QEventLoop loop;
+    QTimer progress;
+    const bool showProgress = errorIsTerminal();
+    QList<QMetaObject::Connection> connections;
+    connections << QObject::connect(&run, &Vexo_Measurement::blockTaken, [&](qint64 first, qint64 count) {
+        // The block's raw words, and those the filter looks back on, copied
+        // under the lock as the window does.
+        const qint64 from = c.filter ? qMax<qint64>(first - (ZR2200Calc::FilterLength - 1), 0) : first;
+        QVector<int> raw;
+        {
+            Vexo_CaptureThread &thread = run.captureThread();
+            QMutexLocker lock(&thread.bufferLock);
+            const qint64 end = qMin<qint64>(first + count, thread.samples.size());
+            if (end > from)
+                raw = thread.samples.mid(int(from), int(end - from));
+        }
+        ZR2200Calc::convertSamples(c, raw, from, first, count, result.times, series);
+    });
+    connections << QObject::connect(&run, &Vexo_Measurement::finished,
+                                    [&](Vexo_Measurement::End how, const QString &reason, qint64 kept) {
+                                        result.how = how;
+                                        result.kept = kept;
+                                        result.endText = Vexo_Measurement::endText(how, reason, kept);
+                                        ended = true;
+                                        loop.quit();
+                                    });
+    connections << QObject::connect(&interrupts, &Vexo_CliSignals::interrupted, [&](int number) {
+        result.signalNumber = number;
+        run.stop();
+    });
+    if (showProgress) {
+        QObject::connect(&progress, &QTimer::timeout, [&]() { Vexo_Cli::progress(progressText(request, run)); });
+        progress.start(250);
+    }
+    const Vexo_ZR2200Model::RunHooks hooks = model.sensorCheck(request.sensorCheck, parameters.blockSize);
+    if (!run.start(parameters, hooks.gate, hooks.beforeEnd))
+        fail(BoardFault, QStringLiteral("a run is in progress already"));
+    if (interrupts.received()) {
+        result.signalNumber = interrupts.received();
+        run.stop();
+    }
+    if (!ended)
+        loop.exec();
+    for (const QMetaObject::Connection &connection : std::as_const(connections))
+        QObject::disconnect(connection);
+    progress.stop();
+    if (showProgress)
+        Vexo_Cli::progress(QString());
+    run.setRunStore(nullptr);
+
+    const Vexo_Series &values = result.values[request.displayMode];
+    const int n = qMin(values.size(), result.times.size());
+    if (n >= 2) {
+        result.hasFigures = true;
+        result.figures = Vexo_Statistics::compute(values, 0, n);
+    }
+    return result;
+}
+
+void writeCsv(const Result &result, const QString &fileName)
+{
+    Vexo_SeriesView points(&result.times, &result.values, result.displayMode);
+    Vexo_ExportRun exported;
+    exported.metadata = result.metadata;
+    exported.quantity = result.quantity;
+    exported.points = &points;
+    if (fileName == QLatin1String("-")) {
+        QFile output;
+        if (!output.open(stdout, QIODevice::WriteOnly))
+            fail(FileError, QStringLiteral("standard output cannot be written"));
+        QTextStream text(&output);
+        text.setCodec("UTF-8");
+        Vexo_Export::writeCsv(text, {exported});
+        text.flush();
+        if (text.status() != QTextStream::Ok || !output.flush())
+            fail(FileError, QStringLiteral("standard output cannot be written"));
+        return;
+    }
+    Vexo_SaveFile file(fileName);
+    QString error;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text))
+        Vexo_Export::writeCsv(file.text(), {exported}, [&file]() { file.lineDone(); });
+    if (!file.commit(error))
+        fail(FileError, QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(fileName), error));
+}
+
+} // namespace Vexo_CliRun
