@@ -2203,6 +2203,29 @@ Seine Messläufe lassen sich unter Datei ▸ Messläufe… ansehen, neue Messlä
     </message>
 </context>
 <context>
+    <name>Vexo_RegisterWidget</name>
+    <message>
+        <source>no value given</source>
+        <translation>kein Wert angegeben</translation>
+    </message>
+    <message>
+        <source>%1 is neither a number nor one of its values (%2)</source>
+        <translation>%1 ist weder eine Zahl noch einer seiner Werte (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is not one of its values (%2)</source>
+        <translation>%1 ist keiner seiner Werte (%2)</translation>
+    </message>
+    <message>
+        <source>0 to %1</source>
+        <translation>0 bis %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>Vexo_RunStore</name>
     <message>
         <source>The folder %1 cannot be created.</source>

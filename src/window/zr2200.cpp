@@ -382,19 +382,7 @@ void ZR2200::convertSamples(qint64 first, qint64 count)
             series[n] = &it.value();
     }
 
-    // The block's raw words (and the ones the filter looks back on) are
-    // copied under the lock; the capture thread is not held up while they
-    // are converted.
-    const qint64 from = c.filter ? qMax<qint64>(first - (FilterLength - 1), 0) : first;
-    QVector<int> raw;
-    {
-        QMutexLocker lock(&captureThread.bufferLock);
-        const QVector<int> &samples = captureThread.samples;
-        const qint64 end = qMin<qint64>(first + count, samples.size());
-        if (end > from)
-            raw = samples.mid(int(from), int(end - from));
-    }
-    ZR2200Calc::convertSamples(c, raw, from, first, count, sampleTimes, series);
+    Vexo_ZR2200Model::convertBlock(c, captureThread, first, count, sampleTimes, series);
     showCurrentSeries();
 }
 
