@@ -2,12 +2,14 @@
 // the program's own options, the command and its options, the session.
 #include <QApplication>
 
+#include "base/messagehandler.h"
+#include "base/vexo_signalwatch.h"
 #include "base/vexo_ui.h"
 #include "base/vexo_userfolder.h"
 #include "cli/vexo_cli.h"
 #include "cli/vexo_clicommands.h"
 #include "cli/vexo_clisession.h"
-#include "cli/vexo_clisignals.h"
+#include "base/vexo_signalwatch.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -41,6 +43,23 @@ QString workingFolder(const QString &device)
         return own;
     return QDir::cleanPath(own + QStringLiteral("/" QUORLIN_SHARE_FROM_LIB));
 }
+
+// The boxes the core would show: their text on standard error, the default
+// answer given.
+class BoxesOnStandardError : public Vexo_Ui::Responder
+{
+public:
+    BoxesOnStandardError() { Vexo_Ui::setResponder(this); }
+    ~BoxesOnStandardError() override { Vexo_Ui::setResponder(nullptr); }
+    QMessageBox::StandardButton message(const Vexo_Ui::Message &message) override
+    {
+        err(QStringLiteral("quorlin-cli: %1: %2\n").arg(message.title, message.text.simplified()));
+        return Vexo_Ui::defaultAnswer(message);
+    }
+    QString fileName(const Vexo_Ui::FileRequest &, QString *) override { return QString(); }
+    bool openUrl(const QUrl &) override { return false; }
+    int exec(QDialog *) override { return 0; }
+};
 
 // The whole command line after the program's name; returns the exit code.
 int run(const QStringList &arguments)
@@ -127,12 +146,12 @@ int run(const QStringList &arguments)
     if (name == QLatin1String("load") || name == QLatin1String("save"))
         positional[0] = userPath(positional.at(0));
 
-    Vexo_CliSignals interrupts;
+    Vexo_SignalWatch interrupts;
     options.workingFolder = workingFolder(options.device);
     Vexo_CliSession session(options);
     session.open(command->changesSetUp);
-    if (interrupts.received())
-        return Interrupted + interrupts.received();
+    if (interrupts.receivedSignal())
+        return Interrupted + interrupts.receivedSignal();
     Vexo_CliCommands::Context context{session, parser, positional, interrupts};
     return command->run(context);
 }
@@ -143,7 +162,12 @@ int run(const QStringList &arguments)
 int main(int argc, char *argv[])
 {
     Vexo_UserFolder::keepFileNameBytes();
-    qInstallMessageHandler(Vexo_Cli::messageHandler);
+    // The log is the program's own, ~/.Quorlin/quorlin-cli.log (the window
+    // keeps its Quorlin.log); warnings and errors go to standard error too.
+    // A failure is said once, by the command, not by the log as well.
+    setLogProgram(QStringLiteral("quorlin-cli"), QStringLiteral("quorlin-cli.log"));
+    setTerminalMessages(TerminalMessages::None);
+    qInstallMessageHandler(messageHandler);
     // The register map's field editors are widgets, made and never shown:
     // the program needs no display, whatever the environment says.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -154,7 +178,7 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     // Nobody answers boxes: their texts go to standard error.
-    Vexo_Ui::setUnattended(true);
+    BoxesOnStandardError boxes;
     try {
         return run(arguments);
     } catch (const Vexo_Cli::Failure &failure) {

@@ -53,9 +53,6 @@ QString number(double value);
 // Where the program was started: the folder userPath() resolves against.
 void setStartFolder(const QString &folder);
 
-// The log handler: every message into ~/.Quorlin/quorlin-cli.log (the
-// window keeps its own log), warnings and errors on standard error too.
-void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message);
 
 } // namespace Vexo_Cli
 

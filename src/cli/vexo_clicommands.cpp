@@ -12,7 +12,7 @@
 #include "cli/vexo_clifields.h"
 #include "cli/vexo_clirun.h"
 #include "cli/vexo_clisession.h"
-#include "cli/vexo_clisignals.h"
+#include "base/vexo_signalwatch.h"
 #include "persistence/vexo_configfile.h"
 #include "persistence/vexo_runexport.h"
 #include "persistence/vexo_runstore.h"
@@ -300,7 +300,7 @@ int measure(Context &c)
     runLength(c, request, true);
     request.sensorCheck = c.options.isSet(sensorCheckOption);
     request.displayMode = Vexo_CliRun::displayMode(c.session, c.options.value(quantityOption));
-    const QString csv = csvTarget(c.options);
+    request.csvFile = csvTarget(c.options);
     const Vexo_CliRun::Result result = Vexo_CliRun::measure(c.session, request, c.interrupts);
 
     QStringList lines{result.endText, QStringLiteral("quantity: %1").arg(result.quantity.trimmed())};
@@ -312,14 +312,15 @@ int measure(Context &c)
               << QStringLiteral("rms noise%1: %2").arg(suffix, number(result.figures.rmsNoise));
     }
     const QString summary = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-    if (csv == QLatin1String("-"))
+    // The CSV may be on standard output; the summary then goes beside it.
+    if (request.csvFile == QLatin1String("-"))
         err(summary);
     else
         out(summary);
-    if (!csv.isEmpty())
-        Vexo_CliRun::writeCsv(result, csv);
     if (request.record)
         c.session.runStore().flush();
+    if (!result.csvFailure.isEmpty())
+        fail(FileError, result.csvFailure);
     const int code = endCode(result);
     if (code == BoardFault)
         fail(BoardFault, result.endText);
@@ -365,13 +366,13 @@ QList<int> sweepValues(Vexo_RegisterMap *map, const Vexo_CliFields::Target &targ
 }
 
 // Waits the settling time, or until a signal comes.
-void settle(double seconds, Vexo_CliSignals &interrupts)
+void settle(double seconds, Vexo_SignalWatch &interrupts)
 {
-    if (!(seconds > 0.0) || interrupts.received())
+    if (!(seconds > 0.0) || interrupts.receivedSignal())
         return;
     QEventLoop loop;
     QTimer::singleShot(int(std::min(seconds * 1000.0, 2e9)), &loop, &QEventLoop::quit);
-    const QMetaObject::Connection stop = QObject::connect(&interrupts, &Vexo_CliSignals::interrupted, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection stop = QObject::connect(&interrupts, &Vexo_SignalWatch::signalReceived, &loop, &QEventLoop::quit);
     loop.exec();
     QObject::disconnect(stop);
 }
@@ -413,11 +414,11 @@ int sweep(Context &c)
 
     int code = Success;
     int last = -1;
-    for (int i = 0; i < values.size() && !c.interrupts.received(); ++i) {
+    for (int i = 0; i < values.size() && !c.interrupts.receivedSignal(); ++i) {
         Vexo_CliFields::assign(map, target, values.at(i));
         c.session.writeChanges();
         settle(settleSeconds, c.interrupts);
-        if (c.interrupts.received())
+        if (c.interrupts.receivedSignal())
             break;
         request.displayMode = Vexo_CliRun::displayMode(c.session, quantityName);
         request.label = QStringLiteral("%1=%2 (%3 of %4)").arg(target.name, labels.at(i)).arg(i + 1).arg(values.size());
@@ -477,8 +478,8 @@ int sweep(Context &c)
         if (!Vexo_SaveFile::save(csv, (csvLines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &error))
             fail(FileError, QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(csv), error));
     }
-    if (c.interrupts.received())
-        return Interrupted + c.interrupts.received();
+    if (c.interrupts.receivedSignal())
+        return Interrupted + c.interrupts.receivedSignal();
     if (code == BoardFault)
         fail(BoardFault, QStringLiteral("the sweep ended at %1=%2: the run ended by a board fault or time-out")
                              .arg(target.name, labels.value(last)));

@@ -13,7 +13,7 @@
 #include <functional>
 
 class Vexo_CliSession;
-class Vexo_CliSignals;
+class Vexo_SignalWatch;
 
 namespace Vexo_CliCommands {
 
@@ -21,7 +21,7 @@ struct Context {
     Vexo_CliSession &session;
     const QCommandLineParser &options;
     QStringList arguments; // the positional ones, file names made absolute where the command takes them
-    Vexo_CliSignals &interrupts;
+    Vexo_SignalWatch &interrupts;
 };
 
 struct Command {

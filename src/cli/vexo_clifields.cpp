@@ -2,7 +2,6 @@
 
 #include "cli/vexo_cli.h"
 #include "device/vexo_zr2200model.h"
-#include "registers/vexo_registercombobox.h"
 #include "registers/vexo_registermap.h"
 #include "registers/vexo_registerwidget.h"
 
@@ -25,27 +24,6 @@ QStringList fieldNames(Vexo_RegisterMap *map)
             names << field->name();
     }
     return names;
-}
-
-// The values a field takes, as a message lists them.
-QString choicesText(const Vexo_RegisterWidget *field)
-{
-    if (const Vexo_RegisterComboBox *combo = field->comboBox()) {
-        QStringList choices;
-        for (int i = 0; i < combo->count(); ++i)
-            choices << QStringLiteral("%1 (%2)").arg(combo->value(i)).arg(combo->label(i));
-        return choices.join(QStringLiteral(", "));
-    }
-    return QStringLiteral("0 to %1").arg(field->mask());
-}
-
-bool takesValue(const Vexo_RegisterWidget *field, qint64 value)
-{
-    if (value < 0 || value > field->mask())
-        return false;
-    if (const Vexo_RegisterComboBox *combo = field->comboBox())
-        return combo->indexOf(int(value)) >= 0;
-    return true;
 }
 
 // The writable fields' bits of a register.
@@ -141,29 +119,28 @@ int valueFor(Vexo_RegisterMap *map, const Target &target, const QString &text)
                                    .arg(target.name, text, hex(mask)));
         for (Vexo_RegisterWidget *field : map->registerWidgets(target.address)) {
             const int part = int(value >> field->startBit()) & field->mask();
-            if (!takesValue(field, part))
-                fail(RefusedValue, QStringLiteral("%1=%2: %3 would be %4, which is not one of its values (%5)")
-                                       .arg(target.name, text, field->name())
-                                       .arg(part)
-                                       .arg(choicesText(field)));
+            int checked = 0;
+            QString why;
+            if (!field->valueOfText(QString::number(part), checked, &why))
+                fail(RefusedValue, QStringLiteral("%1=%2: %3 would be %4: %5").arg(target.name, text, field->name()).arg(part).arg(why));
         }
         return int(value);
     }
-    const Vexo_RegisterWidget *field = target.field;
-    if (const Vexo_RegisterComboBox *combo = field->comboBox()) {
-        for (int i = 0; i < combo->count(); ++i) {
-            if (wanted.compare(combo->label(i), Qt::CaseInsensitive) == 0
-                || wanted.compare(combo->optionLine(i).simplified(), Qt::CaseInsensitive) == 0
-                || wanted.compare(combo->itemText(i).simplified(), Qt::CaseInsensitive) == 0)
-                return combo->value(i);
-        }
+    int fieldValue = 0;
+    QString why;
+    // An option's whole line, as the register map's list shows it: its
+    // code and its label must name the same option.
+    const int colon = wanted.indexOf(QLatin1Char(':'));
+    if (colon > 0 && target.field->comboBox()) {
+        int code = 0;
+        int label = 0;
+        if (target.field->valueOfText(wanted.left(colon).trimmed(), code)
+            && target.field->valueOfText(wanted.mid(colon + 1).trimmed(), label) && code == label)
+            return code;
     }
-    if (!parseNumber(wanted, value))
-        fail(RefusedValue, QStringLiteral("%1=%2: neither a number nor one of its values (%3)")
-                               .arg(target.name, text, choicesText(field)));
-    if (!takesValue(field, value))
-        fail(RefusedValue, QStringLiteral("%1=%2: out of range (values: %3)").arg(target.name, text, choicesText(field)));
-    return int(value);
+    if (!target.field->valueOfText(wanted, fieldValue, &why))
+        fail(RefusedValue, QStringLiteral("%1=%2: %3").arg(target.name, text, why));
+    return fieldValue;
 }
 
 void assign(Vexo_RegisterMap *map, const Target &target, int value)

@@ -4,18 +4,16 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QMutexLocker>
 #include <QTextStream>
 #include <QTimer>
+#include <memory>
 
 #include "base/vexo_savefile.h"
-#include "board/vexo_hardware.h"
+#include "base/vexo_signalwatch.h"
 #include "cli/vexo_cli.h"
 #include "cli/vexo_clisession.h"
-#include "cli/vexo_clisignals.h"
-#include "measurement/vexo_seriesview.h"
 #include "persistence/vexo_runexport.h"
-#include "registers/vexo_registermap.h"
+#include "persistence/vexo_runsetup.h"
 
 using namespace Vexo_Cli;
 
@@ -47,6 +45,56 @@ QString progressText(const Request &request, const Vexo_Measurement &run)
     const qint64 left = qint64((p.totalSamples - done) / p.samplingFrequency + 0.999);
     return QStringLiteral("%1: %2 of %3 samples, %4 left").arg(who).arg(done).arg(p.totalSamples).arg(timeText(left));
 }
+
+// Where the CSV goes while the run goes on: standard output, flushed after
+// every block, or a file that takes its place when it is complete.
+class CsvSink
+{
+public:
+    explicit CsvSink(const QString &name) : fileName(name)
+    {
+        if (name == QLatin1String("-")) {
+            if (!output.open(stdout, QIODevice::WriteOnly))
+                fail(FileError, QStringLiteral("standard output cannot be written"));
+            stream.setDevice(&output);
+            stream.setCodec("UTF-8");
+        } else {
+            file = std::make_unique<Vexo_SaveFile>(name);
+            if (!file->open(QIODevice::WriteOnly | QIODevice::Text))
+                fail(FileError, QStringLiteral("%1 cannot be written: %2")
+                                    .arg(QDir::toNativeSeparators(name), file->errorString()));
+        }
+    }
+    QTextStream &text() { return file ? file->text() : stream; }
+    void rowDone()
+    {
+        if (file)
+            file->lineDone();
+    }
+    void blockDone()
+    {
+        if (!file)
+            stream.flush();
+    }
+    // Empty when everything was written; why not otherwise.
+    QString finish()
+    {
+        if (!file) {
+            stream.flush();
+            return stream.status() == QTextStream::Ok && output.flush() ? QString()
+                                                                        : QStringLiteral("standard output cannot be written");
+        }
+        QString error;
+        return file->commit(error) ? QString()
+                                   : QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(fileName), error);
+    }
+
+private:
+    QString fileName;
+    QFile output;
+    QTextStream stream;
+    std::unique_ptr<Vexo_SaveFile> file;
+};
 
 } // namespace
 
@@ -86,7 +134,7 @@ int displayMode(Vexo_CliSession &session, const QString &name)
                            .arg(name, quantityNames().join(QStringLiteral(", "))));
 }
 
-Result measure(Vexo_CliSession &session, const Request &request, Vexo_CliSignals &interrupts)
+Result measure(Vexo_CliSession &session, const Request &request, Vexo_SignalWatch &interrupts)
 {
     Vexo_ZR2200Model &model = session.device();
     // The chip measures in the set-up the model holds, as when Run is pressed.
@@ -101,7 +149,7 @@ Result measure(Vexo_CliSession &session, const Request &request, Vexo_CliSignals
     if (request.displayMode >= quantities.size())
         fail(RefusedValue, QStringLiteral("the set-up does not measure display quantity %1").arg(request.displayMode));
 
-    Vexo_RunParameters parameters = Vexo_RunParameters::secondBlocks(c.fs, request.continuous, request.seconds);
+    Vexo_RunParameters parameters = model.runParameters(request.continuous, request.seconds);
     if (request.samples > 0 && parameters.blockSize > 0) {
         parameters.totalSamples = request.samples;
         parameters.blockLimit = int((request.samples + parameters.blockSize - 1) / parameters.blockSize);
@@ -110,54 +158,51 @@ Result measure(Vexo_CliSession &session, const Request &request, Vexo_CliSignals
     Result result;
     result.displayMode = request.displayMode;
     result.quantity = quantities.at(request.displayMode);
-    Vexo_RunRecord &record = result.record;
-    record.started = QDateTime::currentDateTimeUtc();
-    record.device = model.deviceName;
-    record.board = session.board().boardNameList().value(0);
-    record.dut = session.board().dutNameText();
-    record.sensorType = model.sensors().currentSensorType;
-    record.partNumber = model.sensors().currentPartNumber;
-    record.externalSettings = model.externalSettingValues();
-    const QMap<EbWord, int> registers = model.registerValues();
-    for (auto it = registers.constBegin(); it != registers.constEnd(); ++it)
-        record.registers.insert(int(it.key()), it.value());
-    record.displayModes = quantities;
-    record.displayMode = request.displayMode;
-    record.conversion = c;
-    record.biasVolts = model.biasVoltage();
-    record.simulatedBoard = isSimulatedBoardLibrary();
-    result.metadata = Vexo_RunExport::metadata(record, qMax(2, model.registerMap->getRegisterWidth() / 4));
+    result.record = Vexo_RunSetup::record(model, QDateTime::currentDateTime(), model.externalSettingValues(), quantities,
+                                          request.displayMode, c, model.biasVoltage());
+    result.metadata = Vexo_RunExport::metadata(result.record, Vexo_RunSetup::registerDigits(model));
     result.metadata.samplingFrequency = parameters.samplingFrequency;
+
+    // The CSV is made before the run, so that a file that cannot be written
+    // is said before anything is measured.
+    std::unique_ptr<CsvSink> csv;
+    if (!request.csvFile.isEmpty()) {
+        csv = std::make_unique<CsvSink>(request.csvFile);
+        Vexo_ExportRun head;
+        head.metadata = result.metadata;
+        head.quantity = result.quantity;
+        Vexo_Export::writeCsvHead(csv->text(), head);
+        csv->blockDone();
+    }
 
     Vexo_Measurement &run = model.run();
     if (request.record) {
         Vexo_RunStore &store = session.runStore();
-        store.beginRun(record);
+        store.beginRun(result.record);
         run.setRunStore(&store);
     } else {
         run.setRunStore(nullptr);
     }
 
+    Vexo_Series &values = result.values[request.displayMode];
     QVector<Vexo_Series *> series(quantities.size(), nullptr);
-    series[request.displayMode] = &result.values[request.displayMode];
+    series[request.displayMode] = &values;
     bool ended = false;
     QEventLoop loop;
     QTimer progress;
     const bool showProgress = errorIsTerminal();
     QList<QMetaObject::Connection> connections;
     connections << QObject::connect(&run, &Vexo_Measurement::blockTaken, [&](qint64 first, qint64 count) {
-        // The block's raw words, and those the filter looks back on, copied
-        // under the lock as the window does.
-        const qint64 from = c.filter ? qMax<qint64>(first - (ZR2200Calc::FilterLength - 1), 0) : first;
-        QVector<int> raw;
-        {
-            Vexo_CaptureThread &thread = run.captureThread();
-            QMutexLocker lock(&thread.bufferLock);
-            const qint64 end = qMin<qint64>(first + count, thread.samples.size());
-            if (end > from)
-                raw = thread.samples.mid(int(from), int(end - from));
+        const int before = qMin(result.times.size(), values.size());
+        Vexo_ZR2200Model::convertBlock(c, run.captureThread(), first, count, result.times, series);
+        if (!csv)
+            return;
+        const int after = qMin(result.times.size(), values.size());
+        for (int i = before; i < after; ++i) {
+            Vexo_Export::writeCsvRow(csv->text(), result.times.at(i), values.at(i));
+            csv->rowDone();
         }
-        ZR2200Calc::convertSamples(c, raw, from, first, count, result.times, series);
+        csv->blockDone();
     });
     connections << QObject::connect(&run, &Vexo_Measurement::finished,
                                     [&](Vexo_Measurement::End how, const QString &reason, qint64 kept) {
@@ -167,7 +212,7 @@ Result measure(Vexo_CliSession &session, const Request &request, Vexo_CliSignals
                                         ended = true;
                                         loop.quit();
                                     });
-    connections << QObject::connect(&interrupts, &Vexo_CliSignals::interrupted, [&](int number) {
+    connections << QObject::connect(&interrupts, &Vexo_SignalWatch::signalReceived, [&](int number) {
         result.signalNumber = number;
         run.stop();
     });
@@ -178,8 +223,8 @@ Result measure(Vexo_CliSession &session, const Request &request, Vexo_CliSignals
     const Vexo_ZR2200Model::RunHooks hooks = model.sensorCheck(request.sensorCheck, parameters.blockSize);
     if (!run.start(parameters, hooks.gate, hooks.beforeEnd))
         fail(BoardFault, QStringLiteral("a run is in progress already"));
-    if (interrupts.received()) {
-        result.signalNumber = interrupts.received();
+    if (interrupts.receivedSignal()) {
+        result.signalNumber = interrupts.receivedSignal();
         run.stop();
     }
     if (!ended)
@@ -191,40 +236,14 @@ Result measure(Vexo_CliSession &session, const Request &request, Vexo_CliSignals
         Vexo_Cli::progress(QString());
     run.setRunStore(nullptr);
 
-    const Vexo_Series &values = result.values[request.displayMode];
+    if (csv)
+        result.csvFailure = csv->finish();
     const int n = qMin(values.size(), result.times.size());
     if (n >= 2) {
         result.hasFigures = true;
         result.figures = Vexo_Statistics::compute(values, 0, n);
     }
     return result;
-}
-
-void writeCsv(const Result &result, const QString &fileName)
-{
-    Vexo_SeriesView points(&result.times, &result.values, result.displayMode);
-    Vexo_ExportRun exported;
-    exported.metadata = result.metadata;
-    exported.quantity = result.quantity;
-    exported.points = &points;
-    if (fileName == QLatin1String("-")) {
-        QFile output;
-        if (!output.open(stdout, QIODevice::WriteOnly))
-            fail(FileError, QStringLiteral("standard output cannot be written"));
-        QTextStream text(&output);
-        text.setCodec("UTF-8");
-        Vexo_Export::writeCsv(text, {exported});
-        text.flush();
-        if (text.status() != QTextStream::Ok || !output.flush())
-            fail(FileError, QStringLiteral("standard output cannot be written"));
-        return;
-    }
-    Vexo_SaveFile file(fileName);
-    QString error;
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text))
-        Vexo_Export::writeCsv(file.text(), {exported}, [&file]() { file.lineDone(); });
-    if (!file.commit(error))
-        fail(FileError, QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(fileName), error));
 }
 
 } // namespace Vexo_CliRun

@@ -5,7 +5,7 @@
 // been given written first, the run's record (which the run store keeps and
 // the CSV export describes), blocks of one second, every block converted
 // with the device's conversion, the statistics over the whole run, and the
-// CSV with settings written by the window's own export. Ctrl+C ends the run
+// CSV with settings written by the window's own export as the run goes. Ctrl+C ends the run
 // as Stop does: what was measured is kept, converted and written.
 
 #include <QMap>
@@ -20,7 +20,7 @@
 #include "persistence/vexo_runstore.h"
 
 class Vexo_CliSession;
-class Vexo_CliSignals;
+class Vexo_SignalWatch;
 
 namespace Vexo_CliRun {
 
@@ -38,6 +38,10 @@ struct Request {
     bool filter = false;
     bool sensorCheck = false;
     bool record = false; // in the run store
+    // The CSV with settings, written as the run goes: a file (made
+    // atomically when the run has ended), "-" for standard output, empty
+    // for none.
+    QString csvFile;
     // What the progress line says of the run ("TIA_GAIN=3 (35K)"), empty for nothing.
     QString label;
 };
@@ -55,15 +59,13 @@ struct Result {
     QMap<int, Vexo_Series> values; // by display mode, the quantity's only
     bool hasFigures = false;
     Vexo_Statistics::Figures figures;
+    QString csvFailure; // why the CSV could not be written, empty when it was
 };
 
 // Runs one measurement; refused before it starts when the set-up cannot be
-// converted, a board fault when the registers cannot be written.
-Result measure(Vexo_CliSession &session, const Request &request, Vexo_CliSignals &interrupts);
-
-// Writes the run's CSV with settings into the file (atomically), or to
-// standard output for "-".
-void writeCsv(const Result &result, const QString &fileName);
+// converted, a board fault when the registers cannot be written, a file
+// error when the CSV cannot be made.
+Result measure(Vexo_CliSession &session, const Request &request, Vexo_SignalWatch &interrupts);
 
 } // namespace Vexo_CliRun
 

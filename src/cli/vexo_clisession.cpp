@@ -1,5 +1,6 @@
 #include "cli/vexo_clisession.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -32,6 +33,8 @@ void Vexo_CliSession::open(bool configMayBeMissing)
                                        "such as sensor or write, makes it)")
                             .arg(QDir::toNativeSeparators(options.configFile)));
 
+    // The log, the board library's diagnostic file and the run store.
+    Vexo_UserFolder::make();
     // The device's files are found in the working folder, the user's
     // relative to where the program was started (made absolute before).
     if (!QDir::setCurrent(options.workingFolder))
@@ -55,7 +58,6 @@ void Vexo_CliSession::open(bool configMayBeMissing)
 
     // The chip is taken as it is: its registers are read, not overwritten
     // with the database's reset values.
-    Vexo_UserFolder::make();
     model.nameBoardDiagnosticFile();
     Vexo_ZR2200Model::setProgramVersion(bringUp);
     bringUp.setRegisterSync(map, false);
@@ -112,7 +114,7 @@ int Vexo_CliSession::load(const QString &fileName)
 void Vexo_CliSession::save(const QString &fileName)
 {
     QString message;
-    if (!Vexo_ConfigFile::save(model, fileName, message))
+    if (!Vexo_ConfigFile::save(model, Vexo_ConfigFile::withExtension(fileName), message))
         fail(FileError, message);
 }
 
@@ -120,6 +122,23 @@ Vexo_RunStore &Vexo_CliSession::runStore()
 {
     if (!store) {
         store = std::make_unique<Vexo_RunStore>();
+        Vexo_RunStore *recorder = store.get();
+        // Told on the main thread; the run goes on and keeps its samples.
+        QObject::connect(recorder, &Vexo_RunStore::recordingFailed, QCoreApplication::instance(), [recorder]() {
+            err(QStringLiteral("quorlin-cli: warning: the run can no longer be recorded in %1: %2\n")
+                    .arg(QDir::toNativeSeparators(recorder->path()), recorder->failure()));
+        });
+        QObject::connect(recorder, &Vexo_RunStore::opened, QCoreApplication::instance(), [recorder]() {
+            const Vexo_RunStore::Opening found = recorder->opening();
+            if (!found.movedAside.isEmpty())
+                err(QStringLiteral("quorlin-cli: warning: the run store could not be read (%1); it was moved aside "
+                                   "as %2 and a new one started\n")
+                        .arg(found.damage, QDir::toNativeSeparators(found.movedAside)));
+            if (!found.readOnly.isEmpty())
+                err(QStringLiteral("quorlin-cli: warning: the run store %1 cannot be written (%2): the run is not "
+                                   "recorded\n")
+                        .arg(QDir::toNativeSeparators(recorder->path()), found.readOnly));
+        });
         store->open();
     }
     return *store;
