@@ -173,8 +173,14 @@ private slots:
             COMPARE_NEAR(v.at(row).value(2).toDouble(), zeroLevel + amperes * ohms * 1000.0, 0.15);
             COMPARE_NEAR(i.at(row).value(2).toDouble(), amperes * 1e9, 0.2e-3 / ohms * 1e9 + 2.0);
         }
-        // The sweep ends with the gain the configuration had.
-        QVERIFY(Vexo_Test::readFile(QStringLiteral("co.xml")).contains(QStringLiteral("address=\"0x10\" value=\"0x15\"")));
+        // The sweep gives the chip the gain back that the configuration has
+        // (0x10 = 0x15: 35K, 33 Ohm): the last write of the register, as
+        // the program's log of its board calls has it.
+        const QStringList writes = Vexo_Test::readFile(home + QStringLiteral("/.Quorlin/quorlin-cli.log"))
+                                       .split(QLatin1Char('\n'))
+                                       .filter(QRegularExpression(QStringLiteral("Running WriteI2C write value 0x[0-9a-f]+ to address 0x10$")));
+        QCOMPARE(writes.size(), 1 + 7 + 1);
+        QVERIFY2(writes.last().endsWith(QStringLiteral("write value 0x15 to address 0x10")), qPrintable(writes.last()));
 
         // Aligned text: a header and a row per gain, columns one under the other.
         const Outcome text = cli({QStringLiteral("--config"), QStringLiteral("co.xml"), QStringLiteral("sweep"),
