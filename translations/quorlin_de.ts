@@ -1781,6 +1781,10 @@ Seine Messläufe lassen sich unter Datei ▸ Messläufe… ansehen, neue Messlä
         <source>Please re/configure your board jumper pins according to selected %1 sensor!</source>
         <translation>Bitte stellen Sie die Jumper des Boards passend zum gewählten Sensor %1 ein!</translation>
     </message>
+    <message>
+        <source>The device database %1 cannot be used for the registers: %2.</source>
+        <translation>Die Gerätedatenbank %1 ist für die Register nicht verwendbar: %2.</translation>
+    </message>
 </context>
 <context>
     <name>Vexo_DocumentViewer</name>
@@ -2721,9 +2725,6 @@ Die Einstellungen, die eigenen Sensoren und das Protokoll dieser Sitzung werden 
         <source>BIAS (11h) is locked, sensor check WILL NOT work!</source>
         <translation>BIAS (11h) ist gesperrt, der Sensortest funktioniert NICHT!</translation>
     </message>
-</context>
-<context>
-    <name>ZR2200</name>
     <message>
         <source>the register field %1 is missing</source>
         <translation>das Registerfeld %1 fehlt</translation>
@@ -2732,6 +2733,9 @@ Die Einstellungen, die eigenen Sensoren und das Protokoll dieser Sitzung werden 
         <source>the register fields %1 are missing</source>
         <translation>die Registerfelder %1 fehlen</translation>
     </message>
+</context>
+<context>
+    <name>ZR2200</name>
     <message>
         <source>Sensor Check</source>
         <translation>Sensortest</translation>

@@ -33,6 +33,25 @@ QString Vexo_Device::versionText() const
     return board && board->hasProgramVersion() ? board->programVersionText() : QStringLiteral("N/A");
 }
 
+QString Vexo_Device::setUp()
+{
+    nameBoardDiagnosticFile();
+    const QString reason = openDatabase();
+    if (!reason.isEmpty())
+        return reason;
+    catalog.rebuild(deviceName);
+    setupRegisterMap();
+    registerMap->setFailureBoxes(false);
+    const QStringList problems = registerMap->problems();
+    return problems.isEmpty() ? QString() : registerDataFailure(problems);
+}
+
+QString Vexo_Device::registerDataFailure(const QStringList &problems) const
+{
+    return tr("The device database %1 cannot be used for the registers: %2.")
+        .arg(database.databaseName(), problems.join(QStringLiteral("; ")));
+}
+
 QString Vexo_Device::openDatabase()
 {
     const QString file = QStringLiteral("db_%1.sqlite").arg(deviceName.toLower());

@@ -72,6 +72,18 @@ public:
     // version once it is set, "N/A" before (the same in every language).
     QString versionText() const;
 
+    // A device for a program without a window, set up as the window sets up
+    // its own: the database opened, the sensors read from it, the register
+    // map built (a failed transfer is told by its lastFailure(), not in a
+    // box), the rules of its fields followed and the board library's
+    // diagnostic file named. Empty when the device can be used; otherwise
+    // why not (the database, or what keeps it from carrying the register
+    // map).
+    virtual QString setUp();
+    // The text of a database that cannot carry the register map, with its
+    // problems ("the register field LOCK is missing").
+    QString registerDataFailure(const QStringList &problems) const;
+
     // Opens the default connection to "db_<device>.sqlite" in the working
     // folder. Empty when it is open and holds tables; otherwise why not
     // (a missing file is not created).

@@ -103,6 +103,28 @@ Vexo_RegisterWidget *Vexo_ZR2200Model::field(const char *name, bool warn) const
     return registerField(QLatin1String(name), warn);
 }
 
+QString Vexo_ZR2200Model::setUp()
+{
+    const QString reason = Vexo_Device::setUp();
+    if (!reason.isEmpty())
+        return reason;
+    const QStringList problems = missingFieldProblems();
+    if (!problems.isEmpty())
+        return registerDataFailure(problems);
+    followFieldRules();
+    return QString();
+}
+
+QStringList Vexo_ZR2200Model::missingFieldProblems() const
+{
+    const QStringList missing = missingDeviceFields();
+    if (missing.size() == 1)
+        return {tr("the register field %1 is missing").arg(missing.first())};
+    if (!missing.isEmpty())
+        return {tr("the register fields %1 are missing").arg(missing.join(QStringLiteral(", ")))};
+    return {};
+}
+
 QStringList Vexo_ZR2200Model::missingDeviceFields() const
 {
     QStringList missing;

@@ -43,6 +43,10 @@ public:
     explicit Vexo_ZR2200Model(const QString &deviceName = QStringLiteral("ZR2200"), QObject *parent = nullptr);
     ~Vexo_ZR2200Model() override;
 
+    // The device's set-up, then the rules of LOCK and OP_MODE followed; a
+    // map that lacks one of deviceFields() cannot be used.
+    QString setUp() override;
+
     // The program's version, which the model sets on the bring-up it is
     // given: 2.0.3.0.
     static void setProgramVersion(Vexo_BringUp &bringUp);
@@ -83,8 +87,11 @@ public:
     bool isOxygenSensor() const;
     // VRef_EXT cannot exceed the supply.
     void limitReferenceToSupply();
-    // The fields of deviceFields() the register map lacks.
+    // The fields of deviceFields() the register map lacks, and the problem
+    // that makes of the database ("the register field LOCK is missing"; none
+    // when it lacks none).
     QStringList missingDeviceFields() const;
+    QStringList missingFieldProblems() const;
 
     // Display quantities: output voltage and output code, then those of the
     // sensor (in the sensor mode with a sensor) or of the mode (the

@@ -170,11 +170,9 @@ void ZR2200::checkDeviceFields()
     // A map refused already has been reported.
     if (!registerDataUsable)
         return;
-    const QStringList missing = zr2200.missingDeviceFields();
-    if (missing.size() == 1)
-        refuseRegisterData({tr("the register field %1 is missing").arg(missing.first())});
-    else if (!missing.isEmpty())
-        refuseRegisterData({tr("the register fields %1 are missing").arg(missing.join(QStringLiteral(", ")))});
+    const QStringList problems = zr2200.missingFieldProblems();
+    if (!problems.isEmpty())
+        refuseRegisterData(problems);
 }
 
 void ZR2200::connectRegisterFields(bool atConstruction)

@@ -12,6 +12,8 @@
 #include <QLibrary>
 #include <QMainWindow>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTextStream>
 #include <cmath>
 
@@ -75,13 +77,8 @@ private slots:
         setOption("NOISE", "0.5e-9");
 
         Vexo_ZR2200Model device;
-        QCOMPARE(device.openDatabase(), QString());
-        device.sensors().rebuild(device.deviceName);
-        device.setupRegisterMap();
-        QVERIFY(device.registerMap && device.registerMap->problems().isEmpty());
-        device.registerMap->setFailureBoxes(false);
-        device.followFieldRules();
-        device.nameBoardDiagnosticFile();
+        QCOMPARE(device.setUp(), QString());
+        QVERIFY(device.registerMap);
 
         Vexo_BringUp bringUp;
         Vexo_ZR2200Model::setProgramVersion(bringUp);
@@ -185,6 +182,59 @@ private slots:
             QCOMPARE(data.at(i).section(QLatin1Char(','), 1, 1).toDouble(), shown.at(i));
         }
         device.closeDatabase();
+    }
+
+    // A device set up without a window says why it cannot be used; one that
+    // can follows its fields' rules (LOCK protects 0x10 and 0x11).
+    void setUp_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("removeField");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("shipped database") << "ZR2200" << "" << "";
+        QTest::newRow("no database") << "ZR2209" << ""
+                                     << QDir::current().absoluteFilePath(QStringLiteral("db_zr2209.sqlite")) + " does not exist";
+        QTest::newRow("a field missing")
+            << "ZR2202" << "LOCK"
+            << "The device database db_zr2202.sqlite cannot be used for the registers: the register field LOCK is missing.";
+    }
+    void setUp()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, removeField);
+        QFETCH(QString, reason);
+        if (!removeField.isEmpty()) {
+            // The shipped database without one of the fields the model needs.
+            const QString file = QStringLiteral("db_%1.sqlite").arg(device.toLower());
+            QFile::remove(file);
+            QVERIFY(QFile::copy(QStringLiteral("db_zr2200.sqlite"), file));
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+                db.setDatabaseName(file);
+                QVERIFY(db.open());
+                QSqlQuery query(db);
+                QVERIFY(query.prepare(QStringLiteral("DELETE FROM Symbol WHERE Symbol = ?")));
+                query.addBindValue(removeField);
+                QVERIFY(query.exec());
+                QCOMPARE(query.numRowsAffected(), 1);
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+        }
+        Vexo_ZR2200Model model(device);
+        QCOMPARE(model.setUp(), reason);
+        if (reason.isEmpty()) {
+            Vexo_RegisterWidget *lock = model.registerField(QStringLiteral("LOCK"), false);
+            QVERIFY(lock);
+            for (int locked : {1, 0}) {
+                lock->setValue(locked);
+                for (EbWord address : {Vexo_ZR2200Model::TiaControl, Vexo_ZR2200Model::ReferenceControl}) {
+                    for (const Vexo_RegisterWidget *field : model.registerMap->registerWidgets(address))
+                        QCOMPARE(field->isWritable(), locked == 0);
+                }
+            }
+        }
+        model.closeDatabase();
     }
 
     // Nothing of the window came with the core: no main window was made,
