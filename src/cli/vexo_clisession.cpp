@@ -40,25 +40,14 @@ void Vexo_CliSession::open(bool configMayBeMissing)
     if (!QDir::setCurrent(options.workingFolder))
         fail(FileError, QStringLiteral("the working folder %1 cannot be entered")
                             .arg(QDir::toNativeSeparators(options.workingFolder)));
-    const QString problem = model.openDatabase();
+    const QString problem = model.setUp();
     if (!problem.isEmpty())
-        fail(FileError, QStringLiteral("the device database cannot be used: %1").arg(problem));
-    Vexo_RegisterMap *map = model.setupRegisterMap();
-    map->setFailureBoxes(false);
+        fail(FileError, problem);
+    Vexo_RegisterMap *map = model.registerMap;
     map->setMissingFieldWarnings(false);
-    if (!map->problems().isEmpty())
-        fail(FileError, QStringLiteral("the device database cannot carry a register map: %1")
-                            .arg(map->problems().join(QStringLiteral("; "))));
-    const QStringList missing = model.missingDeviceFields();
-    if (!missing.isEmpty())
-        fail(FileError, QStringLiteral("the device database lacks the register fields %1")
-                            .arg(missing.join(QStringLiteral(", "))));
-    model.sensors().rebuild(model.deviceName);
-    model.followFieldRules();
 
     // The chip is taken as it is: its registers are read, not overwritten
     // with the database's reset values.
-    model.nameBoardDiagnosticFile();
     Vexo_ZR2200Model::setProgramVersion(bringUp);
     bringUp.setRegisterSync(map, false);
     bringUp.setLineHandler([](const QString &line) { logDebug(line); });
