@@ -86,9 +86,10 @@ int run(const QStringList &arguments)
                 fail(UsageError, QStringLiteral("--config needs a file name"));
             options.configFile = userPath(file);
         } else if (is("--device")) {
-            const QString device = valueOf(QStringLiteral("--device")).trimmed().toUpper();
+            const QString given = valueOf(QStringLiteral("--device"));
+            const QString device = given.trimmed().toUpper();
             if (device != QLatin1String("ZR2200") && device != QLatin1String("ZR2202"))
-                fail(RefusedValue, QStringLiteral("--device %1: unknown device (ZR2200, ZR2202)").arg(arguments.at(i)));
+                fail(RefusedValue, QStringLiteral("--device %1: unknown device (ZR2200, ZR2202)").arg(given));
             options.device = device;
         } else if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
             out(Vexo_CliCommands::programHelp());

@@ -377,112 +377,152 @@ void settle(double seconds, Vexo_SignalWatch &interrupts)
     QObject::disconnect(stop);
 }
 
+// The rows of a sweep: aligned text on standard output, or CSV into a file
+// (written when the sweep has ended) or on standard output; each row as
+// its step ends.
+class SweepTable
+{
+public:
+    SweepTable(const Vexo_CliFields::Target &target, const QStringList &labels, const QString &csv)
+        : name(target.name), labels(labels), csv(csv)
+    {
+        for (const QString &label : labels)
+            labelWidth = qMax(labelWidth, int(label.size()));
+        nameWidth = qMax(nameWidth, int(name.size()));
+    }
+
+    // The column lines, once the first run says what it measured.
+    void head(const Vexo_CliRun::Result &result, const Vexo_CliRun::Request &request, double settleSeconds)
+    {
+        if (headed)
+            return;
+        headed = true;
+        const QString unit = unitOf(result.quantity);
+        const QString suffix = unit.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(unit);
+        textLine({name, QStringLiteral("value"), QStringLiteral("mean") + suffix,
+                  QStringLiteral("peak-to-peak") + suffix, QStringLiteral("rms noise") + suffix,
+                  QStringLiteral("samples")});
+        const QString column = Vexo_Export::columnName(result.quantity);
+        csvLine(QStringLiteral("%1,%1_value,mean_%2,peak_to_peak_%2,rms_noise_%2,samples").arg(name, column));
+        const Vexo_ExportMetadata &m = result.metadata;
+        const QList<QPair<QString, QString>> settings = {
+            {QStringLiteral("program"), m.program},
+            {QStringLiteral("device"), m.device},
+            {QStringLiteral("board"), m.board},
+            {QStringLiteral("sensor type"), m.sensorType},
+            {QStringLiteral("sensor part number"), m.partNumber},
+            {QStringLiteral("quantity"), Vexo_Export::quantityName(result.quantity)},
+            {QStringLiteral("unit"), unit},
+            {QStringLiteral("samples per step"), QString::number(request.samples)},
+            {QStringLiteral("settle (s)"), number(settleSeconds)},
+            {QStringLiteral("sampling frequency (Hz)"), number(m.samplingFrequency)}};
+        for (const auto &setting : settings)
+            csvLine(QStringLiteral("# %1: %2").arg(setting.first, setting.second));
+    }
+
+    void row(int step, int value, const Vexo_CliRun::Result &result)
+    {
+        const Vexo_Statistics::Figures &f = result.figures;
+        const QStringList figures = result.hasFigures
+                                        ? QStringList{number(f.mean), number(f.peakToPeak), number(f.rmsNoise)}
+                                        : QStringList{QString(), QString(), QString()};
+        textLine(QStringList{QString::number(value), labels.at(step)} + figures + QStringList{QString::number(result.kept)});
+        csvLine(QStringList{QString::number(value), csvCell(labels.at(step)), figures.at(0), figures.at(1), figures.at(2),
+                            QString::number(result.kept)}
+                    .join(QLatin1Char(',')));
+    }
+
+    // Writes the CSV file, when there is one and anything was measured.
+    void finish()
+    {
+        if (csv.isEmpty() || csv == QLatin1String("-") || csvLines.isEmpty())
+            return;
+        QString error;
+        if (!Vexo_SaveFile::save(csv, (csvLines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &error))
+            fail(FileError, QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(csv), error));
+    }
+
+private:
+    void textLine(const QStringList &cells)
+    {
+        if (!csv.isEmpty())
+            return;
+        constexpr int numberWidth = 22;
+        out(QStringLiteral("%1  %2  %3%4%5%6\n")
+                .arg(cells.at(0), -nameWidth)
+                .arg(cells.at(1), -labelWidth)
+                .arg(cells.at(2), -numberWidth)
+                .arg(cells.at(3), -numberWidth)
+                .arg(cells.at(4), -numberWidth)
+                .arg(cells.at(5)));
+    }
+    void csvLine(const QString &line)
+    {
+        if (csv == QLatin1String("-"))
+            out(line + QLatin1Char('\n'));
+        else if (!csv.isEmpty())
+            csvLines << line;
+    }
+
+    QString name;
+    QStringList labels;
+    QString csv;
+    int nameWidth = 5;
+    int labelWidth = 5;
+    bool headed = false;
+    QStringList csvLines;
+};
+
 int sweep(Context &c)
 {
-    Vexo_ZR2200Model &model = c.session.device();
-    Vexo_RegisterMap *map = model.registerMap;
+    Vexo_RegisterMap *map = c.session.device().registerMap;
     const auto [name, spec] = assignment(c.arguments.at(0), QStringLiteral("sweep"));
     const Vexo_CliFields::Target target = Vexo_CliFields::find(map, name);
     const QList<int> values = sweepValues(map, target, spec);
     Vexo_CliRun::Request request;
     runLength(c, request, false);
     const double settleSeconds = positiveNumber(c.options, settleOption, true);
-    const QString csv = csvTarget(c.options);
     const QString quantityName = c.options.value(quantityOption);
-    const int original = Vexo_CliFields::valueOf(map, target);
-
-    // Aligned text on standard output unless the CSV goes there; rows as
-    // the steps end.
-    const bool csvOnStdout = csv == QLatin1String("-");
-    const bool text = !csvOnStdout;
     QStringList labels;
-    int labelWidth = 5;
-    for (int v : values) {
+    for (int v : values)
         labels << (target.field ? Vexo_CliFields::shownValue(target.field, v)
                                 : QStringLiteral("0x%1").arg(v, 2, 16, QLatin1Char('0')));
-        labelWidth = qMax(labelWidth, int(labels.last().size()));
-    }
-    const int nameWidth = qMax(int(target.name.size()), 5);
-    constexpr int numberWidth = 22;
-    QString quantity;
-    QStringList csvLines;
-    const auto emitCsv = [&](const QString &line) {
-        csvLines << line;
-        if (csvOnStdout)
-            out(line + QLatin1Char('\n'));
-    };
+    SweepTable table(target, labels, csvTarget(c.options));
 
+    // The field goes back to what it was before the sweep, whatever ends it.
+    const int original = Vexo_CliFields::valueOf(map, target);
+    const auto restore = [&]() {
+        Vexo_CliFields::assign(map, target, original);
+        c.session.writeChanges();
+    };
     int code = Success;
     int last = -1;
-    for (int i = 0; i < values.size() && !c.interrupts.receivedSignal(); ++i) {
-        Vexo_CliFields::assign(map, target, values.at(i));
-        c.session.writeChanges();
-        settle(settleSeconds, c.interrupts);
-        if (c.interrupts.receivedSignal())
-            break;
-        request.displayMode = Vexo_CliRun::displayMode(c.session, quantityName);
-        request.label = QStringLiteral("%1=%2 (%3 of %4)").arg(target.name, labels.at(i)).arg(i + 1).arg(values.size());
-        const Vexo_CliRun::Result result = Vexo_CliRun::measure(c.session, request, c.interrupts);
-        if (quantity.isEmpty()) {
-            quantity = result.quantity;
-            const QString unit = unitOf(quantity);
-            const QString suffix = unit.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(unit);
-            if (text)
-                out(QStringLiteral("%1  %2  %3%4%5%6\n")
-                        .arg(target.name, -nameWidth)
-                        .arg(QStringLiteral("value"), -labelWidth)
-                        .arg(QStringLiteral("mean") + suffix, -numberWidth)
-                        .arg(QStringLiteral("peak-to-peak") + suffix, -numberWidth)
-                        .arg(QStringLiteral("rms noise") + suffix, -numberWidth)
-                        .arg(QStringLiteral("samples")));
-            const QString column = Vexo_Export::columnName(quantity);
-            emitCsv(QStringLiteral("%1,%1_value,mean_%2,peak_to_peak_%2,rms_noise_%2,samples").arg(target.name, column));
-            const Vexo_ExportMetadata &m = result.metadata;
-            emitCsv(QStringLiteral("# program: %1").arg(m.program));
-            emitCsv(QStringLiteral("# device: %1").arg(m.device));
-            emitCsv(QStringLiteral("# board: %1").arg(m.board));
-            emitCsv(QStringLiteral("# sensor type: %1").arg(m.sensorType));
-            emitCsv(QStringLiteral("# sensor part number: %1").arg(m.partNumber));
-            emitCsv(QStringLiteral("# quantity: %1").arg(Vexo_Export::quantityName(quantity)));
-            emitCsv(QStringLiteral("# unit: %1").arg(unit));
-            emitCsv(QStringLiteral("# samples per step: %1").arg(request.samples));
-            emitCsv(QStringLiteral("# settle (s): %1").arg(number(settleSeconds)));
-            emitCsv(QStringLiteral("# sampling frequency (Hz): %1").arg(number(m.samplingFrequency)));
+    try {
+        for (int i = 0; i < values.size() && code == Success && !c.interrupts.receivedSignal(); ++i) {
+            Vexo_CliFields::assign(map, target, values.at(i));
+            c.session.writeChanges();
+            settle(settleSeconds, c.interrupts);
+            if (c.interrupts.receivedSignal())
+                break;
+            request.displayMode = Vexo_CliRun::displayMode(c.session, quantityName);
+            request.label = QStringLiteral("%1=%2 (%3 of %4)").arg(target.name, labels.at(i)).arg(i + 1).arg(values.size());
+            const Vexo_CliRun::Result result = Vexo_CliRun::measure(c.session, request, c.interrupts);
+            table.head(result, request, settleSeconds);
+            table.row(i, values.at(i), result);
+            code = endCode(result);
+            last = i;
         }
-        const Vexo_Statistics::Figures &f = result.figures;
-        const QString mean = result.hasFigures ? number(f.mean) : QString();
-        const QString peak = result.hasFigures ? number(f.peakToPeak) : QString();
-        const QString noise = result.hasFigures ? number(f.rmsNoise) : QString();
-        if (text)
-            out(QStringLiteral("%1  %2  %3%4%5%6\n")
-                    .arg(QString::number(values.at(i)), -nameWidth)
-                    .arg(labels.at(i), -labelWidth)
-                    .arg(mean, -numberWidth)
-                    .arg(peak, -numberWidth)
-                    .arg(noise, -numberWidth)
-                    .arg(result.kept));
-        emitCsv(QStringLiteral("%1,%2,%3,%4,%5,%6")
-                    .arg(values.at(i))
-                    .arg(csvCell(labels.at(i)), mean, peak, noise)
-                    .arg(result.kept));
-        code = endCode(result);
-        last = i;
-        if (code != Success)
-            break;
+    } catch (const Failure &) {
+        restore();
+        throw;
     }
-    // The field goes back to what it was before the sweep.
-    Vexo_CliFields::assign(map, target, original);
-    c.session.writeChanges();
-    if (!csv.isEmpty() && !csvOnStdout) {
-        QString error;
-        if (!Vexo_SaveFile::save(csv, (csvLines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), &error))
-            fail(FileError, QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(csv), error));
-    }
-    if (c.interrupts.receivedSignal())
-        return Interrupted + c.interrupts.receivedSignal();
+    restore();
+    table.finish();
     if (code == BoardFault)
         fail(BoardFault, QStringLiteral("the sweep ended at %1=%2: the run ended by a board fault or time-out")
                              .arg(target.name, labels.value(last)));
+    if (c.interrupts.receivedSignal())
+        return Interrupted + c.interrupts.receivedSignal();
     return code;
 }
 

@@ -85,24 +85,25 @@ Target find(Vexo_RegisterMap *map, const QString &text)
 
 bool parseNumber(const QString &text, qint64 &value)
 {
-    QString t = text.trimmed();
+    QString digits = text.trimmed();
     int base = 10;
-    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+    if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
         base = 16;
-        t = t.mid(2);
-    } else if (t.startsWith(QLatin1String("0b"), Qt::CaseInsensitive)) {
+    else if (digits.startsWith(QLatin1String("0b"), Qt::CaseInsensitive))
         base = 2;
-        t = t.mid(2);
-    }
-    if (t.isEmpty() || t.size() > 16)
+    if (base != 10)
+        digits = digits.mid(2);
+    // Digits of the base only: the toolkit's conversion would also take a
+    // sign and blanks.
+    const QString allowed = QStringLiteral("0123456789abcdef").left(base);
+    if (digits.isEmpty() || digits.size() > 16)
         return false;
-    for (QChar c : std::as_const(t)) {
-        const int digit = c.isDigit() ? c.digitValue() : (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f') ? c.toLower().unicode() - 'a' + 10 : 99);
-        if (digit >= base)
+    for (QChar c : std::as_const(digits)) {
+        if (!allowed.contains(c.toLower()))
             return false;
     }
     bool ok = false;
-    value = t.toLongLong(&ok, base);
+    value = digits.toLongLong(&ok, base);
     return ok;
 }
 

@@ -473,6 +473,36 @@ private slots:
         QCOMPARE(rows.last().value(0).toDouble(), double(run.samples - 1) / 32.0);
     }
 
+    // Ctrl+C during a sweep: the row of the run it ends is kept with the
+    // samples measured, the sweep goes no further, and the chip gets the
+    // configuration's gain back.
+    void signalEndsTheSweep()
+    {
+        const qint64 before = storedRuns().size();
+        QProcess process;
+        start(process,
+              {QStringLiteral("--config"), QStringLiteral("co.xml"), QStringLiteral("sweep"), QStringLiteral("TIA_GAIN=1..3"),
+               QStringLiteral("--seconds"), QStringLiteral("60"), QStringLiteral("--store"), QStringLiteral("--csv"),
+               QStringLiteral("sweep.csv")},
+              {{QStringLiteral("QUORLIN_SIM_SAMPLE_RATE"), QStringLiteral("64")}});
+        QVERIFY(process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(storedRuns().size() > before && storedRuns().first().samples >= 64, 60000);
+        QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 130);
+        const QList<Vexo_RunRecord> runs = storedRuns();
+        QCOMPARE(runs.size(), before + 1);
+        QCOMPARE(runs.first().how, QStringLiteral("stopped"));
+        const QList<QStringList> rows = csvRows(Vexo_Test::readFile(QStringLiteral("sweep.csv")));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(1).value(0), QStringLiteral("1"));
+        QCOMPARE(rows.at(1).value(5), QString::number(runs.first().samples));
+        QVERIFY(Vexo_Test::readFile(home + QStringLiteral("/.Quorlin/quorlin-cli.log"))
+                    .trimmed()
+                    .contains(QRegularExpression(QStringLiteral("write value 0x15 to address 0x10\n(?!.*write value)"),
+                                                 QRegularExpression::DotMatchesEverythingOption)));
+    }
+
     // Every command answers --help without the board, as does the program.
     void help_data()
     {
