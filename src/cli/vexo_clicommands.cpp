@@ -526,6 +526,33 @@ int sweep(Context &c)
     return code;
 }
 
+// The text's words in lines of at most 79 columns, each line after the
+// first indented by hang blanks; the first starts after first columns.
+QString wrapped(const QString &text, int hang = 0, int first = 0)
+{
+    QString result;
+    QString line;
+    int used = first;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && used + line.size() + 1 + word.size() > 79) {
+            result += line + QLatin1Char('\n') + QString(hang, QLatin1Char(' '));
+            line.clear();
+            used = hang;
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return result + line + QLatin1Char('\n');
+}
+
+// Options and what they do, one under the other.
+QString optionLines(const QList<QPair<QString, QString>> &options)
+{
+    QString text;
+    for (const auto &option : options)
+        text += QStringLiteral("  %1 ").arg(option.first, -18) + wrapped(option.second, 21, 21);
+    return text;
+}
+
 } // namespace
 
 const QList<Command> &commands()
@@ -609,35 +636,37 @@ const Command *find(const QString &name)
 
 QString globalOptionsHelp()
 {
-    return QStringLiteral(
-        "Options before the command:\n"
-        "  --config FILE.xml   the set-up (sensor, external settings, registers) to start from: loaded and\n"
-        "                      written to the chip first; write, sensor and load save the changed set-up back\n"
-        "                      into it (and make it when it does not exist)\n"
-        "  --device NAME       ZR2200 (default) or ZR2202\n"
-        "  -h, --help          this help; quorlin-cli COMMAND --help for a command's\n"
-        "  --version           the program's version\n");
+    const QList<QPair<QString, QString>> options = {
+        {QStringLiteral("--config FILE.xml"),
+         QStringLiteral("The set-up (sensor, external settings, registers) to start from: loaded and written to the "
+                        "chip first. write, sensor and load save the changed set-up back into it, and make it when it "
+                        "does not exist.")},
+        {QStringLiteral("--device NAME"), QStringLiteral("ZR2200 (the default) or ZR2202.")},
+        {QStringLiteral("-h, --help"), QStringLiteral("This help; quorlin-cli COMMAND --help for a command's.")},
+        {QStringLiteral("--version"), QStringLiteral("The program's version.")}};
+    return QStringLiteral("Options before the command:\n") + optionLines(options);
 }
 
 QString exitCodesHelp()
 {
-    return QStringLiteral("Exit codes: 0 done; 1 a file cannot be read or written; 2 usage (unknown command or "
+    return wrapped(QStringLiteral("Exit codes: 0 done; 1 a file cannot be read or written; 2 usage (unknown command or "
                           "option, missing argument); 3 no board; 4 a refused value (unknown field, sensor or "
                           "quantity, a value out of range or not a number); 5 a board fault (a transfer or a "
-                          "run failed); 128 + the signal's number when Ctrl+C or SIGTERM ended a run (130, 143).\n");
+                          "run failed); 128 + the signal's number when Ctrl+C or SIGTERM ended a run (130, 143)."));
 }
 
 QString programHelp()
 {
-    QString text = QStringLiteral("Usage: quorlin-cli [--config FILE.xml] [--device NAME] COMMAND [ARGUMENTS]\n\n"
-                                  "Drives the ZR2200 evaluation board from a terminal or a script, on the same core as "
-                                  "the Quorlin window (on the simulated board when no board library is installed).\n\n"
-                                  "Commands:\n");
+    QString text = QStringLiteral("Usage: quorlin-cli [--config FILE.xml] [--device NAME] COMMAND [ARGUMENTS]\n\n")
+                   + wrapped(QStringLiteral("Drives the ZR2200 evaluation board from a terminal or a script, on the "
+                                            "same core as the Quorlin window (on the simulated board when no board "
+                                            "library is installed)."))
+                   + QStringLiteral("\nCommands:\n");
     for (const Command &command : commands())
         text += QStringLiteral("  %1%2\n").arg(command.name, -10).arg(command.summary);
     text += QLatin1Char('\n') + globalOptionsHelp() + QLatin1Char('\n') + exitCodesHelp();
     text += QStringLiteral("\nExamples:\n"
-                           "  quorlin-cli --config co.xml sensor CO 'CO-AX'\n"
+                           "  quorlin-cli --config co.xml sensor CO BGW-C500\n"
                            "  quorlin-cli --config co.xml sweep TIA_GAIN=1..7 --seconds 2\n"
                            "  quorlin-cli --config co.xml measure --seconds 3600 --csv log.csv --store\n");
     return text;
@@ -646,29 +675,19 @@ QString programHelp()
 QString commandHelp(const Command &command)
 {
     QString text = QStringLiteral("Usage: quorlin-cli [--config FILE.xml] %1 %2\n\n").arg(command.name, command.synopsis);
-    // The description wrapped at 79 columns.
-    QString line;
-    for (const QString &word : command.description.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (!line.isEmpty() && line.size() + 1 + word.size() > 79) {
-            text += line + QLatin1Char('\n');
-            line.clear();
-        }
-        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    text += wrapped(command.description);
+    QList<QPair<QString, QString>> options;
+    for (const QCommandLineOption &option : command.options) {
+        QStringList names;
+        for (const QString &n : option.names())
+            names << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
+        QString left = names.join(QStringLiteral(", "));
+        if (!option.valueName().isEmpty())
+            left += QLatin1Char(' ') + option.valueName();
+        options << qMakePair(left, option.description());
     }
-    text += line + QLatin1Char('\n');
-    if (!command.options.isEmpty()) {
-        text += QStringLiteral("\nOptions:\n");
-        for (const QCommandLineOption &option : command.options) {
-            QStringList names;
-            for (const QString &n : option.names())
-                names << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
-            QString left = names.join(QStringLiteral(", "));
-            if (!option.valueName().isEmpty())
-                left += QLatin1Char(' ') + option.valueName();
-            text += QStringLiteral("  %1 %2\n").arg(left, -18).arg(option.description());
-        }
-    }
-    text += QStringLiteral("  %1 %2\n").arg(QStringLiteral("-h, --help"), -18).arg(QStringLiteral("this help"));
+    options << qMakePair(QStringLiteral("-h, --help"), QStringLiteral("This help."));
+    text += QStringLiteral("\nOptions:\n") + optionLines(options);
     text += QLatin1Char('\n') + exitCodesHelp();
     return text;
 }
