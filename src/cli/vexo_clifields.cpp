@@ -26,7 +26,15 @@ QStringList fieldNames(Vexo_RegisterMap *map)
     return names;
 }
 
-// The writable fields' bits of a register.
+QStringList registerNames(Vexo_RegisterMap *map)
+{
+    QStringList names;
+    for (EbWord address : map->registerAddresses())
+        names << hex(address);
+    return names;
+}
+
+// The bits of a register that its fields hold.
 int registerMask(Vexo_RegisterMap *map, EbWord address)
 {
     int mask = 0;
@@ -54,12 +62,7 @@ Target find(Vexo_RegisterMap *map, const QString &text)
     if (name.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) && parseNumber(name, address)) {
         if (!map->registerAddresses().contains(EbWord(address)))
             fail(RefusedValue, QStringLiteral("unknown register %1 (registers: %2)")
-                                   .arg(name, [map]() {
-                                       QStringList all;
-                                       for (EbWord a : map->registerAddresses())
-                                           all << hex(a);
-                                       return all.join(QStringLiteral(", "));
-                                   }()));
+                                   .arg(name, registerNames(map).join(QStringLiteral(", "))));
         target.name = hex(address);
         target.address = EbWord(address);
         return target;
