@@ -1,40 +1,11 @@
 #ifndef VEXO_CLICOMMANDS_H
 #define VEXO_CLICOMMANDS_H
 
-// The commands of quorlin-cli, one table: each command's name, arguments,
-// options and help, whether it needs the board and whether it changes the
-// set-up (and so writes the --config file back), and what it does.
+// The commands of quorlin-cli, one table, and the program's help.
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QList>
-#include <QString>
-#include <QStringList>
-#include <functional>
-
-class Vexo_CliSession;
-class Vexo_SignalWatch;
+#include "cli/vexo_clicontext.h"
 
 namespace Vexo_CliCommands {
-
-struct Context {
-    Vexo_CliSession &session;
-    const QCommandLineParser &options;
-    QStringList arguments; // the positional ones, file names made absolute where the command takes them
-    Vexo_SignalWatch &interrupts;
-};
-
-struct Command {
-    QString name;
-    QString synopsis;    // the arguments after the name
-    QString summary;     // one line for the command list
-    QString description; // the paragraphs of its --help
-    QList<QCommandLineOption> options;
-    int minArguments = 0;
-    int maxArguments = 0; // -1: any number
-    bool changesSetUp = false;
-    std::function<int(Context &)> run;
-};
 
 const QList<Command> &commands();
 const Command *find(const QString &name);

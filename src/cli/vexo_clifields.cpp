@@ -196,4 +196,12 @@ QString line(Vexo_RegisterMap *map, const Target &target, int value)
     return QStringLiteral("%1=%2  (%3)").arg(target.name).arg(value).arg(shown);
 }
 
+QPair<QString, QString> assignment(const QString &argument, const QString &command)
+{
+    const int equals = argument.indexOf(QLatin1Char('='));
+    if (equals <= 0)
+        fail(UsageError, QStringLiteral("%1: FIELD=VALUE expected, not \"%2\"").arg(command, argument));
+    return {argument.left(equals), argument.mid(equals + 1)};
+}
+
 } // namespace Vexo_CliFields

@@ -9,6 +9,7 @@
 // names it.
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include "board/vexo_hardware.h"
@@ -28,6 +29,10 @@ struct Target {
 Target find(Vexo_RegisterMap *map, const QString &text);
 // The register of a field.
 EbWord addressOf(Vexo_RegisterMap *map, const Vexo_RegisterWidget *field);
+
+// "NAME=VALUE" of a command's argument, split at its first "="; a usage
+// error without one.
+QPair<QString, QString> assignment(const QString &argument, const QString &command);
 
 // A number in decimal, 0x hexadecimal or 0b binary (no sign); false when
 // the text is none.
