@@ -123,6 +123,12 @@ private slots:
         QVERIFY(QFile::exists(QStringLiteral("co.xml")));
         const Outcome plain = cli({QStringLiteral("save"), QStringLiteral("plain.xml")});
         QVERIFY2(plain.code == 0, qPrintable(plain.err));
+        // A hand-edited file with a reference the panel does not offer.
+        QString absurd = Vexo_Test::readFile(QStringLiteral("co.xml"));
+        QVERIFY(absurd.contains(QStringLiteral("vref_ext=\"2.5\"")));
+        absurd.replace(QStringLiteral("vref_ext=\"2.5\""), QStringLiteral("vref_ext=\"99\""));
+        QFile file(QStringLiteral("absurd.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(absurd.toUtf8()) > 0);
     }
 
     // Each gain in turn: the output rises above the zero level by the
@@ -382,6 +388,8 @@ private slots:
         QTest::newRow("temperature in mode 3")
             << QStringList{"--config", "co.xml", "measure", "--samples", "4", "--quantity", "temperature"} << 4
             << "--quantity temperature: measured only in OP_MODE 6 or 7; OP_MODE is 3";
+        QTest::newRow("a value the file cannot give") << QStringList{"load", "absurd.xml"} << 4
+                                                      << "absurd.xml: not applied: vref_ext: 99";
         QTest::newRow("missing configuration") << QStringList{"--config", "nowhere.xml", "info"} << 1
                                                << "nowhere.xml: the file does not exist";
         QTest::newRow("another device's file") << QStringList{"--device", "ZR2202", "--config", "co.xml", "info"} << 1
