@@ -211,11 +211,12 @@ private slots:
         QTest::addColumn<int>("displayMode");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QStringList>("options");
-        QTest::newRow("voltage") << "voltage" << 0 << "output_voltage_mV" << QStringList();
-        QTest::newRow("code") << "code" << 1 << "output_code" << QStringList();
+        QTest::addColumn<bool>("toStandardOutput");
+        QTest::newRow("voltage") << "voltage" << 0 << "output_voltage_mV" << QStringList() << false;
+        QTest::newRow("code") << "code" << 1 << "output_code" << QStringList() << false;
         QTest::newRow("concentration, filtered") << "concentration" << 2 << "concentration_ppm"
-                                                 << QStringList{"--filter"};
-        QTest::newRow("current") << "current" << 3 << "current_nA" << QStringList();
+                                                 << QStringList{"--filter"} << false;
+        QTest::newRow("current, on standard output") << "current" << 3 << "current_nA" << QStringList() << true;
     }
     void measureWritesTheWindowsCsv()
     {
@@ -223,14 +224,22 @@ private slots:
         QFETCH(int, displayMode);
         QFETCH(QString, column);
         QFETCH(QStringList, options);
+        QFETCH(bool, toStandardOutput);
         const QString csv = QStringLiteral("%1.csv").arg(quantity);
         const Outcome run = cli(QStringList{QStringLiteral("--config"), QStringLiteral("co.xml"),
                                             QStringLiteral("measure"), QStringLiteral("--samples"),
                                             QStringLiteral("100"), QStringLiteral("--quantity"), quantity,
-                                            QStringLiteral("-o"), csv, QStringLiteral("--store")}
+                                            QStringLiteral("-o"), toStandardOutput ? QStringLiteral("-") : csv,
+                                            QStringLiteral("--store")}
                                     + options);
         QVERIFY2(run.code == 0, qPrintable(run.err));
-        QVERIFY2(run.out.startsWith(QStringLiteral("Run completed, samples kept: 100\n")), qPrintable(run.out));
+        // The summary beside the CSV: on standard error when the CSV is on standard output.
+        const QString summary = toStandardOutput ? run.err : run.out;
+        QVERIFY2(summary.startsWith(QStringLiteral("Run completed, samples kept: 100\n")), qPrintable(summary));
+        if (toStandardOutput) {
+            QFile file(csv);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(run.out.toUtf8()) == run.out.toUtf8().size());
+        }
         const QByteArray bytes = Vexo_Test::readFile(csv).toUtf8();
         QVERIFY(bytes.startsWith("time_s," + column.toUtf8() + "\n# program: Quorlin "));
 
