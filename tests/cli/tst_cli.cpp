@@ -490,6 +490,22 @@ private slots:
         QCOMPARE(rows.last().value(0).toDouble(), double(run.samples - 1) / 32.0);
     }
 
+    // A converter that stops answering ends the run as a board fault: what
+    // it gave before is printed and written, and the exit code says so.
+    void boardFaultKeepsTheSamples()
+    {
+        const Outcome outcome = cli({QStringLiteral("--config"), QStringLiteral("co.xml"), QStringLiteral("measure"),
+                                     QStringLiteral("--samples"), QStringLiteral("200"), QStringLiteral("--csv"),
+                                     QStringLiteral("fault.csv")},
+                                    {{QStringLiteral("QUORLIN_SIM_FAIL_SAMPLE_FROM"), QStringLiteral("50")}});
+        QCOMPARE(outcome.code, 5);
+        QVERIFY2(outcome.out.startsWith(QStringLiteral("Run ended: time-out (Converter did not answer (simulated fault)), "
+                                                       "samples kept: 49\n")),
+                 qPrintable(outcome.out));
+        QVERIFY2(outcome.err.startsWith(QStringLiteral("quorlin-cli: Run ended: time-out")), qPrintable(outcome.err));
+        QCOMPARE(csvRows(Vexo_Test::readFile(QStringLiteral("fault.csv"))).size(), 1 + 49);
+    }
+
     // Ctrl+C during a sweep: the row of the run it ends is kept with the
     // samples measured, the sweep goes no further, and the chip gets the
     // configuration's gain back.
