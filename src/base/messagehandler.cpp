@@ -3,10 +3,10 @@
 #include <QDateTime>
 #include <QFile>
 #include <QMutex>
-#include <QTextStream>
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "base/vexo_userfolder.h"
 
@@ -20,6 +20,27 @@ QFile &logFile()
 {
     static QFile file;
     return file;
+}
+
+// "yyyy/MM/dd_hh:mm:ss.zzz" of now in local time. The part up to the
+// minutes is made once a minute (the system's time zone is asked then, and
+// a change of the offset comes at a minute's start); the seconds and
+// milliseconds are counted from it. Called with the lock held.
+QByteArray timeStamp()
+{
+    static qint64 minute = std::numeric_limits<qint64>::min();
+    static QByteArray prefix;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 thisMinute = now >= 0 ? now / 60000 : (now - 59999) / 60000;
+    if (thisMinute != minute) {
+        minute = thisMinute;
+        prefix = QDateTime::fromMSecsSinceEpoch(thisMinute * 60000).toString(QStringLiteral("yyyy/MM/dd_hh:mm:")).toLatin1();
+    }
+    const int inMinute = int(now - thisMinute * 60000);
+    const int second = inMinute / 1000, millisecond = inMinute % 1000;
+    const char digits[] = {char('0' + second / 10), char('0' + second % 10), '.', char('0' + millisecond / 100),
+                           char('0' + millisecond / 10 % 10), char('0' + millisecond % 10), 0};
+    return prefix + digits;
 }
 }
 
@@ -64,13 +85,13 @@ void messageHandler(QtMsgType type, const QMessageLogContext &, const QString &m
 {
     {
         QMutexLocker locker(&logMutex);
-        QString line;
+        QString terminalLine;
         if (terminal == TerminalMessages::All && (type == QtDebugMsg || type == QtInfoMsg))
-            line = QStringLiteral("%1: %2\n").arg(programName, message);
+            terminalLine = QStringLiteral("%1: %2\n").arg(programName, message);
         else if (terminal != TerminalMessages::None || type == QtFatalMsg)
-            line = standardErrorLine(type, message);
-        if (!line.isEmpty()) {
-            std::fputs(line.toLocal8Bit().constData(), stderr);
+            terminalLine = standardErrorLine(type, message);
+        if (!terminalLine.isEmpty()) {
+            std::fputs(terminalLine.toLocal8Bit().constData(), stderr);
             std::fflush(stderr);
         }
         QFile &file = logFile();
@@ -79,31 +100,34 @@ void messageHandler(QtMsgType type, const QMessageLogContext &, const QString &m
             if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
                 return;
         }
-        QTextStream out(&file);
-        out << QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd_hh:mm:ss.zzz"));
+        QByteArray line = timeStamp();
         switch (type) {
         case QtDebugMsg:
-            out << " DEBUG : " << message << "\n";
+            line += " DEBUG : ";
             break;
         case QtWarningMsg:
-            out << " WARNING : " << message << "\n";
+            line += " WARNING : ";
             break;
         case QtCriticalMsg:
-            out << " CRITICAL : " << message << "\n";
+            line += " CRITICAL : ";
             break;
         case QtFatalMsg:
-            out << " FATAL : " << message << "\n";
+            line += " FATAL : ";
             break;
         case QtInfoMsg:
-            out << " INFO : " << message << "\n";
+            line += " INFO : ";
             break;
         default:
             // A type this program does not know yet still ends its line, so
             // the next message does not run into it.
-            out << " MESSAGE : " << message << "\n";
+            line += " MESSAGE : ";
             break;
         }
-        out.flush();
+        line += message.toLocal8Bit(); // as a text stream in the locale's encoding writes it
+        line += '\n';
+        // Each line reaches the file at once: a crash keeps it.
+        file.write(line);
+        file.flush();
     }
     if (type == QtFatalMsg)
         std::abort();

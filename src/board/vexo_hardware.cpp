@@ -275,12 +275,11 @@ void CloseBoard()
         shutdown();
 }
 
-bool ReadSample(int &sample)
+namespace {
+
+// One sample: the converter started, its three result registers read.
+bool readSample(const Primitives &bus, int &sample)
 {
-    sample = 0;
-    Primitives bus;
-    if (!importPrimitives(bus))
-        return false;
     EbWord low = 0, high = 0, extra = 0;
     bool ok = hardwareWrite(bus.write, 0xD048, 0x71);
     ok = hardwareRead(bus.read, 0xD04C, low) && ok;
@@ -288,6 +287,40 @@ bool ReadSample(int &sample)
     ok = hardwareRead(bus.read, 0xD04F, extra) && ok;
     sample = int(((high * 256 + low) & 0x3FFF) * 4 + ((extra >> 6) & 3));
     return ok;
+}
+
+} // namespace
+
+bool ReadSample(int &sample)
+{
+    sample = 0;
+    Primitives bus;
+    if (!importPrimitives(bus))
+        return false;
+    return readSample(bus, sample);
+}
+
+bool Vexo_SampleReader::resolve()
+{
+    if (write && readRegister)
+        return true;
+    Primitives bus;
+    if (!importPrimitives(bus))
+        return false;
+    write = reinterpret_cast<QFunctionPointer>(bus.write);
+    readRegister = reinterpret_cast<QFunctionPointer>(bus.read);
+    return true;
+}
+
+bool Vexo_SampleReader::read(int &sample)
+{
+    sample = 0;
+    if (!resolve())
+        return false;
+    Primitives bus;
+    bus.write = reinterpret_cast<EbNewestHardwareWriteFn>(write);
+    bus.read = reinterpret_cast<EbNewestHardwareReadFn>(readRegister);
+    return readSample(bus, sample);
 }
 
 bool ReadI2C(int n, EbWord reg, EbWord &value)

@@ -39,6 +39,21 @@ bool SetEbDLLLogFilename(const QByteArray &path);
 bool GetSamplingFrequency(int n, double &frequency);
 void CloseBoard();
 bool ReadSample(int &sample);
+
+// Reads samples as ReadSample does, with the board library's functions
+// looked up once (at the first read, and again after a failed look-up): a
+// run's reader, whose samples come as fast as the library gives them.
+class Vexo_SampleReader
+{
+public:
+    bool read(int &sample);
+
+private:
+    bool resolve();
+
+    QFunctionPointer write = nullptr;
+    QFunctionPointer readRegister = nullptr;
+};
 bool ReadI2C(int n, EbWord reg, EbWord &value);
 bool WriteI2C(int n, EbWord reg, EbWord value);
 bool ReadSPI(EbWord reg, EbWord &value);

@@ -24,8 +24,9 @@ Vexo_InitDLLDialog::Vexo_InitDLLDialog(QWidget *parent)
     ui->progressBar->setRange(0, Vexo_BringUp::stepCount());
     runner.setLineHandler([this](const QString &line) { appendLine(line); });
 
+    // The steps follow each other without a pause: the next one is due as
+    // soon as the event loop has painted what the last one showed.
     stepTimer.setSingleShot(true);
-    stepTimer.setInterval(10);
     connect(&stepTimer, &QTimer::timeout, this, &Vexo_InitDLLDialog::run);
 }
 
@@ -51,13 +52,26 @@ void Vexo_InitDLLDialog::restart()
     ui->textBrowser->clear();
     setWindowTitle(tr("Initiating Board, please wait"));
     setWindowIcon(QIcon(QStringLiteral(":/icon/images/qv-logo.png")));
-    stepTimer.start();
+    // The first step waits for the dialog on screen (a window system may
+    // take a while to show it), or at most firstPaintWait.
+    awaitingFirstPaint = true;
+    stepTimer.start(firstPaintWait);
+}
+
+void Vexo_InitDLLDialog::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    if (awaitingFirstPaint && stepTimer.isActive()) {
+        awaitingFirstPaint = false;
+        stepTimer.start(0);
+    }
 }
 
 void Vexo_InitDLLDialog::done(int result)
 {
     // A closed dialog runs no further step.
     stepTimer.stop();
+    awaitingFirstPaint = false;
     QDialog::done(result);
 }
 
@@ -70,6 +84,7 @@ void Vexo_InitDLLDialog::appendLine(const QString &line)
 
 void Vexo_InitDLLDialog::run()
 {
+    awaitingFirstPaint = false;
     const int index = ui->progressBar->value();
     if (index < 0 || index >= Vexo_BringUp::stepCount())
         return;
@@ -85,7 +100,7 @@ void Vexo_InitDLLDialog::run()
     if (index + 1 == ui->progressBar->maximum())
         accept();
     else
-        stepTimer.start();
+        stepTimer.start(0);
 }
 
 void Vexo_InitDLLDialog::fail()

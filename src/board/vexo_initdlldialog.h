@@ -76,6 +76,9 @@ public:
 
     // Pause between two board enumeration attempts, in milliseconds.
     static constexpr int enumerationPause = Vexo_BringUp::enumerationPause;
+    // Longest wait for the dialog's first paint before the first step, in
+    // milliseconds.
+    static constexpr int firstPaintWait = 100;
 
 public slots:
     // Performs the step whose index is the progress bar's value.
@@ -86,6 +89,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void fail();
@@ -94,6 +98,7 @@ private:
     Ui::Dialog_InitDLL *ui;
     QTimer stepTimer;
     Vexo_BringUp runner;
+    bool awaitingFirstPaint = false;
     QPushButton *retryButton = nullptr;
 };
 

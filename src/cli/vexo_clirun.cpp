@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "base/vexo_savefile.h"
+#include "measurement/vexo_runsamples.h"
 #include "base/vexo_signalwatch.h"
 #include "cli/vexo_cli.h"
 #include "cli/vexo_clisession.h"
@@ -184,22 +185,24 @@ Result measure(Vexo_CliSession &session, const Request &request, Vexo_SignalWatc
         run.setRunStore(nullptr);
     }
 
-    Vexo_Series &values = result.values[request.displayMode];
-    QVector<Vexo_Series *> series(quantities.size(), nullptr);
-    series[request.displayMode] = &values;
+    // Every code of the run in every quantity, as the window converts them.
+    std::shared_ptr<Vexo_RunSamples> samples;
+    const int mode = request.displayMode;
+    int rowsWritten = 0;
     bool ended = false;
     QEventLoop loop;
     QTimer progress;
     const bool showProgress = errorIsTerminal();
     QList<QMetaObject::Connection> connections;
     connections << QObject::connect(&run, &Vexo_Measurement::blockTaken, [&](qint64 first, qint64 count) {
-        const int before = qMin(result.times.size(), values.size());
-        Vexo_ZR2200Model::convertBlock(c, run.captureThread(), first, count, result.times, series);
+        if (first == 0 || !samples)
+            samples = std::make_shared<Vexo_RunSamples>(run.captureThread().samples,
+                                                        ZR2200Calc::runSamplesConversion(c, quantities.size()));
+        samples->extendTo(first + count);
         if (!csv)
             return;
-        const int after = qMin(result.times.size(), values.size());
-        for (int i = before; i < after; ++i) {
-            Vexo_Export::writeCsvRow(csv->text(), result.times.at(i), values.at(i));
+        for (; rowsWritten < samples->count(); ++rowsWritten) {
+            Vexo_Export::writeCsvRow(csv->text(), samples->time(rowsWritten), samples->value(mode, rowsWritten));
             csv->rowDone();
         }
         csv->blockDone();
@@ -238,10 +241,11 @@ Result measure(Vexo_CliSession &session, const Request &request, Vexo_SignalWatc
 
     if (csv)
         result.csvFailure = csv->finish();
-    const int n = qMin(values.size(), result.times.size());
+    // The figures over the whole run, as the window's table has them.
+    const int n = samples ? samples->count() : 0;
     if (n >= 2) {
         result.hasFigures = true;
-        result.figures = Vexo_Statistics::compute(values, 0, n);
+        result.figures = Vexo_Statistics::compute(Vexo_Series::runValues(samples, mode, n), 0, n);
     }
     return result;
 }

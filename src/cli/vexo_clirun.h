@@ -8,14 +8,12 @@
 // CSV with settings written by the window's own export as the run goes. Ctrl+C ends the run
 // as Stop does: what was measured is kept, converted and written.
 
-#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 #include "measurement/vexo_export.h"
 #include "measurement/vexo_measurement.h"
-#include "measurement/vexo_series.h"
 #include "measurement/vexo_statistics.h"
 #include "persistence/vexo_runstore.h"
 
@@ -55,8 +53,6 @@ struct Result {
     Vexo_ExportMetadata metadata; // what the CSV says of the run
     int displayMode = 0;
     QString quantity;    // "Output Voltage (mV)"
-    Vexo_Series times;
-    QMap<int, Vexo_Series> values; // by display mode, the quantity's only
     bool hasFigures = false;
     Vexo_Statistics::Figures figures;
     QString csvFailure; // why the CSV could not be written, empty when it was

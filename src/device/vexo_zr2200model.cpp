@@ -1,6 +1,5 @@
 #include "device/vexo_zr2200model.h"
 
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -493,21 +492,6 @@ ZR2200Calc::Conversion Vexo_ZR2200Model::conversion(bool filter) const
     c.filter = filter;
     c.fs = 32.0;
     return c;
-}
-
-void Vexo_ZR2200Model::convertBlock(const ZR2200Calc::Conversion &c, Vexo_CaptureThread &thread, qint64 first,
-                                    qint64 count, Vexo_Series &times, const QVector<Vexo_Series *> &series)
-{
-    const qint64 from = c.filter ? qMax<qint64>(first - (ZR2200Calc::FilterLength - 1), 0) : first;
-    QVector<int> raw;
-    {
-        QMutexLocker lock(&thread.bufferLock);
-        const QVector<int> &samples = thread.samples;
-        const qint64 end = qMin<qint64>(first + count, samples.size());
-        if (end > from)
-            raw = samples.mid(int(from), int(end - from));
-    }
-    ZR2200Calc::convertSamples(c, raw, from, first, count, times, series);
 }
 
 double Vexo_ZR2200Model::biasVoltage() const

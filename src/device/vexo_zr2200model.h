@@ -122,13 +122,6 @@ public:
     ZR2200Calc::Conversion conversion(bool filter) const;
     // The bias (working minus reference electrode, V) of the set-up.
     double biasVoltage() const;
-    // The run's samples first .. first + count - 1 in the capture thread's
-    // buffer converted with c into their times and the values of every
-    // display quantity (a null entry gets nothing), with the codes the
-    // moving average looks back on. The buffer is held only while the codes
-    // are copied, so the capture thread is not held up by the conversion.
-    static void convertBlock(const ZR2200Calc::Conversion &c, Vexo_CaptureThread &thread, qint64 first, qint64 count,
-                             Vexo_Series &times, const QVector<Vexo_Series *> &series);
 
     // Estimates. The six noise figures, false when they do not apply (not
     // the sensor mode, or the sensor's record lacks its capacitance or

@@ -106,27 +106,27 @@ bool convertible(const Conversion &c)
     return !(c.mode == 3 && (c.s == 0.0 || c.g == 0.0));
 }
 
-void convertSamples(const Conversion &c, const QVector<int> &rawWords, qint64 offset, qint64 first, qint64 count,
-                    Vexo_Series &times, const QVector<Vexo_Series *> &series)
+QVector<double> displayTable(const Conversion &c, int n)
 {
-    const int items = series.size();
-    const qint64 end = qMin<qint64>(first + count, offset + rawWords.size());
-    for (qint64 i = qMax(first, offset); i < end; ++i) {
-        int code = 0;
-        if (c.filter) {
-            if (i < FilterLength - 1 || i - offset < FilterLength - 1)
-                continue;
-            code = filteredCode(rawWords, int(i - offset));
-        } else {
-            code = rawToCode(rawWords.at(int(i - offset)));
-        }
-        for (int n = 0; n < items; ++n) {
-            double value = 0.0;
-            if (series.at(n) && displayValue(c, n, code, value))
-                series.at(n)->append(value);
-        }
-        times.append(double(i) / c.fs);
+    double value = 0.0;
+    if (!displayValue(c, n, 0, value))
+        return QVector<double>();
+    QVector<double> table(Vexo_RunSamples::CodeCount);
+    for (int code = -Vexo_RunSamples::CodeOffset; code < Vexo_RunSamples::CodeCount - Vexo_RunSamples::CodeOffset; ++code) {
+        displayValue(c, n, code, value);
+        table[code + Vexo_RunSamples::CodeOffset] = value;
     }
+    return table;
+}
+
+Vexo_RunSamples::Conversion runSamplesConversion(const Conversion &c, int items)
+{
+    Vexo_RunSamples::Conversion conversion;
+    conversion.samplesPerSecond = c.fs;
+    conversion.averageLength = c.filter ? FilterLength : 1;
+    for (int n = 0; n < items; ++n)
+        conversion.tables.append(displayTable(c, n));
+    return conversion;
 }
 
 bool boundToVoltage(const Conversion &c, int d, double b, double &voltage)

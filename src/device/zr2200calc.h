@@ -12,7 +12,7 @@
 #include <QString>
 #include <QVector>
 
-#include "measurement/vexo_series.h"
+#include "measurement/vexo_runsamples.h"
 
 namespace ZR2200Calc {
 
@@ -68,15 +68,13 @@ bool displayValue(const Conversion &c, int n, double code, double &value);
 // then be computed, and a run's blocks are not converted at all.
 bool convertible(const Conversion &c);
 
-// Converts samples first .. first + count - 1 of a run from its raw words,
-// of which rawWords holds the ones from sample offset on (with the filter
-// the nine words before first are read too): appends the time of every
-// converted sample to times and its value of display mode n to *series[n]
-// (a null entry gets nothing). With the filter the first FilterLength - 1
-// samples of a run give nothing. Samples beyond the end of rawWords are left
-// out.
-void convertSamples(const Conversion &c, const QVector<int> &rawWords, qint64 offset, qint64 first, qint64 count,
-                    Vexo_Series &times, const QVector<Vexo_Series *> &series);
+// The value of display mode n for every code, the value of code c at
+// c + 32768 (displayValue for that code); empty when mode n has no value.
+QVector<double> displayTable(const Conversion &c, int n);
+// How a run's codes become the values of its items display modes: its
+// samples per second, the moving average when the filter is on, and each
+// mode's table.
+Vexo_RunSamples::Conversion runSamplesConversion(const Conversion &c, int items);
 
 // Voltage that the bound b of display mode d stands for. False when it cannot
 // be turned into a voltage: a current (display mode 3) in the sensor mode with

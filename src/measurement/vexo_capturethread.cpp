@@ -49,16 +49,15 @@ void Vexo_CaptureThread::run()
     const qint64 lead = blockLimit > 0 ? qint64(blockLimit) * block : qint64(16) * block;
     freeRoom.release(int(qMin<qint64>(lead, std::numeric_limits<int>::max())));
 
-    {
-        QMutexLocker locker(&bufferLock);
-        samples.clear();
-    }
+    // The buffer was made empty by start(), before the consumer looks at it.
     readBuffer.fill(0, block);
     readCount = 0;
     handedOver = 0;
 
     if (mode == StreamMode)
         StartStreamRead(EbWord(streamTotal), EbWord(streamBlock));
+    // The board library's functions are looked up once for the run.
+    Vexo_SampleReader reader;
 
     while (!stopRequested) {
         if (blockLimit > 0 && handedOver >= qint64(blockLimit) * block)
@@ -73,19 +72,20 @@ void Vexo_CaptureThread::run()
         // readBlock() takes readLock itself (around each sample in
         // single-sample mode), so the sensor check's register write comes in
         // between two samples instead of waiting for a whole block.
-        const int n = readBlock();
-        if (n == 0)
+        const int read = readBlock(reader);
+        int n = 0;
+        {
+            QMutexLocker locker(&bufferLock);
+            n = samples.append(readBuffer.constData(), read);
+        }
+        if (n < read)
+            logDebug(QStringLiteral("The run's buffer is full at %1 samples").arg(samples.size()));
+        if (n == 0 || n < read)
             stopRequested = true;
         // The room a short block did not fill is not the consumer's to give
         // back (it gives back what it takes): it goes back now.
         if (n < block)
             freeRoom.release(block - n);
-        makeRoom(n);
-        {
-            QMutexLocker locker(&bufferLock);
-            for (int i = 0; i < n; ++i)
-                samples.append(readBuffer.at(i));
-        }
         handedOver += n;
         if (n > 0) {
             readySamples.release(n);
@@ -116,7 +116,7 @@ Vexo_CaptureThread::RoomWait Vexo_CaptureThread::waitForRoom(int block)
     }
 }
 
-int Vexo_CaptureThread::readBlock()
+int Vexo_CaptureThread::readBlock(Vexo_SampleReader &reader)
 {
     const int block = readBuffer.size();
     switch (mode) {
@@ -148,7 +148,7 @@ int Vexo_CaptureThread::readBlock()
                 QThread::usleep(50);
             int sample = 0;
             QMutexLocker locker(&readLock);
-            if (!ReadSample(sample))
+            if (!reader.read(sample))
                 break;
             readBuffer[n++] = sample;
             ++readCount;
@@ -158,22 +158,4 @@ int Vexo_CaptureThread::readBlock()
     default:
         return 0;
     }
-}
-
-void Vexo_CaptureThread::makeRoom(int n)
-{
-    if (samples.size() + n <= samples.capacity())
-        return;
-    // Only this thread changes samples, so it may read them without the
-    // lock while it copies them into larger storage; the consumer keeps
-    // reading the old storage meanwhile and waits only for the swap.
-    QVector<int> larger;
-    larger.reserve(qMax(2 * samples.capacity(), samples.size() + n));
-    larger.resize(samples.size());
-    std::copy(samples.constBegin(), samples.constEnd(), larger.begin());
-    {
-        QMutexLocker locker(&bufferLock);
-        samples.swap(larger);
-    }
-    // The old storage is released here, outside the lock.
 }

@@ -2,13 +2,16 @@
 #define VEXO_CAPTURETHREAD_H
 
 // Background acquisition: reads raw samples from the board in blocks, appends
-// them to a shared buffer and hands them over to the GUI thread through two
-// counting semaphores (samples ready, free room). The producer never runs
-// more than the free room ahead of the consumer.
+// them to the run's code buffer and hands them over to the GUI thread through
+// two counting semaphores (samples ready, free room). The producer never runs
+// more than the free room ahead of the consumer. The buffer holds each
+// sample's 16-bit code once, in chunks that never move: appending never
+// copies the history, however long the run.
 //
 // Consumer protocol: set blockSize and blockLimit, start the thread; take a
-// block by acquiring readySamples, read it from samples under bufferLock,
-// then give the room back by releasing freeRoom; to stop, set stopRequested
+// block by acquiring readySamples, read it from samples (no lock needed:
+// what readySamples counts is in the buffer), then give the room back by
+// releasing freeRoom; to stop, set stopRequested
 // and wait for the thread (a producer that waits for room sees the request
 // at once). A block that comes back short gives the room it did not fill
 // back at once, so transient read faults never use the lead up.
@@ -25,6 +28,10 @@
 #include <QVector>
 #include <atomic>
 
+#include "measurement/vexo_codebuffer.h"
+
+class Vexo_SampleReader;
+
 class Vexo_CaptureThread : public QThread
 {
     Q_OBJECT
@@ -39,8 +46,9 @@ public:
     // Starts a run. What an earlier run left behind (samples handed over
     // after its consumer had stopped taking them) is dropped first, here in
     // the consumer's thread: the thread's own draining at its start would
-    // race the consumer's first acquire. Hides QThread::start; call it
-    // through this class.
+    // race the consumer's first acquire. The run's samples go into a new
+    // buffer (what still refers to the last run's keeps it). Hides
+    // QThread::start; call it through this class.
     void start(QThread::Priority priority = QThread::InheritPriority);
 
     // Clears the pending announcement (see samplesHandedOver()).
@@ -48,12 +56,12 @@ public:
     // The number of the run started last (counted from 1).
     int runNumber() const { return startedRuns.load(); }
 
-    QVector<int> samples;     // raw samples of the current run; sample k at index k
+    Vexo_CodeBuffer samples;  // codes of the current run; sample k at index k
     QVector<int> readBuffer;  // room for one block
     QSemaphore readySamples;  // appended and not yet taken
     QSemaphore freeRoom;      // the producer may still read this many
     QMutex readLock;          // held while the board is read (a block, or one sample in single-sample mode)
-    QMutex bufferLock;        // held while samples is changed or read
+    QMutex bufferLock;        // held while samples is replaced or appended to
     std::atomic<bool> stopRequested{false};
     int streamTotal = 2048;
     int streamBlock = 2048;
@@ -106,9 +114,7 @@ private:
     // Waits up to freeRoomTimeout for room for one block.
     RoomWait waitForRoom(int block);
     // Reads one block into readBuffer; returns the number of samples obtained.
-    int readBlock();
-    // Grows samples for n more without holding bufferLock while copying.
-    void makeRoom(int n);
+    int readBlock(Vexo_SampleReader &reader);
 
     std::atomic<qint64> readCount{0};
     // An announcement of a hand-over is on its way to the consumer.

@@ -192,11 +192,15 @@ void Vexo_Measurement::keep(qint64 first, qint64 count)
     emit blockTaken(first, count);
     --busy;
     if (store && store->isRecording()) {
-        QMutexLocker lock(&thread.bufferLock);
-        const QVector<int> &raw = thread.samples;
+        // The block's words only: what the thread appends meanwhile goes
+        // elsewhere in the buffer.
+        const Vexo_CodeBuffer &raw = thread.samples;
         const qint64 last = qMin<qint64>(first + count, raw.size());
-        if (first >= 0 && last > first)
-            store->appendBlock(first, raw.constData() + first, int(last - first));
+        if (first >= 0 && last > first) {
+            QVector<int> words(int(last - first));
+            raw.words(int(first), words.size(), words.data());
+            store->appendBlock(first, words.constData(), words.size());
+        }
     }
 }
 
@@ -252,11 +256,7 @@ void Vexo_Measurement::complete(bool threadEnded)
     end = pendingEnd;
     reason = pendingReason;
     if (threadEnded) {
-        qint64 available = 0;
-        {
-            QMutexLocker locker(&thread.bufferLock);
-            available = thread.samples.size();
-        }
+        qint64 available = thread.samples.size();
         if (!run.continuous)
             available = qMin(available, run.totalSamples);
         keep(taken, available - taken);

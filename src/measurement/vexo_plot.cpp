@@ -13,6 +13,9 @@
 
 double Vexo_ScaleDraw::extent(const QFont &font) const
 {
+    // The labels of a division are measured once.
+    if (measuredExtent >= 0.0 && measuredDiv == scaleDiv() && measuredFont == font)
+        return reserved = std::max(reserved, measuredExtent);
     double d = 0.0;
     if (hasComponent(QwtAbstractScaleDraw::Labels)) {
         const QList<double> ticks = scaleDiv().ticks(QwtScaleDiv::MajorTick);
@@ -29,7 +32,10 @@ double Vexo_ScaleDraw::extent(const QFont &font) const
         d += maxTickLength();
     if (hasComponent(QwtAbstractScaleDraw::Backbone))
         d += std::max(1, penWidth());
-    reserved = std::max({reserved, d, minimumExtent()});
+    measuredDiv = scaleDiv();
+    measuredFont = font;
+    measuredExtent = std::max(d, minimumExtent());
+    reserved = std::max(reserved, measuredExtent);
     return reserved;
 }
 
@@ -106,6 +112,16 @@ Vexo_Plot::Vexo_Plot(QWidget *parent)
 {
     for (int axis = 0; axis < QwtPlot::axisCnt; ++axis)
         setAxisScaleDraw(axis, axis == QwtPlot::xBottom ? new Vexo_TimeScaleDraw : new Vexo_ScaleDraw);
+    // An axis paints its own background (the plot's): a new division
+    // repaints the axis alone, not the frames beneath it.
+    for (int axis = 0; axis < QwtPlot::axisCnt; ++axis)
+        axisWidget(axis)->setAutoFillBackground(true);
+    // The axes the plot never shows draw nothing, so that bringing the axes
+    // up to date does not measure their labels.
+    for (int axis : {QwtPlot::xTop, QwtPlot::yRight}) {
+        for (auto component : {QwtAbstractScaleDraw::Backbone, QwtAbstractScaleDraw::Ticks, QwtAbstractScaleDraw::Labels})
+            scaleDraw(axis)->enableComponent(component, false);
+    }
 }
 
 Vexo_TimeScaleDraw *Vexo_Plot::timeScaleDraw() const
@@ -125,10 +141,12 @@ void Vexo_Plot::resetExtents()
         axisWidget(axis)->setMinBorderDist(0, 0);
     }
     laidOutInputs.clear();
+    for (BorderHint &hint : borderHints)
+        hint = BorderHint();
     updateLayout();
 }
 
-QVector<double> Vexo_Plot::layoutInputs() const
+QVector<double> Vexo_Plot::layoutInputs()
 {
     QVector<double> inputs;
     for (int axis = 0; axis < QwtPlot::axisCnt; ++axis) {
@@ -136,15 +154,23 @@ QVector<double> Vexo_Plot::layoutInputs() const
             inputs << -1.0;
             continue;
         }
-        QwtScaleWidget *widget = const_cast<Vexo_Plot *>(this)->axisWidget(axis);
+        QwtScaleWidget *widget = axisWidget(axis);
         // The room the end labels need only grows as well: the scrolling
-        // time axis' end labels come and go with every block.
-        int start = 0, end = 0, minStart = 0, minEnd = 0;
-        widget->getBorderDistHint(start, end); // at least the minimum
-        widget->getMinBorderDist(minStart, minEnd);
-        if (start != minStart || end != minEnd)
-            widget->setMinBorderDist(start, end);
-        inputs << axisScaleDraw(axis)->extent(widget->font()) << start << end;
+        // time axis' end labels come and go with every block. It is found
+        // once for each division.
+        BorderHint &hint = borderHints[axis];
+        const QwtScaleDraw *draw = axisScaleDraw(axis);
+        if (hint.length != draw->length() || hint.div != draw->scaleDiv() || hint.font != widget->font()) {
+            int minStart = 0, minEnd = 0;
+            widget->getBorderDistHint(hint.start, hint.end); // at least the minimum
+            widget->getMinBorderDist(minStart, minEnd);
+            if (hint.start != minStart || hint.end != minEnd)
+                widget->setMinBorderDist(hint.start, hint.end);
+            hint.div = draw->scaleDiv();
+            hint.font = widget->font();
+            hint.length = draw->length();
+        }
+        inputs << draw->extent(widget->font()) << hint.start << hint.end;
     }
     return inputs;
 }
@@ -152,9 +178,9 @@ QVector<double> Vexo_Plot::layoutInputs() const
 bool Vexo_Plot::event(QEvent *event)
 {
     if (event->type() == QEvent::LayoutRequest) {
-        QVector<QString> titles;
+        QVector<QwtText> titles;
         for (int axis = 0; axis < QwtPlot::axisCnt; ++axis)
-            titles << axisTitle(axis).text() + QLatin1Char('\n') + axisTitle(axis).font().toString();
+            titles << axisTitle(axis);
         const QVector<double> inputs = layoutInputs();
         if (inputs == laidOutInputs && titles == laidOutTitles && size() == laidOutSize)
             return true; // the parts stay where they are

@@ -15,7 +15,9 @@
 #include <QString>
 #include <QVector>
 #include <qwt_plot.h>
+#include <qwt_scale_div.h>
 #include <qwt_scale_draw.h>
+#include <qwt_text.h>
 
 // A scale draw that remembers the size of each label text, so that the
 // extent of an axis costs a look-up per tick instead of a text layout, and
@@ -39,6 +41,10 @@ private:
     QSizeF labelTextSize(const QFont &font, double value) const;
 
     mutable double reserved = 0.0;
+    // The extent of the labels of the division last measured, in its font.
+    mutable QwtScaleDiv measuredDiv;
+    mutable QFont measuredFont;
+    mutable double measuredExtent = -1.0;
     mutable QFont sizesFont;
     mutable QHash<QString, QSizeF> sizes;
 };
@@ -76,11 +82,20 @@ protected:
 
 private:
     // What the layout depends on, besides the widget's size.
-    QVector<double> layoutInputs() const;
+    QVector<double> layoutInputs();
 
+    // An axis' room for its end labels, for the division, font and length
+    // it was found for.
+    struct BorderHint {
+        QwtScaleDiv div;
+        QFont font;
+        double length = -1.0;
+        int start = 0, end = 0;
+    };
+    BorderHint borderHints[QwtPlot::axisCnt];
     QVector<double> laidOutInputs;
     QSize laidOutSize;
-    QVector<QString> laidOutTitles;
+    QVector<QwtText> laidOutTitles;
 };
 
 #endif

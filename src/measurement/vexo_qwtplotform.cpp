@@ -20,6 +20,7 @@
 #include <qwt_interval.h>
 #include <qwt_plot.h>
 #include <qwt_plot_curve.h>
+#include <qwt_plot_directpainter.h>
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_histogram.h>
@@ -28,6 +29,7 @@
 #include <qwt_plot_zoomer.h>
 #include <qwt_samples.h>
 #include <qwt_scale_div.h>
+#include <qwt_scale_engine.h>
 #include <qwt_text.h>
 
 #include "base/vexo_displaytext.h"
@@ -303,6 +305,11 @@ void Vexo_QwtPlotForm::setLeftAxisTitle(const QString &text)
 
 void Vexo_QwtPlotForm::setLeftAxisTitle(const QString &text, const QFont &font)
 {
+    // The same title again leaves the plot as it is (a new title lays the
+    // plot out again).
+    const QwtText current = plotWidget->axisTitle(QwtPlot::yLeft);
+    if (current.text() == text && current.testPaintAttribute(QwtText::PaintUsingTextFont) && current.font() == font)
+        return;
     QwtText title(text);
     title.setFont(font);
     plotWidget->setAxisTitle(QwtPlot::yLeft, title);
@@ -335,9 +342,39 @@ void Vexo_QwtPlotForm::setScales(double xMin, double xMax, double yMin, double y
 
 void Vexo_QwtPlotForm::applyScales(double xMin, double xMax, double yMin, double yMax)
 {
-    plotWidget->setAxisScale(QwtPlot::xBottom, xMin, xMax);
-    plotWidget->setAxisScale(QwtPlot::yLeft, yMin, yMax);
-    takeScalesAsZoomBase();
+    // An axis that already shows its range keeps its division, its labels
+    // and its place; when neither changes, only the samples added since the
+    // last drawing are painted.
+    const bool xChanged = setAxisRange(QwtPlot::xBottom, xMin, xMax);
+    const bool yChanged = setAxisRange(QwtPlot::yLeft, yMin, yMax);
+    const QwtScaleDiv &x = plotWidget->axisScaleDiv(QwtPlot::xBottom);
+    const QwtScaleDiv &y = plotWidget->axisScaleDiv(QwtPlot::yLeft);
+    // The rectangle the zoomer takes from the axes as its base.
+    const QRectF scales = QRectF(x.lowerBound(), y.lowerBound(), x.range(), y.range()).normalized();
+    if (!xChanged && !yChanged && plotZoomer->zoomRectIndex() == 0 && plotZoomer->zoomBase() == scales) {
+        requestSamplesPainted();
+        return;
+    }
+    // The divisions are set: the zoomer reads them without a recomputation
+    // of the axes, which the replot makes.
+    const bool moving = movingView;
+    movingView = true;
+    plotZoomer->setZoomBase(false);
+    movingView = moving;
+    requestReplot();
+}
+
+bool Vexo_QwtPlotForm::setAxisRange(int axis, double from, double to)
+{
+    if (!plotWidget->axisAutoScale(axis)) {
+        const QwtScaleDiv &div = plotWidget->axisScaleDiv(axis);
+        if (div.lowerBound() == from && div.upperBound() == to)
+            return false;
+    }
+    // What the plot's own recomputation of the axis gives.
+    plotWidget->setAxisScaleDiv(axis, plotWidget->axisScaleEngine(axis)->divideScale(
+                                          from, to, plotWidget->axisMaxMajor(axis), plotWidget->axisMaxMinor(axis)));
+    return true;
 }
 
 void Vexo_QwtPlotForm::takeScalesAsZoomBase()
@@ -402,6 +439,17 @@ void Vexo_QwtPlotForm::viewChanged()
 
 void Vexo_QwtPlotForm::requestReplot()
 {
+    wholePlotDue = true;
+    schedulePainting();
+}
+
+void Vexo_QwtPlotForm::requestSamplesPainted()
+{
+    schedulePainting();
+}
+
+void Vexo_QwtPlotForm::schedulePainting()
+{
     const int frameMs = 33;
     if (!sinceReplot.isValid() || sinceReplot.elapsed() >= frameMs) {
         replotNow();
@@ -415,7 +463,48 @@ void Vexo_QwtPlotForm::replotNow()
 {
     replotTimer.stop();
     sinceReplot.start();
+    const bool whole = wholePlotDue;
+    wholePlotDue = false;
+    if (!whole && paintNewSamples())
+        return;
     plotWidget->replot();
+}
+
+bool Vexo_QwtPlotForm::paintNewSamples()
+{
+    // Over the last drawing of the curve, in the same scales on the same
+    // canvas, go the samples that came since: from the last one drawn on,
+    // as the whole curve would draw them.
+    const int n = curvePointCount();
+    const int drawn = plotCurve->lastDrawnLast();
+    if (!plotCurve->isVisible() || plotHistogram->isVisible() || drawn < 0 || n <= drawn || !curveView())
+        return false;
+    QWidget *canvas = plotWidget->canvas();
+    const QwtScaleMap xMap = plotWidget->canvasMap(QwtPlot::xBottom);
+    const QwtScaleMap yMap = plotWidget->canvasMap(QwtPlot::yLeft);
+    if (!plotCurve->lastDrawingWas(xMap, yMap, canvas->contentsRect(), plotCurve->data()))
+        return false;
+    if (n - 1 == drawn)
+        return true; // nothing new
+    if (!canvas->isVisible())
+        return false;
+    // Only the columns of the new samples are painted again.
+    const double from = xMap.transform(curvePoint(drawn).x());
+    const double to = xMap.transform(curvePoint(n - 1).x());
+    const QRect strip = QRect(QPoint(int(std::floor(std::min(from, to))) - 2, 0),
+                              QPoint(int(std::ceil(std::max(from, to))) + 2, canvas->height()))
+                            .intersected(canvas->contentsRect());
+    if (strip.isEmpty())
+        return plotCurve->lastDrawingWas(xMap, yMap, canvas->contentsRect(), plotCurve->data());
+    if (!directPainter) {
+        directPainter = new QwtPlotDirectPainter(this);
+        directPainter->setAttribute(QwtPlotDirectPainter::AtomicPainter, true);
+    }
+    directPainter->setClipping(true);
+    directPainter->setClipRegion(strip);
+    directPainter->drawSeries(plotCurve, drawn, n - 1);
+    directPainter->setClipping(false);
+    return true;
 }
 
 void Vexo_QwtPlotForm::goHome()
@@ -489,11 +578,15 @@ void Vexo_QwtPlotForm::toggleHist(bool enabled)
     }
 
     QVector<double> counts(histogramBins, 0.0);
-    for (int i = 0; i < n; ++i) {
-        const double k = std::floor((curvePoint(i).y() - yMin) / binWidth);
-        if (!(k >= 0.0)) // below the lowest value, or not a number
-            continue;
-        counts[k > histogramBins - 1 ? histogramBins - 1 : int(k)] += 1.0;
+    if (const Vexo_SeriesView *view = curveView()) {
+        counts = view->histogram(yMin, binWidth, histogramBins);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const double k = std::floor((curvePoint(i).y() - yMin) / binWidth);
+            if (!(k >= 0.0)) // below the lowest value, or not a number
+                continue;
+            counts[k > histogramBins - 1 ? histogramBins - 1 : int(k)] += 1.0;
+        }
     }
     QVector<QwtIntervalSample> bins;
     bins.reserve(histogramBins);

@@ -39,6 +39,7 @@ class QPushButton;
 class QToolBar;
 class QwtPlot;
 
+class QwtPlotDirectPainter;
 class QwtPlotGrid;
 class QwtPlotHistogram;
 class QwtPlotMagnifier;
@@ -142,6 +143,10 @@ public:
     void takeScalesAsZoomBase();
     // Replots now, or once the last replot is a frame old.
     void requestReplot();
+    // The curve's samples added since its last drawing are painted now, or
+    // once the last replot is a frame old: over the last drawing where the
+    // scales and the canvas are as they were, else with a replot.
+    void requestSamplesPainted();
 
 public slots:
     void goHome();
@@ -167,7 +172,14 @@ private:
     // The zoomer moved to another view: during a live view, the user's.
     void viewChanged();
     void applyScales(double xMin, double xMax, double yMin, double yMax);
+    // Gives the axis the division of the range unless it has it already;
+    // true when it changed.
+    bool setAxisRange(int axis, double from, double to);
+    void schedulePainting();
     void replotNow();
+    // Paints the samples added since the curve's last drawing over it;
+    // false when that drawing was made in other scales (or is not there).
+    bool paintNewSamples();
 
     Vexo_Plot *plotWidget = nullptr;
     QwtPlotZoomer *plotZoomer = nullptr;
@@ -186,6 +198,9 @@ private:
     QRectF zoomBaseOfCurve;
     QTimer replotTimer;
     QElapsedTimer sinceReplot;
+    // The next painting is a replot of the whole plot (else the new samples).
+    bool wholePlotDue = false;
+    QwtPlotDirectPainter *directPainter = nullptr;
     QwtPlotMagnifier *plotMagnifier = nullptr;
     QwtPlotPanner *middlePanner = nullptr;
     QwtPlotPanner *ctrlPanner = nullptr;

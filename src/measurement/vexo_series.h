@@ -7,14 +7,23 @@
 // run of a minute: no block pays for copying the whole history, as a single
 // contiguous vector does each time it outgrows its room.
 //
+// A series may also be one of a run's series made from its raw codes
+// (Vexo_RunSamples): the samples' times, or their values in one display
+// mode, of the first so many samples of the run. Such a series holds
+// nothing per sample; it is read like any other, and becomes a series of
+// its own values when it is changed (appended to, cleared).
+//
 // The interface is the part of QVector that the measurement code uses;
-// copies are deep (the window's series are never copied during a run).
+// copies of stored values are deep (the window's series are never copied
+// during a run), copies of a run's series share the run's samples.
 
 #include <QVector>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <vector>
+
+#include "measurement/vexo_runsamples.h"
 
 class Vexo_Series
 {
@@ -33,21 +42,40 @@ public:
     Vexo_Series &operator=(Vexo_Series &&other) noexcept;
     ~Vexo_Series();
 
+    // The times of the first count samples of the run (with values), or
+    // their values in a display mode (that has values).
+    static Vexo_Series runTimes(const std::shared_ptr<const Vexo_RunSamples> &samples, int count);
+    static Vexo_Series runValues(const std::shared_ptr<const Vexo_RunSamples> &samples, int mode, int count);
+    // The run a run's series is made from (null for stored values), and
+    // its display mode (-1 for the times).
+    const Vexo_RunSamples *runSamples() const { return run.get(); }
+    const std::shared_ptr<const Vexo_RunSamples> &sharedRunSamples() const { return run; }
+    int runMode() const { return mode; }
+    // A run's series of the same run and mode, now of count samples.
+    void setRunCount(int count) { length = count; }
+
     int size() const { return length; }
     int count() const { return length; }
     // How many values equal value.
     int count(double value) const;
     bool isEmpty() const { return length == 0; }
-    // Room before the next chunk is needed.
+    // Room before the next chunk is needed (none in a run's series).
     int capacity() const { return int(chunks.size()) * ChunkSize; }
 
-    double at(int i) const { return chunks[size_t(i >> ChunkBits)][i & (ChunkSize - 1)]; }
+    double at(int i) const
+    {
+        if (run)
+            return mode < 0 ? run->time(i) : run->value(mode, i);
+        return chunks[size_t(i >> ChunkBits)][i & (ChunkSize - 1)];
+    }
     double operator[](int i) const { return at(i); }
     double first() const { return at(0); }
     double last() const { return at(length - 1); }
 
     void append(double value)
     {
+        if (run)
+            keepValues();
         if (length == capacity())
             chunks.emplace_back(new double[ChunkSize]);
         chunks[size_t(length >> ChunkBits)][length & (ChunkSize - 1)] = value;
@@ -108,8 +136,13 @@ public:
     const_iterator constEnd() const { return end(); }
 
 private:
+    // Turns a run's series into one of its own values.
+    void keepValues();
+
     std::vector<std::unique_ptr<double[]>> chunks;
     int length = 0;
+    std::shared_ptr<const Vexo_RunSamples> run;
+    int mode = -1;
 };
 
 #endif

@@ -5,12 +5,64 @@
 
 #include "base/vexo_displaytext.h"
 
+namespace {
+
+// The figures of a run's series made from its codes: the values walked in
+// their order as below, and for the whole run the mean from the sum kept as
+// the samples came, the extremes from the summary and the spread from the
+// count of each code, which cost the same at any length.
+Vexo_Statistics::Figures runFigures(const Vexo_RunSamples &run, int mode, int first, int end)
+{
+    Vexo_Statistics::Figures f;
+    const int count = end - first;
+    double low = 0.0, high = 0.0;
+    if (first == 0 && end == run.count()) {
+        run.valueRange(mode, first, end, low, high);
+        f.mean = run.valueSum(mode) / count;
+        f.peakToPeak = high - low;
+        const std::vector<quint32> &codes = run.codeCounts();
+        long double squares = 0.0L;
+        for (int c = 0; c < Vexo_RunSamples::CodeCount; ++c) {
+            if (codes[size_t(c)] == 0)
+                continue;
+            const double d = run.valueOf(mode, c - Vexo_RunSamples::CodeOffset) - f.mean;
+            squares += static_cast<long double>(d * d) * codes[size_t(c)];
+        }
+        f.rmsNoise = count > 1 ? std::sqrt(double(squares) / (count - 1)) : 0.0;
+        return f;
+    }
+    double sum = 0.0;
+    bool any = false;
+    run.forEachValue(mode, first, end, [&](double v) {
+        sum += v;
+        low = any ? std::min(low, v) : v;
+        high = any ? std::max(high, v) : v;
+        any = true;
+    });
+    f.mean = sum / count;
+    f.peakToPeak = high - low;
+    double squares = 0.0;
+    const double mean = f.mean;
+    run.forEachValue(mode, first, end, [&](double v) {
+        const double d = v - mean;
+        squares += d * d;
+    });
+    f.rmsNoise = count > 1 ? std::sqrt(squares / (count - 1)) : 0.0;
+    return f;
+}
+
+} // namespace
+
 Vexo_Statistics::Figures Vexo_Statistics::compute(const Vexo_Series &values, int first, int end)
 {
     Figures f;
     const int count = end - first;
     if (count <= 0)
         return f;
+    if (const Vexo_RunSamples *run = values.runSamples()) {
+        if (values.runMode() >= 0 && first >= 0 && end <= values.size())
+            return runFigures(*run, values.runMode(), first, end);
+    }
     double sum = 0.0;
     double low = values.at(first), high = low;
     for (int i = first; i < end; ++i) {

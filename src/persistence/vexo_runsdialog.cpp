@@ -120,17 +120,23 @@ QString endedText(const QString &how)
     return how;
 }
 
-// The run's codes converted into every display mode of the run, exactly as
-// the window converts them while the run goes on.
+// The run's codes made into every display mode of the run, exactly as the
+// window converts them while the run goes on.
 void convertRun(const Vexo_RunRecord &record, const QVector<int> &rawWords, Vexo_Series &times,
                 QMap<int, Vexo_Series> &values)
 {
-    QVector<Vexo_Series *> series;
-    for (int n = 0; n < record.displayModes.size(); ++n)
-        series.append(&values[n]);
+    const int modes = record.displayModes.size();
+    for (int n = 0; n < modes; ++n)
+        values[n];
     const double fs = record.conversion.fs;
-    if (ZR2200Calc::convertible(record.conversion) && std::isfinite(fs) && fs > 0.0)
-        ZR2200Calc::convertSamples(record.conversion, rawWords, 0, 0, rawWords.size(), times, series);
+    if (!ZR2200Calc::convertible(record.conversion) || !std::isfinite(fs) || !(fs > 0.0))
+        return;
+    auto samples = std::make_shared<Vexo_RunSamples>(Vexo_CodeBuffer(rawWords),
+                                                     ZR2200Calc::runSamplesConversion(record.conversion, modes));
+    samples->extendTo(rawWords.size());
+    times = Vexo_Series::runTimes(samples, samples->count());
+    for (int n = 0; n < modes; ++n)
+        values[n] = Vexo_Series::runValues(samples, n, samples->count());
 }
 
 } // namespace
@@ -409,7 +415,7 @@ bool Vexo_RunsDialog::openRuns(const QList<qint64> &ids)
     ui->frame_runPlot->curve()->setTitle(runLabel(shown.front()->record));
     for (size_t i = 1; i < shown.size(); ++i) {
         Shown &run = *shown.at(i);
-        run.curve = new QwtPlotCurve(runLabel(run.record));
+        run.curve = new Vexo_PlotCurve(runLabel(run.record));
         run.curve->setPen(QPen(OverlayColours[(i - 1) % (sizeof(OverlayColours) / sizeof(OverlayColours[0]))]));
         run.curve->attach(plot);
     }
@@ -473,19 +479,16 @@ void Vexo_RunsDialog::scalePlot()
         const Vexo_SeriesView *view = run->curve ? dynamic_cast<const Vexo_SeriesView *>(run->curve->data())
                                                  : ui->frame_runPlot->curveView();
         const int n = view ? view->count() : 0;
-        for (int i = 0; i < n; ++i) {
-            const double x = view->x(i);
-            const double y = view->y(i);
-            if (!any) {
-                left = right = x;
-                low = high = y;
-                any = true;
-            }
-            left = std::min(left, x);
-            right = std::max(right, x);
-            low = std::min(low, y);
-            high = std::max(high, y);
-        }
+        double runLow = 0.0, runHigh = 0.0;
+        if (n == 0 || !view->valueRange(0, n, runLow, runHigh))
+            continue;
+        // The times rise with the index.
+        const double x0 = view->x(0), x1 = view->x(n - 1);
+        left = any ? std::min(left, x0) : x0;
+        right = any ? std::max(right, x1) : x1;
+        low = any ? std::min(low, runLow) : runLow;
+        high = any ? std::max(high, runHigh) : runHigh;
+        any = true;
     }
     if (!any)
         return;

@@ -467,6 +467,9 @@ protected:
     Vexo_GraphicsProxyWidget *boardSettingProxy = nullptr;
     Vexo_Series sampleTimes;
     QMap<int, Vexo_Series> displayValues;
+    // The run the series are made from (its codes, their summary and sums);
+    // none when they hold values of their own.
+    std::shared_ptr<Vexo_RunSamples> runSamples;
     QMultiMap<int, double> yScaleRangeMap;
     // See yScaleInputMode(); NoYScaleQuantity until the display list has an
     // item, LostYScaleQuantity once the item the inputs were given in changed.
@@ -559,9 +562,12 @@ private:
     void abandonRunStart(const QString &reason);
     // Progress bar and status bar text of the run.
     void showRunProgress();
+    void showRunStatus(const QString &text);
 
     RunEnd runEnd = RunEnd::Completed;
     QLabel *runStatusLabel = nullptr;
+    // The run status text last measured, its digits as 0.
+    QString runStatusShape;
     bool boardClosed = false;
     // From the Run click until the run has started (its registers are
     // written meanwhile), and from the run's end until the window has done

@@ -197,23 +197,16 @@ void Quorlin::updatePlotScale(bool scrolling)
         // Lowest and highest value at or after the left end of the time axis.
         bool found = false;
         double low = 0.0, high = 0.0;
-        auto take = [&](double v) {
-            if (!found) {
-                low = high = v;
-                found = true;
-            } else {
-                low = std::min(low, v);
-                high = std::max(high, v);
-            }
-        };
         if (view) {
-            for (int i = view->lowerBound(xMin); i < n; ++i)
-                take(view->y(i));
+            found = view->valueRange(view->lowerBound(xMin), n, low, high);
         } else {
             for (int i = 0; i < n; ++i) {
                 const QPointF p = form->curvePoint(i);
-                if (p.x() >= xMin)
-                    take(p.y());
+                if (p.x() < xMin)
+                    continue;
+                low = found ? std::min(low, p.y()) : p.y();
+                high = found ? std::max(high, p.y()) : p.y();
+                found = true;
             }
         }
         Vexo_Statistics::automaticRange(low, high, yMin, yMax);

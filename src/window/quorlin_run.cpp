@@ -114,6 +114,7 @@ void Quorlin::toggleRun(bool checked)
 
     sampleTimes.clear();
     displayValues.clear();
+    runSamples.reset();
     ui.frame_plot->setCurveSeries(&sampleTimes, &displayValues, ui.comboBox_display->currentIndex());
     ui.frame_plot->resetAxisExtents();
     ui.frame_plot->startLiveView();
@@ -266,6 +267,8 @@ void Quorlin::showRunProgress()
         runStatusLabel = new QLabel(ui.statusbar);
         runStatusLabel->setObjectName(QStringLiteral("label_runStatus"));
         runStatusLabel->setContentsMargins(0, 0, 12, 0);
+        // Its own background: a new text repaints the label alone.
+        runStatusLabel->setAutoFillBackground(true);
         ui.statusbar->addPermanentWidget(runStatusLabel);
     }
     // The bar's text stands below it, whole, rather than over the bar.
@@ -274,7 +277,7 @@ void Quorlin::showRunProgress()
         bar->hide();
         ui.label_runProgress->hide();
         // What the last run came to stays until the next run starts.
-        runStatusLabel->setText(lastRunText);
+        showRunStatus(lastRunText);
         return;
     }
     const Vexo_RunParameters &run = measurement.parameters();
@@ -283,7 +286,7 @@ void Quorlin::showRunProgress()
     if (run.continuous || !(rate > 0.0)) {
         bar->hide();
         ui.label_runProgress->hide();
-        runStatusLabel->setText(tr("Measuring: %1 s").arg(elapsed));
+        showRunStatus(tr("Measuring: %1 s").arg(elapsed));
         return;
     }
     const int total = int(run.totalSamples / rate);
@@ -293,5 +296,41 @@ void Quorlin::showRunProgress()
     bar->show();
     ui.label_runProgress->setText(bar->text());
     ui.label_runProgress->show();
-    runStatusLabel->setText(tr("Measuring: %1 s of %2 s").arg(done).arg(total));
+    showRunStatus(tr("Measuring: %1 s of %2 s").arg(done).arg(total));
+}
+
+void Quorlin::showRunStatus(const QString &text)
+{
+    QLabel *label = runStatusLabel;
+    const bool running = runState() != RunState::Idle;
+    const bool fixed = label->minimumSize() == label->maximumSize();
+    if (label->text() == text && running == fixed)
+        return;
+    if (!running) {
+        // Between runs the label takes the room its text needs.
+        if (fixed) {
+            label->setMinimumSize(0, 0);
+            label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+        label->setText(text);
+        return;
+    }
+    // During a run the label keeps the widest room its texts needed: a new
+    // count of seconds repaints the label without a new layout of the
+    // status bar. The room is measured again only when the text's shape
+    // changes (more digits, other words), with a digit's width to spare for
+    // digits that are wider than others.
+    label->setText(text);
+    QString shape = text;
+    for (QChar &c : shape) {
+        if (c.isDigit())
+            c = QLatin1Char('0');
+    }
+    if (fixed && shape == runStatusShape)
+        return;
+    runStatusShape = shape;
+    const int width = qMax(fixed ? label->width() : 0,
+                           label->sizeHint().width() + label->fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    if (!fixed || width > label->width())
+        label->setFixedSize(width, label->height());
 }

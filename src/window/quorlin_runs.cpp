@@ -109,11 +109,13 @@ void Quorlin::recordBlock(qint64 first, qint64 count)
 {
     if (!store || !store->isRecording())
         return;
-    QMutexLocker lock(&captureThread.bufferLock);
-    const QVector<int> &raw = captureThread.samples;
+    const Vexo_CodeBuffer &raw = captureThread.samples;
     const qint64 end = qMin<qint64>(first + count, raw.size());
-    if (first >= 0 && end > first)
-        store->appendBlock(first, raw.constData() + first, int(end - first));
+    if (first >= 0 && end > first) {
+        QVector<int> words(int(end - first));
+        raw.words(int(first), words.size(), words.data());
+        store->appendBlock(first, words.constData(), words.size());
+    }
 }
 
 void Quorlin::endRecording(RunEnd how)

@@ -356,7 +356,13 @@ double ZR2200::runBiasVoltage()
 
 void ZR2200::convertSamples(qint64 first, qint64 count)
 {
-    const Conversion c = readConversion();
+    // A run's first block, or codes that are not the run's any more: the
+    // samples are those of a new run. Its conversion is read then: while a
+    // run goes on, everything the conversion depends on is locked.
+    const bool newRun = first == 0 || !runSamples || !runSamples->codes().sharesWith(captureThread.samples);
+    if (newRun)
+        runConversionInUse = readConversion();
+    const Conversion &c = runConversionInUse;
     if (!convertible(c)) {
         // Said at every block, without holding the run up (the same box
         // already on screen is not shown twice).
@@ -366,21 +372,22 @@ void ZR2200::convertSamples(qint64 first, qint64 count)
     }
 
     const int items = ui.comboBox_display->count();
-    if (first == 0) {
+    if (newRun) {
+        runSamples = std::make_shared<Vexo_RunSamples>(captureThread.samples, ZR2200Calc::runSamplesConversion(c, items));
         sampleTimes.clear();
         displayValues.clear();
         for (int n = 0; n < items; ++n)
-            displayValues.insert(n, Vexo_Series());
+            displayValues.insert(n, Vexo_Series::runValues(runSamples, n, 0));
     }
-    // The series that exist for this run; an item added later has none.
-    QVector<Vexo_Series *> series(items, nullptr);
-    for (int n = 0; n < items; ++n) {
-        auto it = displayValues.find(n);
-        if (it != displayValues.end())
-            series[n] = &it.value();
+    runSamples->extendTo(first + count);
+    // The series that exist for this run follow it; an item added later,
+    // or whose quantity changed since, has none.
+    const int n = runSamples->count();
+    sampleTimes = Vexo_Series::runTimes(runSamples, n);
+    for (auto it = displayValues.begin(); it != displayValues.end(); ++it) {
+        if (it.value().runSamples() == runSamples.get())
+            it.value().setRunCount(n);
     }
-
-    Vexo_ZR2200Model::convertBlock(c, captureThread, first, count, sampleTimes, series);
     showCurrentSeries();
 }
 
@@ -388,8 +395,11 @@ void ZR2200::showCurrentSeries()
 {
     const int index = ui.comboBox_display->currentIndex();
     ui.frame_plot->setCurveSeries(&sampleTimes, &displayValues, index);
-    QFont font(QStringLiteral("Curier"), 12);
-    font.setBold(true);
+    static const QFont font = []() {
+        QFont titleFont(QStringLiteral("Curier"), 12);
+        titleFont.setBold(true);
+        return titleFont;
+    }();
     ui.frame_plot->setLeftAxisTitle(ui.comboBox_display->currentText(), font);
 }
 

@@ -116,6 +116,8 @@ private:
     QLabel *fullScaleLabel = nullptr;
     // True while a device switch activates the sensor again.
     bool reactivating = false;
+    // The conversion of the run's samples, read at its first block.
+    ZR2200Calc::Conversion runConversionInUse;
 };
 
 #endif

@@ -316,6 +316,56 @@ private slots:
         QCOMPARE(lines.last(), QStringLiteral("Executing: EbBoardDUTEnum"));
     }
 
+    // The steps follow each other as fast as the event loop turns, with no
+    // pause of their own between them, and the dialog still shows each
+    // step's line before the step calls the board.
+    void stepsFollowEachOtherPaintedBetween()
+    {
+        Vexo_RegisterMap map(1);
+        Vexo_InitDLLDialog dialog;
+        dialog.setRegisterMap(&map);
+        auto *browser = dialog.findChild<QTextBrowser *>(QStringLiteral("textBrowser"));
+        const QStringList steps = dialog.steps();
+        // At each paint of the text: the step its last line names, and how
+        // many steps had called the board by then.
+        struct Watch : QObject {
+            QTextBrowser *browser = nullptr;
+            BoardSim *sim = nullptr;
+            QStringList steps;
+            QMap<int, int> callsWhenShown;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() != QEvent::Paint)
+                    return false;
+                const QStringList lines = browser->toPlainText().split(QLatin1Char('\n')).filter(QStringLiteral("Executing: "));
+                if (lines.isEmpty())
+                    return false;
+                const int step = steps.indexOf(lines.last().mid(11));
+                if (step >= 0 && !callsWhenShown.contains(step))
+                    callsWhenShown[step] = sim->record(steps.mid(0, 6)).size();
+                return false;
+            }
+        } watch;
+        watch.browser = browser;
+        watch.sim = &sim;
+        watch.steps = steps;
+        browser->viewport()->installEventFilter(&watch);
+
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // Each turn of the loop runs a step and paints: without waiting for
+        // any time to pass the bring-up ends within a few turns.
+        for (int turn = 0; turn < 30 && dialog.isVisible(); ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(browserLines(dialog), successLines);
+        for (int step = 0; step < steps.size(); ++step) {
+            QVERIFY2(watch.callsWhenShown.contains(step), qPrintable(steps.at(step)));
+            QCOMPARE(watch.callsWhenShown.value(step), qMin(step, 6));
+        }
+    }
+
     void cancelStopsTheSteps()
     {
         Vexo_InitDLLDialog dialog;

@@ -21,6 +21,7 @@
 #include "board/vexo_bringup.h"
 #include "device/vexo_zr2200model.h"
 #include "measurement/vexo_export.h"
+#include "measurement/vexo_runsamples.h"
 #include "measurement/vexo_seriesview.h"
 #include "measurement/vexo_statistics.h"
 #include "persistence/vexo_runexport.h"
@@ -109,16 +110,15 @@ private slots:
 
         Vexo_Measurement &run = device.run();
         run.setRunStore(&store);
-        Vexo_Series times;
-        QMap<int, Vexo_Series> values;
+        // The run's values are those of its codes, looked up as the window
+        // does: a table of each quantity's value of every code.
         const int quantities = device.displayQuantities().size();
-        for (int n = 0; n < quantities; ++n)
-            values.insert(n, Vexo_Series());
+        std::shared_ptr<Vexo_RunSamples> samples;
         connect(&run, &Vexo_Measurement::blockTaken, this, [&](qint64 first, qint64 count) {
-            QVector<Vexo_Series *> series;
-            for (int n = 0; n < quantities; ++n)
-                series << &values[n];
-            Vexo_ZR2200Model::convertBlock(conversion, run.captureThread(), first, count, times, series);
+            if (first == 0)
+                samples = std::make_shared<Vexo_RunSamples>(run.captureThread().samples,
+                                                            ZR2200Calc::runSamplesConversion(conversion, quantities));
+            samples->extendTo(first + count);
         });
         QSignalSpy finished(&run, &Vexo_Measurement::finished);
         const Vexo_RunParameters parameters = device.runParameters(false, 3);
@@ -128,6 +128,12 @@ private slots:
         QCOMPARE(finished.first().at(0).value<Vexo_Measurement::End>(), Vexo_Measurement::End::Completed);
         QCOMPARE(finished.first().at(2).toLongLong(), qint64(96));
 
+        QVERIFY(samples);
+        const int n = samples->count();
+        QCOMPARE(n, 96);
+        const Vexo_Series times = Vexo_Series::runTimes(samples, n);
+        QMap<int, Vexo_Series> values;
+        values.insert(displayMode, Vexo_Series::runValues(samples, displayMode, n));
         const Vexo_Series &shown = values[displayMode];
         QCOMPARE(shown.size(), 96);
         QCOMPARE(times.size(), 96);
@@ -148,10 +154,9 @@ private slots:
         QCOMPARE(stored.how, QStringLiteral("completed"));
         QCOMPARE(stored.sensorType, QStringLiteral("CO"));
         {
-            QMutexLocker lock(&run.captureThread().bufferLock);
             QCOMPARE(codes.size(), 96);
             for (int i = 0; i < 96; ++i)
-                QCOMPARE(codes.at(i), run.captureThread().samples.at(i) & 0xffff);
+                QCOMPARE(codes.at(i), run.captureThread().samples.word(i));
         }
 
         // The CSV with the settings, its values those computed.

@@ -575,6 +575,61 @@ private slots:
         QCOMPARE(form.curve()->lastDrawnLast(), 99999);
     }
 
+    // A live view whose scales stay: the axes keep their divisions, the
+    // plot is not laid out again (nor for the same axis title again), and
+    // each new block of samples is painted alone, from the last one drawn.
+    // Scales that move repaint the whole visible window.
+    void newSamplesAloneWhereTheViewStays()
+    {
+        Vexo_QwtPlotForm form;
+        form.resize(600, 400);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        Vexo_Series times;
+        QMap<int, Vexo_Series> series;
+        auto add = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                times << times.size() / 32.0;
+                series[0] << (times.size() % 5);
+            }
+        };
+        add(100);
+        form.setCurveSeries(&times, &series, 0);
+        form.startLiveView();
+        QFont font(QStringLiteral("Curier"), 12);
+        form.setLeftAxisTitle(QStringLiteral("Output Code "), font);
+        form.setLiveScales(0, 10, -1, 6);
+        QTRY_COMPARE(form.curve()->lastDrawnLast(), 99);
+        QCOMPARE(form.curve()->lastDrawnFirst(), 0);
+
+        struct Watch : QObject {
+            int layouts = 0;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                layouts += event->type() == QEvent::LayoutRequest;
+                return false;
+            }
+        } watch;
+        form.plot()->installEventFilter(&watch);
+        const QList<double> ticks = form.plot()->axisScaleDiv(QwtPlot::xBottom).ticks(QwtScaleDiv::MajorTick);
+        for (int block = 1; block <= 3; ++block) {
+            add(32);
+            form.setLeftAxisTitle(QStringLiteral("Output Code "), font);
+            form.setLiveScales(0, 10, -1, 6);
+            QTRY_COMPARE(form.curve()->lastDrawnLast(), 99 + 32 * block);
+            QCOMPARE(form.curve()->lastDrawnFirst(), 99 + 32 * (block - 1));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(watch.layouts, 0);
+        QCOMPARE(form.plot()->axisScaleDiv(QwtPlot::xBottom).ticks(QwtScaleDiv::MajorTick), ticks);
+
+        // The window moves on: the whole of it, from the sample before it.
+        add(32);
+        form.setLiveScales(1, 11, -1, 6);
+        QTRY_COMPARE(form.curve()->lastDrawnLast(), 99 + 32 * 4);
+        QCOMPARE(form.curve()->lastDrawnFirst(), 31);
+    }
+
     // 100,000 samples over a few hundred pixel columns: the line has at
     // most a lowest and a highest point per column, and still reaches the
     // values' whole range in every column (0 to 6 in each).

@@ -358,7 +358,10 @@ private slots:
         };
         user.dialogHandler = [&](QDialog *dialog) {
             dialog->show();
-            QTest::qWait(10);
+            // (Checked as soon as it is on screen: the bring-up's steps
+            // follow each other without a pause and would close it.)
+            if (!QTest::qWaitForWindowExposed(dialog))
+                return int(QDialog::Rejected);
             check(dialog);
             dialog->hide();
             return int(QDialog::Rejected);
