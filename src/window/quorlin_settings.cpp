@@ -10,10 +10,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "persistence/vexo_savefile.h"
-#include "persistence/vexo_userfolder.h"
-#include "persistence/vexo_xml.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_savefile.h"
+#include "base/vexo_userfolder.h"
+#include "base/vexo_xml.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

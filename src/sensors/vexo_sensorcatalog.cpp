@@ -1,29 +1,57 @@
-// Custom sensors: the new/copy/edit flow through the custom sensor dialog and
-// the per-user file that keeps them between runs.
+#include "sensors/vexo_sensorcatalog.h"
 
-#include "window/quorlin.h"
-
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlError>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QXmlStreamWriter>
-#include <memory>
 
-#include "persistence/vexo_savefile.h"
-#include "persistence/vexo_userfolder.h"
-#include "persistence/vexo_xml.h"
+#include "base/messagehandler.h"
+#include "base/vexo_displaytext.h"
+#include "base/vexo_savefile.h"
+#include "base/vexo_ui.h"
+#include "base/vexo_userfolder.h"
+#include "base/vexo_xml.h"
+#include "registers/vexo_registermap.h"
+#include "registers/vexo_registerwidget.h"
 #include "sensors/sensorvalues.h"
-#include "sensors/vexo_customsensordialog.h"
-#include "window/vexo_ui.h"
 
 namespace {
 
-// Path of a custom sensor file that could not be read and could not be kept
-// aside either; it is then never replaced by this window.
-const char *const KeptFileProperty = "vexoKeptCustomSensorFile";
+
+QSqlDatabase defaultConnection()
+{
+    return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
+}
+
+// A table model over a table whose name comes from data. The model quotes
+// the name as an identifier in every statement it makes, except a name that
+// the driver would take as quoted already ("[...]" or "\"...\""); such a
+// name is not used at all, so data can only ever name a table.
+QSqlTableModel *createTableModel(const QString &table)
+{
+    auto *model = new QSqlTableModel(nullptr, defaultConnection());
+    model->setEditStrategy(QSqlTableModel::OnManualSubmit);
+    const bool usable = !table.contains(QLatin1Char('[')) && !table.contains(QLatin1Char(']'))
+                        && !table.startsWith(QLatin1Char('"')) && !table.endsWith(QLatin1Char('"'));
+    if (!usable) {
+        qDebug("The sensor type name %s cannot name a table", qUtf8Printable(table));
+        return model;
+    }
+    model->setTable(table);
+    if (!model->select())
+        logDebug(model->lastError().text());
+    // The model hands out its rows in pieces (256 at a time from SQLite);
+    // every look-up and the custom rows appended at the end need all of them.
+    while (model->canFetchMore())
+        model->fetchMore();
+    return model;
+}
+
+
 
 QString customSensorFilePath(const QString &device)
 {
@@ -113,13 +141,13 @@ QString ordinal(int n)
     const int last = n % 10;
     if (lastTwo < 11 || lastTwo > 13) {
         if (last == 1)
-            return Quorlin::tr("%1st", "ordinal number").arg(n);
+            return Vexo_SensorCatalog::tr("%1st", "ordinal number").arg(n);
         if (last == 2)
-            return Quorlin::tr("%1nd", "ordinal number").arg(n);
+            return Vexo_SensorCatalog::tr("%1nd", "ordinal number").arg(n);
         if (last == 3)
-            return Quorlin::tr("%1rd", "ordinal number").arg(n);
+            return Vexo_SensorCatalog::tr("%1rd", "ordinal number").arg(n);
     }
-    return Quorlin::tr("%1th", "ordinal number").arg(n);
+    return Vexo_SensorCatalog::tr("%1th", "ordinal number").arg(n);
 }
 
 // An element the reader kept can be written again as it was: its name and
@@ -174,89 +202,177 @@ void completeCustomRecord(QSqlRecord &record, const QString &type)
 
 } // namespace
 
-void Quorlin::runCustomSensorDialog(int mode)
+Vexo_SensorCatalog::Vexo_SensorCatalog(QObject *parent)
+    : QObject(parent)
 {
-    const QModelIndex typeIndex = ui.tableView_sensorType->currentIndex();
-    if (!typeIndex.isValid() || !sensorTypeModel)
-        return;
-    const QString type = sensorTypeModel->index(typeIndex.row(), 0).data().toString();
-    QSqlTableModel *model = sensorModels.value(type);
-    if (!model)
-        return;
+}
 
-    const QModelIndex sensorIndex = ui.tableView_sensor->currentIndex();
-    const bool haveSource = sensorIndex.isValid() && sensorIndex.model() == model;
-    if (mode == 2 && !haveSource)
-        return;
-    const int sourceRow = haveSource ? sensorIndex.row() : -1;
+Vexo_SensorCatalog::~Vexo_SensorCatalog()
+{
+    clear();
+}
 
-    std::unique_ptr<Vexo_CustomSensorDialog> dialog(new Vexo_CustomSensorDialog);
-    dialog->setupFields(type.compare(QLatin1String("Oxygen"), Qt::CaseInsensitive) == 0 ? type
-                                                                                        : QStringLiteral("Gas"));
+void Vexo_SensorCatalog::clear()
+{
+    qDeleteAll(sensorModels);
+    sensorModels.clear();
+    delete sensorTypeModel;
+    sensorTypeModel = nullptr;
+}
 
-    const QSqlRecord columns = model->record();
-    const QSqlRecord source = haveSource ? model->record(sourceRow) : QSqlRecord();
-    if ((mode == 1 || mode == 2) && haveSource) {
-        for (int i = 0; i < columns.count(); ++i)
-            dialog->setFieldValue(columns.fieldName(i), source.value(columns.fieldName(i)).toString());
+void Vexo_SensorCatalog::rebuild(const QString &deviceName)
+{
+    // A rebuild (another device database): the custom sensors of the models
+    // being replaced are written to their device's file first, so that they
+    // are not lost with the models.
+    QSqlTableModel *previousTypeModel = sensorTypeModel;
+    const QList<QSqlTableModel *> previousModels = sensorModels.values();
+    if (sensorTypeModel && !modelsDevice.isEmpty())
+        save();
+    sensorModels.clear();
+
+    modelsDevice = deviceName;
+    sensorTypeModel = createTableModel(QStringLiteral("sensorType"));
+    for (int column = 0; column < sensorTypeModel->columnCount(); ++column) {
+        const QString name = sensorTypeModel->headerData(column, Qt::Horizontal).toString();
+        sensorTypeModel->setHeaderData(column, Qt::Horizontal, Vexo_DisplayText::sensorColumnTitle(name, false));
     }
-
-    if (Vexo_Ui::exec(dialog.get()) != QDialog::Accepted)
-        return;
-
-    QSqlRecord record = columns;
-    for (int i = 0; i < record.count(); ++i)
-        record.setValue(i, dialog->fieldValue(record.fieldName(i)));
-    dialog.reset();
-
-    if (record.count() > 0) {
-        // A part number names one sensor of its type: one that another row
-        // has (the edited row aside) gets "_2" appended, or "_3", "_4" ...
-        // when that is taken as well.
-        const auto taken = [model, mode, sourceRow](const QString &number) {
-            for (int row = 0; row < model->rowCount(); ++row) {
-                if (mode == 2 && row == sourceRow)
-                    continue;
-                if (model->record(row).value(0).toString().simplified().compare(number, Qt::CaseInsensitive) == 0)
-                    return true;
-            }
-            return false;
-        };
-        const QString partNumber = record.value(0).toString().simplified();
-        if (taken(partNumber)) {
-            QString unique;
-            for (int n = 2; unique.isEmpty() || taken(unique); ++n)
-                unique = partNumber + QStringLiteral("_%1").arg(n);
-            record.setValue(0, unique);
+    for (int row = 0; row < sensorTypeModel->rowCount(); ++row) {
+        const QString type = sensorTypeModel->record(row).value(QStringLiteral("Type")).toString();
+        QSqlTableModel *model = createTableModel(type);
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QString name = model->headerData(column, Qt::Horizontal).toString();
+            model->setHeaderData(column, Qt::Horizontal, Vexo_DisplayText::sensorColumnTitle(name, true));
         }
+        if (QSqlTableModel *earlier = sensorModels.value(type))
+            delete earlier;
+        sensorModels.insert(type, model);
     }
+    load();
+    // The views go from the old models straight to the new ones; the old
+    // ones are deleted once no view shows them.
+    emit modelsReplaced();
+    qDeleteAll(previousModels);
+    delete previousTypeModel;
+}
 
-    completeCustomRecord(record, type);
+QStringList Vexo_SensorCatalog::types() const
+{
+    QStringList list;
+    if (!sensorTypeModel)
+        return list;
+    for (int row = 0; row < sensorTypeModel->rowCount(); ++row)
+        list.append(sensorTypeModel->record(row).value(QStringLiteral("Type")).toString());
+    return list;
+}
 
-    int row = -1;
-    if (mode == 2) {
-        if (model->setRecord(sourceRow, record))
-            row = sourceRow;
-    } else if (model->insertRecord(-1, record)) {
-        row = model->rowCount() - 1;
+QStringList Vexo_SensorCatalog::partNumbers(const QString &type) const
+{
+    QStringList list;
+    const QSqlTableModel *model = sensorModels.value(type);
+    if (!model)
+        return list;
+    for (int row = 0; row < model->rowCount(); ++row)
+        list.append(model->record(row).value(0).toString());
+    return list;
+}
+
+QSqlRecord Vexo_SensorCatalog::findSensorRecord(const QString &type, const QString &partNumber) const
+{
+    const QString wanted = partNumber.simplified();
+    const QSqlTableModel *model = sensorModels.value(type);
+    if (!model)
+        return QSqlRecord();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QSqlRecord record = model->record(row);
+        if (record.isEmpty())
+            continue;
+        if (record.value(0).toString().simplified().compare(wanted, Qt::CaseInsensitive) == 0)
+            return record;
     }
-    if (row < 0)
+    return QSqlRecord();
+}
+
+bool Vexo_SensorCatalog::findRule(const QString &type, const QSqlRecord &sensor, QSqlRecord &rule) const
+{
+    QSqlQuery query(defaultConnection());
+    const bool byWires = sensor.contains(QStringLiteral("Number_of_Wire"));
+    if (byWires) {
+        query.prepare(QStringLiteral("SELECT * FROM sensorRule WHERE Type = ? AND CAST(Number_of_Wire AS TEXT) = ?"));
+        query.addBindValue(type);
+        query.addBindValue(sensor.value(QStringLiteral("Number_of_Wire")).toString());
+    } else {
+        query.prepare(QStringLiteral("SELECT * FROM sensorRule WHERE Type = ?"));
+        query.addBindValue(type);
+    }
+    if (!(query.exec() && query.next())) {
+        if (query.lastError().isValid())
+            logDebug(query.lastError().text());
+        return false;
+    }
+    rule = query.record();
+    return true;
+}
+
+void Vexo_SensorCatalog::applyRuleFields(const QSqlRecord &rule, Vexo_RegisterMap *map)
+{
+    if (!map)
         return;
-    // Kept at once: a session that ends without a close (a logout, a crash)
-    // does not lose it.
-    saveCustomSensors();
-
-    if (ui.tableView_sensor->model() == model) {
-        const QModelIndex index = model->index(row, 0);
-        ui.tableView_sensor->setCurrentIndex(index);
-        ui.tableView_sensor->selectRow(row);
-        updateSensorButtons(index);
+    for (int i = 0; i < rule.count(); ++i) {
+        Vexo_RegisterWidget *field = map->registerWidget(rule.fieldName(i), 0, false);
+        if (!field)
+            continue;
+        bool isNumber = false;
+        const int value = rule.value(i).toInt(&isNumber);
+        if (isNumber)
+            field->setValue(value);
     }
 }
 
-QDomElement Quorlin::customSensorComponent(QDomDocument &doc, const QSqlRecord &record) const
+void Vexo_SensorCatalog::clearActiveSensor()
 {
-    if (!record.contains(QStringLiteral("Custom")) || !isCustomText(record.value(QStringLiteral("Custom")).toString()))
+    currentSensorType.clear();
+    currentPartNumber.clear();
+    schematicFile.clear();
+}
+
+bool Vexo_SensorCatalog::readCharacteristic(const QSqlRecord &record, const QString &prefix, double &value, QString &unit)
+{
+    for (int i = 0; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        if (!name.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        value = record.value(i).toDouble();
+        const int open = name.lastIndexOf(QLatin1Char('('));
+        const int close = name.lastIndexOf(QLatin1Char(')'));
+        if (open < 0 || close < 0 || close < open)
+            unit.clear();
+        else
+            unit = name.mid(open + 1, close - open - 1).simplified();
+        return true;
+    }
+    return false;
+}
+
+QString Vexo_SensorCatalog::matchSensorType(const QString &type) const
+{
+    if (sensorModels.contains(type))
+        return type;
+    for (auto it = sensorModels.constBegin(); it != sensorModels.constEnd(); ++it) {
+        if (it.key().compare(type, Qt::CaseInsensitive) == 0)
+            return it.key();
+    }
+    return QString();
+}
+
+bool Vexo_SensorCatalog::isCustomRecord(const QSqlRecord &record)
+{
+    return record.contains(QStringLiteral("Custom")) && isCustomText(record.value(QStringLiteral("Custom")).toString());
+}
+
+QDomElement Vexo_SensorCatalog::customSensorComponent(QDomDocument &doc, const QSqlRecord &record)
+{
+    if (!isCustomRecord(record))
         return QDomElement();
     QDomElement component = doc.createElement(QStringLiteral("component"));
     QDomElement properties = doc.createElement(QStringLiteral("properties"));
@@ -270,15 +386,20 @@ QDomElement Quorlin::customSensorComponent(QDomDocument &doc, const QSqlRecord &
     return component;
 }
 
-void Quorlin::saveCustomSensors()
+QString Vexo_SensorCatalog::customSensorFile() const
 {
-    if (!Vexo_UserFolder::ensure(this))
-        return;
-    const QString path = customSensorFilePath(deviceName);
-    if (property(KeptFileProperty).toString() == path) {
+    return customSensorFilePath(modelsDevice);
+}
+
+bool Vexo_SensorCatalog::save()
+{
+    if (!Vexo_UserFolder::ensure(promptParent))
+        return false;
+    const QString path = customSensorFile();
+    if (unreplaceableFile == path) {
         qDebug("Custom sensor file %s was unreadable and could not be kept aside; it is not replaced",
                qUtf8Printable(path));
-        return;
+        return false;
     }
 
     // Written with the stream writer rather than from a document, so that the
@@ -324,23 +445,15 @@ void Quorlin::saveCustomSensors()
     writer.writeEndDocument();
 
     QString reason;
-    if (!Vexo_Xml::save(path, data, &reason))
-        Vexo_Ui::warning(this, tr("Failed to save custom sensor"),
+    if (!Vexo_Xml::save(path, data, &reason)) {
+        Vexo_Ui::warning(promptParent, tr("Failed to save custom sensor"),
                          tr("Can not open file for write : %1").arg(path) + QLatin1Char('\n') + reason);
-}
-
-QString Quorlin::matchSensorType(const QString &type)
-{
-    if (sensorModels.contains(type))
-        return type;
-    for (auto it = sensorModels.constBegin(); it != sensorModels.constEnd(); ++it) {
-        if (it.key().compare(type, Qt::CaseInsensitive) == 0)
-            return it.key();
+        return false;
     }
-    return QString();
+    return true;
 }
 
-bool Quorlin::loadCustomSensorNode(QDomNode node)
+bool Vexo_SensorCatalog::loadCustomSensorNode(QDomNode node)
 {
     if (node.nodeName().compare(QLatin1String("sensor"), Qt::CaseInsensitive) != 0)
         return false;
@@ -387,11 +500,11 @@ bool Quorlin::loadCustomSensorNode(QDomNode node)
     return model->insertRecord(-1, record);
 }
 
-void Quorlin::loadCustomSensors()
+void Vexo_SensorCatalog::load()
 {
-    const QString path = customSensorFilePath(deviceName);
-    if (property(KeptFileProperty).toString() == path)
-        setProperty(KeptFileProperty, QVariant());
+    const QString path = customSensorFile();
+    if (unreplaceableFile == path)
+        unreplaceableFile.clear();
     // The elements of this file that do not become custom rows.
     keptCustomSensorsFile = path;
     keptCustomSensors = QDomDocument();
@@ -404,7 +517,7 @@ void Quorlin::loadCustomSensors()
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         // Unreadable now, but it may hold the user's sensors: never replace it.
         if (QFileInfo(path).isFile())
-            setProperty(KeptFileProperty, path);
+            unreplaceableFile = path;
         return;
     }
     const QByteArray data = Vexo_Xml::readLimited(&file);
@@ -416,7 +529,7 @@ void Quorlin::loadCustomSensors()
         bool kept = false;
         const QString note = Vexo_SaveFile::keepCopyNote(path, kept);
         if (!kept)
-            setProperty(KeptFileProperty, path);
+            unreplaceableFile = path;
         return note;
     };
 
@@ -424,7 +537,7 @@ void Quorlin::loadCustomSensors()
     Vexo_Xml::ParseError error;
     if (!Vexo_Xml::parse(data, doc, &error)) {
         const QString note = keepAside();
-        Vexo_Ui::critical(this, tr("Error"),
+        Vexo_Ui::critical(promptParent, tr("Error"),
                           error.describe(tr("Load custom sensor file %1 failed at row %2 column %3 : %4"), path)
                               + QLatin1Char('\n') + note);
         return;
@@ -433,7 +546,7 @@ void Quorlin::loadCustomSensors()
     const QDomElement list = doc.documentElement();
     if (list.tagName().compare(QLatin1String("sensors_list"), Qt::CaseInsensitive) != 0) {
         const QString note = keepAside();
-        Vexo_Ui::warning(this, tr("Warning"),
+        Vexo_Ui::warning(promptParent, tr("Warning"),
                          tr("The custom sensor file %1 holds no sensor list: its root element is <%2>, not "
                             "<sensors_list>. None of its sensors is loaded.")
                                  .arg(path, Vexo_Xml::writableText(list.tagName()).left(40))
@@ -481,5 +594,44 @@ void Quorlin::loadCustomSensors()
         text += (text.isEmpty() ? QString() : QStringLiteral("\n"))
                 + tr("Some of its entries have names that cannot be written to an XML file again; they are left out "
                      "when the file is written.");
-    Vexo_Ui::warning(this, tr("Warning"), text + QLatin1Char('\n') + note);
+    Vexo_Ui::warning(promptParent, tr("Warning"), text + QLatin1Char('\n') + note);
+}
+
+int Vexo_SensorCatalog::addCustomSensor(const QString &type, QSqlRecord record, int mode, int sourceRow)
+{
+    QSqlTableModel *model = sensorModels.value(type);
+    if (!model)
+        return -1;
+    if (record.count() > 0) {
+        // A part number names one sensor of its type: one that another row
+        // has (the edited row aside) gets "_2" appended, or "_3", "_4" ...
+        // when that is taken as well.
+        const auto taken = [model, mode, sourceRow](const QString &number) {
+            for (int row = 0; row < model->rowCount(); ++row) {
+                if (mode == 2 && row == sourceRow)
+                    continue;
+                if (model->record(row).value(0).toString().simplified().compare(number, Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+            return false;
+        };
+        const QString partNumber = record.value(0).toString().simplified();
+        if (taken(partNumber)) {
+            QString unique;
+            for (int n = 2; unique.isEmpty() || taken(unique); ++n)
+                unique = partNumber + QStringLiteral("_%1").arg(n);
+            record.setValue(0, unique);
+        }
+    }
+
+    completeCustomRecord(record, type);
+
+    int row = -1;
+    if (mode == 2) {
+        if (model->setRecord(sourceRow, record))
+            row = sourceRow;
+    } else if (model->insertRecord(-1, record)) {
+        row = model->rowCount() - 1;
+    }
+    return row;
 }

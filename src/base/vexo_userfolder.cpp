@@ -1,4 +1,4 @@
-#include "persistence/vexo_userfolder.h"
+#include "base/vexo_userfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

@@ -23,13 +23,13 @@
 #include <QSqlTableModel>
 #include <QTableWidgetItem>
 
-#include "app/messagehandler.h"
-#include "app/vexo_displaytext.h"
+#include "base/messagehandler.h"
+#include "base/vexo_displaytext.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
 #include "help/vexo_addresspolicy.h"
 #include "help/vexo_documentviewer.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

@@ -9,9 +9,10 @@
 
 #include "board/vexo_hardware.h"
 #include "persistence/vexo_runsdialog.h"
+#include "persistence/vexo_runsetup.h"
 #include "measurement/vexo_qwtplotform.h"
 #include "registers/vexo_registermap.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 
@@ -87,29 +88,16 @@ double Quorlin::runBiasVoltage()
 
 Vexo_RunRecord Quorlin::runRecord()
 {
-    Vexo_RunRecord run;
-    run.started = runStartTime.isValid() ? runStartTime.toUTC() : QDateTime::currentDateTimeUtc();
-    run.device = deviceName;
-    run.board = initDialog.boardNameList().value(0);
-    run.dut = initDialog.dutNameText();
-    run.sensorType = currentSensorType;
-    run.partNumber = currentPartNumber;
-    run.externalSettings = externalSettingValues();
-    const QMap<EbWord, int> registers = registerValues();
-    for (auto it = registers.constBegin(); it != registers.constEnd(); ++it)
-        run.registers.insert(int(it.key()), it.value());
+    QStringList displayModes;
     for (int i = 0; i < ui.comboBox_display->count(); ++i)
-        run.displayModes.append(ui.comboBox_display->itemText(i));
-    run.displayMode = ui.comboBox_display->currentIndex();
-    run.conversion = runConversion();
-    run.biasVolts = runBiasVoltage();
-    run.simulatedBoard = isSimulatedBoardLibrary();
-    return run;
+        displayModes.append(ui.comboBox_display->itemText(i));
+    return Vexo_RunSetup::record(*core, runStartTime, externalSettingValues(), displayModes,
+                                 ui.comboBox_display->currentIndex(), runConversion(), runBiasVoltage());
 }
 
 int Quorlin::exportRegisterDigits() const
 {
-    return registerMap ? qMax(2, registerMap->getRegisterWidth() / 4) : 2;
+    return Vexo_RunSetup::registerDigits(*core);
 }
 
 void Quorlin::beginRecording()

@@ -1,4 +1,4 @@
-#include "persistence/vexo_xml.h"
+#include "base/vexo_xml.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -7,7 +7,7 @@
 #include <QXmlStreamWriter>
 #include <algorithm>
 
-#include "persistence/vexo_savefile.h"
+#include "base/vexo_savefile.h"
 
 namespace Vexo_Xml {
 

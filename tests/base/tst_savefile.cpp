@@ -7,7 +7,7 @@
 #include <QImage>
 
 #include "fullfolder.h"
-#include "persistence/vexo_savefile.h"
+#include "base/vexo_savefile.h"
 #include "testsupport.h"
 
 namespace {

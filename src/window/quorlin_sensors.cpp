@@ -1,5 +1,6 @@
-// Sensor types and sensors from the device database, the active sensor and
-// its rule.
+// The sensor tab: the device's sensor types and sensors in their tables, the
+// buttons that follow the current one, and the activation of a sensor with
+// the device hooks.
 
 #include "window/quorlin.h"
 
@@ -15,48 +16,17 @@
 #include <QSqlTableModel>
 #include <QSvgRenderer>
 
-#include "app/messagehandler.h"
-#include "app/vexo_displaytext.h"
+#include "base/vexo_displaytext.h"
 #include "diagram/vexo_graphicsproxywidget.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "registers/vexo_registermap.h"
 #include "registers/vexo_registerwidget.h"
 #include "sensors/vexo_sensorcelldelegate.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 
 const char *const IconRendererProperty = "vexoSensorIconRenderer";
-const char *const ModelDeviceProperty = "vexoDeviceName";
-
-QSqlDatabase defaultConnection()
-{
-    return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
-}
-
-// A table model over a table whose name comes from data. The model quotes
-// the name as an identifier in every statement it makes, except a name that
-// the driver would take as quoted already ("[...]" or "\"...\""); such a
-// name is not used at all, so data can only ever name a table.
-QSqlTableModel *createTableModel(const QString &table)
-{
-    auto *model = new QSqlTableModel(nullptr, defaultConnection());
-    model->setEditStrategy(QSqlTableModel::OnManualSubmit);
-    const bool usable = !table.contains(QLatin1Char('[')) && !table.contains(QLatin1Char(']'))
-                        && !table.startsWith(QLatin1Char('"')) && !table.endsWith(QLatin1Char('"'));
-    if (!usable) {
-        qDebug("The sensor type name %s cannot name a table", qUtf8Printable(table));
-        return model;
-    }
-    model->setTable(table);
-    if (!model->select())
-        logDebug(model->lastError().text());
-    // The model hands out its rows in pieces (256 at a time from SQLite);
-    // every look-up and the custom rows appended at the end need all of them.
-    while (model->canFetchMore())
-        model->fetchMore();
-    return model;
-}
 
 // Gives the view a new model and releases the selection model of the old one.
 void setViewModel(QTableView *view, QAbstractItemModel *model)
@@ -85,42 +55,24 @@ QString cellText(const QAbstractItemModel *model, int row, const QString &column
 
 void Quorlin::setupSensorModels()
 {
-    // A rebuild (another device database): the custom sensors of the models
-    // being replaced are written to their device's file first, so that they
-    // are not lost with the models.
-    QSqlTableModel *previousTypeModel = sensorTypeModel;
-    const QList<QSqlTableModel *> previousModels = sensorModels.values();
+    showCellsTranslated(ui.tableView_sensorType);
+    showCellsTranslated(ui.tableView_sensor);
     if (sensorTypeModel) {
-        const QString previousDevice = sensorTypeModel->property(ModelDeviceProperty).toString();
-        if (!previousDevice.isEmpty()) {
-            const QString current = deviceName;
-            deviceName = previousDevice;
-            saveCustomSensors();
-            deviceName = current;
-        }
         setViewModel(ui.tableView_sensor, nullptr);
-        sensorModels.clear();
-        sensorTypeModel = nullptr;
         ui.pushButton_selectSensor->setEnabled(false);
         ui.pushButton_newSensor->setEnabled(false);
         ui.pushButton_copySensor->setEnabled(false);
         ui.pushButton_editSensor->setEnabled(false);
         ui.pushButton_removeSensor->setEnabled(false);
     }
+    core->sensors().rebuild(deviceName);
+}
 
-    // The type table goes from the old model straight to the new one; the
-    // old models are deleted once no view shows them.
-    sensorTypeModel = createTableModel(QStringLiteral("sensorType"));
-    sensorTypeModel->setProperty(ModelDeviceProperty, deviceName);
-    for (int column = 0; column < sensorTypeModel->columnCount(); ++column) {
-        const QString name = sensorTypeModel->headerData(column, Qt::Horizontal).toString();
-        sensorTypeModel->setHeaderData(column, Qt::Horizontal, Vexo_DisplayText::sensorColumnTitle(name, false));
-    }
-    showCellsTranslated(ui.tableView_sensorType);
-    showCellsTranslated(ui.tableView_sensor);
+void Quorlin::showSensorTypes()
+{
     setViewModel(ui.tableView_sensorType, sensorTypeModel);
-    qDeleteAll(previousModels);
-    delete previousTypeModel;
+    if (!sensorTypeModel)
+        return;
     // The sensor table follows the current type however it changes (mouse,
     // arrow keys, type-ahead), not only on a click.
     connect(ui.tableView_sensorType->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -128,20 +80,6 @@ void Quorlin::setupSensorModels()
     for (int column = 0; column < sensorTypeModel->columnCount(); ++column)
         ui.tableView_sensorType->setColumnHidden(column, column >= 3);
     ui.tableView_sensorType->resizeColumnsToContents();
-
-    for (int row = 0; row < sensorTypeModel->rowCount(); ++row) {
-        const QString type = sensorTypeModel->record(row).value(QStringLiteral("Type")).toString();
-        QSqlTableModel *model = createTableModel(type);
-        for (int column = 0; column < model->columnCount(); ++column) {
-            const QString name = model->headerData(column, Qt::Horizontal).toString();
-            model->setHeaderData(column, Qt::Horizontal, Vexo_DisplayText::sensorColumnTitle(name, true));
-        }
-        if (QSqlTableModel *earlier = sensorModels.value(type))
-            delete earlier;
-        sensorModels.insert(type, model);
-    }
-
-    loadCustomSensors();
 }
 
 void Quorlin::updateSensorModel(const QModelIndex &index)
@@ -208,18 +146,7 @@ void Quorlin::selectSensor(const QModelIndex &index)
 
 QSqlRecord Quorlin::findSensorRecord(const QString &type, const QString &partNumber) const
 {
-    const QString wanted = partNumber.simplified();
-    const QSqlTableModel *model = sensorModels.value(type);
-    if (!model)
-        return QSqlRecord();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QSqlRecord record = model->record(row);
-        if (record.isEmpty())
-            continue;
-        if (record.value(0).toString().simplified().compare(wanted, Qt::CaseInsensitive) == 0)
-            return record;
-    }
-    return QSqlRecord();
+    return core->sensors().findSensorRecord(type, partNumber);
 }
 
 bool Quorlin::activateSensor(const QString &type, const QString &partNumber)
@@ -230,25 +157,11 @@ bool Quorlin::activateSensor(const QString &type, const QString &partNumber)
     if (sensor.isEmpty())
         return false;
 
-    QSqlQuery query(defaultConnection());
-    const bool byWires = sensor.contains(QStringLiteral("Number_of_Wire"));
-    if (byWires) {
-        query.prepare(QStringLiteral("SELECT * FROM sensorRule WHERE Type = ? AND CAST(Number_of_Wire AS TEXT) = ?"));
-        query.addBindValue(type);
-        query.addBindValue(sensor.value(QStringLiteral("Number_of_Wire")).toString());
-    } else {
-        query.prepare(QStringLiteral("SELECT * FROM sensorRule WHERE Type = ?"));
-        query.addBindValue(type);
-    }
-    const bool found = query.exec() && query.next();
-    if (!found) {
-        if (query.lastError().isValid())
-            logDebug(query.lastError().text());
-        Vexo_Ui::warning(this, tr("Warning"),
-                         tr("Add sensor rule can not be found in the database for sensor type: %1").arg(type));
+    QSqlRecord rule;
+    if (!core->sensors().findRule(type, sensor, rule)) {
+        Vexo_Ui::warning(this, tr("Warning"), core->missingRuleText(type));
         return false;
     }
-    const QSqlRecord rule = query.record();
 
     const QString icon = rule.value(QStringLiteral("Icon")).toString();
     const QString iconFile = QStringLiteral("images/%1").arg(icon);
@@ -268,17 +181,7 @@ bool Quorlin::activateSensor(const QString &type, const QString &partNumber)
     schematicFile = rule.value(QStringLiteral("Schematic")).toString();
 
     const QScopedValueRollback<bool> activating(sensorActivating, true);
-    if (registerMap) {
-        for (int i = 0; i < rule.count(); ++i) {
-            Vexo_RegisterWidget *field = registerMap->registerWidget(rule.fieldName(i), 0, false);
-            if (!field)
-                continue;
-            bool isNumber = false;
-            const int value = rule.value(i).toInt(&isNumber);
-            if (isNumber)
-                field->setValue(value);
-        }
-    }
+    Vexo_SensorCatalog::applyRuleFields(rule, registerMap);
 
     currentSensorType = type;
     currentPartNumber = partNumber;
@@ -305,9 +208,7 @@ bool Quorlin::activateSensor(const QString &type, const QString &partNumber)
 
 void Quorlin::clearActiveSensor()
 {
-    currentSensorType.clear();
-    currentPartNumber.clear();
-    schematicFile.clear();
+    core->sensors().clearActiveSensor();
     if (sensorCaptionItem)
         sensorCaptionItem->setText(QString());
     // No picture, as before any sensor.
@@ -334,41 +235,12 @@ void Quorlin::clearActiveSensor()
 
 bool Quorlin::readCharacteristic(const QSqlRecord &record, const QString &prefix, double &value, QString &unit) const
 {
-    for (int i = 0; i < record.count(); ++i) {
-        const QString name = record.fieldName(i);
-        if (!name.startsWith(prefix, Qt::CaseInsensitive))
-            continue;
-        value = record.value(i).toDouble();
-        const int open = name.lastIndexOf(QLatin1Char('('));
-        const int close = name.lastIndexOf(QLatin1Char(')'));
-        if (open < 0 || close < 0 || close < open)
-            unit.clear();
-        else
-            unit = name.mid(open + 1, close - open - 1).simplified();
-        return true;
-    }
-    return false;
+    return Vexo_SensorCatalog::readCharacteristic(record, prefix, value, unit);
 }
 
 void Quorlin::updateSensorParameters()
 {
-    const QSqlRecord record = findSensorRecord(currentSensorType, currentPartNumber);
-    double value = 0.0;
-    QString unit;
-
-    const bool sensitivity = readCharacteristic(record, QStringLiteral("Sensitivity_("), value, unit);
-    ui.doubleSpinBox_sensitivity->setEnabled(sensitivity);
-    if (sensitivity) {
-        ui.doubleSpinBox_sensitivity->setValue(value);
-        ui.doubleSpinBox_sensitivity->setSuffix(unit);
-    }
-
-    const bool offset = readCharacteristic(record, QStringLiteral("Offset_("), value, unit);
-    ui.doubleSpinBox_offset->setEnabled(offset);
-    if (offset) {
-        ui.doubleSpinBox_offset->setValue(value);
-        ui.doubleSpinBox_offset->setSuffix(unit);
-    }
+    core->Vexo_Device::updateSensorParameters();
 }
 
 void Quorlin::removeSensor()

@@ -2,7 +2,7 @@
 
 #include <QBuffer>
 
-#include "persistence/vexo_xml.h"
+#include "base/vexo_xml.h"
 #include "testsupport.h"
 
 namespace {

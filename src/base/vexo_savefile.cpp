@@ -1,4 +1,4 @@
-#include "persistence/vexo_savefile.h"
+#include "base/vexo_savefile.h"
 
 #include <QCoreApplication>
 #include <QDir>

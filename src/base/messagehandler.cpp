@@ -1,4 +1,4 @@
-#include "app/messagehandler.h"
+#include "base/messagehandler.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <limits>
 
-#include "persistence/vexo_userfolder.h"
+#include "base/vexo_userfolder.h"
 
 namespace {
 QMutex logMutex;
+QString programName = QStringLiteral("quorlin");
+QString logName = QStringLiteral("Quorlin.log");
+TerminalMessages terminal = TerminalMessages::Warnings;
 
 QFile &logFile()
 {
@@ -48,18 +51,31 @@ void logDebug(const QString &text)
 
 QString logFilePath()
 {
-    return Vexo_UserFolder::filePath(QStringLiteral("Quorlin.log"));
+    return Vexo_UserFolder::filePath(logName);
+}
+
+void setLogProgram(const QString &program, const QString &fileName)
+{
+    QMutexLocker locker(&logMutex);
+    programName = program;
+    logName = fileName;
+}
+
+void setTerminalMessages(TerminalMessages which)
+{
+    QMutexLocker locker(&logMutex);
+    terminal = which;
 }
 
 QString standardErrorLine(QtMsgType type, const QString &message)
 {
     switch (type) {
     case QtWarningMsg:
-        return QStringLiteral("quorlin: warning: %1\n").arg(message);
+        return QStringLiteral("%1: warning: %2\n").arg(programName, message);
     case QtCriticalMsg:
-        return QStringLiteral("quorlin: error: %1\n").arg(message);
+        return QStringLiteral("%1: error: %2\n").arg(programName, message);
     case QtFatalMsg:
-        return QStringLiteral("quorlin: fatal: %1\n").arg(message);
+        return QStringLiteral("%1: fatal: %2\n").arg(programName, message);
     default:
         return QString();
     }
@@ -69,9 +85,13 @@ void messageHandler(QtMsgType type, const QMessageLogContext &, const QString &m
 {
     {
         QMutexLocker locker(&logMutex);
-        const QString terminal = standardErrorLine(type, message);
-        if (!terminal.isEmpty()) {
-            std::fputs(terminal.toLocal8Bit().constData(), stderr);
+        QString terminalLine;
+        if (terminal == TerminalMessages::All && (type == QtDebugMsg || type == QtInfoMsg))
+            terminalLine = QStringLiteral("%1: %2\n").arg(programName, message);
+        else if (terminal != TerminalMessages::None || type == QtFatalMsg)
+            terminalLine = standardErrorLine(type, message);
+        if (!terminalLine.isEmpty()) {
+            std::fputs(terminalLine.toLocal8Bit().constData(), stderr);
             std::fflush(stderr);
         }
         QFile &file = logFile();

@@ -2,17 +2,23 @@
 #define ZR2200_H
 
 // The device window of the ZR2200 analog front end and its sibling ZR2202:
-// the external-settings panel, the meaning of the chip's register fields,
-// operation-mode rules, sensor configuration and sensor check, sample
-// conversion, performance estimates and the switch between the two variants.
+// it shows the ZR2200 model (Vexo_ZR2200Model), whose inputs are the
+// window's external-settings panel and sensor characteristics. The model
+// gives the meaning of the chip's register fields, the operation-mode rules,
+// the sensor configuration and sensor check, the conversion, the estimates
+// and the parts of a switch between the two variants; the window shows what
+// they come to (the display list, the estimates, the diagram's pictures) and
+// converts and draws the run's samples.
 
 #include <QDomDocument>
 #include <QDomElement>
 #include <QString>
 
+#include "device/vexo_zr2200model.h"
 #include "device/zr2200calc.h"
 #include "ui_zr2200_externalsettings.h"
 #include "window/quorlin.h"
+#include "window/vexo_comboboxchoice.h"
 
 class QCheckBox;
 class QLabel;
@@ -26,6 +32,8 @@ class ZR2200 : public Quorlin
 public:
     explicit ZR2200(QWidget *parent = nullptr);
     ~ZR2200() override;
+
+    Vexo_ZR2200Model &model() { return zr2200; }
 
     // Hooks of the generic window.
     void showBoardConfiguration(const QString &sensorType) override;
@@ -77,37 +85,17 @@ private:
     // Binds the fields of registers 0x10 to 0x12 to the diagram items that
     // name them.
     void bindDiagramItems();
-    // The register map has every field whose meaning this window relies
-    // on; a map without some of them is refused with one box naming them.
+    // The register map has every field whose meaning the model relies on; a
+    // map without some of them is refused with one box naming them.
     void checkDeviceFields();
     // Connections to the LOCK, OP_MODE, TIA_GAIN and RLOAD fields of the
     // current register map. At construction the diagram items are bound and
     // OP_MODE's rules applied once; after a device switch the caller does
     // those itself.
     void connectRegisterFields(bool atConstruction);
-    // The sensor's configuration, part by part: the zero level (INT_Z) with
-    // the feedback resistance it asks for (vref: the reference it used), and
-    // the bias with its sign or, for an oxygen sensor, the load.
-    double applyZeroAndTargetResistance(const QSqlRecord &record, bool oxygen, double &vref);
-    void applyBiasAndLoad(const QSqlRecord &record, bool oxygen, double vref);
-    // Gives the fields the values of the mode's row in ModeRule.
-    void applyModeRule(int v);
-    // One step of the sensor check at sample count n of a run with blocks of
-    // h samples; returns false when the run must stop, with the reason.
-    // raised: the step at h raised the bias and the one at 2 h has not set
-    // it back yet.
-    bool sensorCheckStep(qint64 n, qint64 h, bool &raised, QString &reason);
-    // The quantities of one conversion, read from the panel and the fields.
+    // The quantities of one conversion: the model's, at the window's
+    // sampling frequency and with its filter.
     ZR2200Calc::Conversion readConversion();
-    bool isOxygenSensor() const;
-    // The sensor's full scale (ppm, or % oxygen) and the sensor current
-    // there (A), with the sensitivity and offset as the inputs hold them.
-    double fullScale(const QSqlRecord &record) const;
-    double fullScaleCurrent(const QSqlRecord &record) const;
-    // The supply voltage: the first word of the supply choice as a number.
-    double supplyVoltage() const;
-    // The reference used for the zero level and the bias.
-    double referenceVoltage() const;
     // Gives the plot the series of the current display mode.
     void showCurrentSeries();
     // The register field of that name (not of a channel), or null; warn: a
@@ -117,9 +105,12 @@ private:
     // mode. A list that is not built yet is left alone.
     void setDisplayQuantities(const QStringList &quantities);
     // Output voltage and output code, the first items of the display list.
-    static constexpr int rawDisplayItems = 2;
+    static constexpr int rawDisplayItems = Vexo_ZR2200Model::RawDisplayItems;
 
+    Vexo_ZR2200Model &zr2200;
     Ui::Frame_ExternalSettings externalUi;
+    Vexo_ComboBoxChoice supplyChoice;
+    Vexo_ComboBoxChoice temperatureChoice;
     QGraphicsSvgItem *externalResistorItem = nullptr;
     QCheckBox *sensorCheckBox = nullptr;
     QLabel *fullScaleLabel = nullptr;

@@ -1,4 +1,4 @@
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 #include <QDesktopServices>
 #include <QDialog>

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QSvgRenderer>
 
-#include "app/vexo_displaytext.h"
+#include "base/vexo_displaytext.h"
 #include "diagram/vexo_graphicsproxywidget.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsscene.h"

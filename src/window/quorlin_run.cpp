@@ -14,11 +14,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/messagehandler.h"
+#include "base/messagehandler.h"
 #include "measurement/vexo_qwtplotform.h"
 #include "measurement/vexo_runparameters.h"
 #include "registers/vexo_registermap.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

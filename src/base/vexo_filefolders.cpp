@@ -1,4 +1,4 @@
-#include "window/vexo_filefolders.h"
+#include "base/vexo_filefolders.h"
 
 #include <QCoreApplication>
 #include <QDir>

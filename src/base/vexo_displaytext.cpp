@@ -1,4 +1,4 @@
-#include "app/vexo_displaytext.h"
+#include "base/vexo_displaytext.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
