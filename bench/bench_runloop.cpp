@@ -54,7 +54,7 @@
 #include "devicerun.h"
 #include "measurement/vexo_qwtplotform.h"
 #include "references.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

@@ -33,12 +33,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/messagehandler.h"
+#include "base/messagehandler.h"
 #include "app/vexo_quitsignals.h"
-#include "device/zr2200.h"
-#include "persistence/vexo_userfolder.h"
+#include "window/zr2200.h"
+#include "base/vexo_userfolder.h"
 #include "startupprobe.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

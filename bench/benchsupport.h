@@ -25,12 +25,12 @@
 #include <ctime>
 #include <functional>
 
-#include "app/messagehandler.h"
+#include "base/messagehandler.h"
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_qwtplotform.h"
 #include "openedwindow.h"
-#include "persistence/vexo_userfolder.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_userfolder.h"
+#include "base/vexo_ui.h"
 
 namespace Bench {
 

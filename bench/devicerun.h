@@ -29,7 +29,7 @@
 #include "benchsupport.h"
 #include "board/ebdll.h"
 #include "board/vexo_hardware.h"
-#include "device/zr2200.h"
+#include "window/zr2200.h"
 #include "../sim/ebdll_sim_control.h"
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_qwtplotform.h"

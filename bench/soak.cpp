@@ -40,9 +40,9 @@
 
 #include "benchsupport.h"
 #include "devicerun.h"
-#include "device/zr2200.h"
+#include "window/zr2200.h"
 #include "openedwindow.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

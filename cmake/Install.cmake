@@ -10,6 +10,9 @@ file(RELATIVE_PATH QUORLIN_LIB_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INS
 file(RELATIVE_PATH QUORLIN_SHARE_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/quorlin)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/quorlin.in ${CMAKE_BINARY_DIR}/packaging/quorlin @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/quorlin DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The command line's launcher: quorlin-cli itself finds the working folder.
+configure_file(${CMAKE_SOURCE_DIR}/packaging/quorlin-cli.in ${CMAKE_BINARY_DIR}/packaging/quorlin-cli @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/quorlin-cli DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${QUORLIN_WORKDIR}/db_zr2200.sqlite ${QUORLIN_WORKDIR}/db_zr2202.sqlite
         DESTINATION ${CMAKE_INSTALL_DATADIR}/quorlin)
@@ -30,16 +33,19 @@ install(FILES ${CMAKE_BINARY_DIR}/icons/icon/qv-logo.png
 # The manual page and the package's changelog, compressed as Debian wants
 # them (best compression, no time stamp), and the copyright file.
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
-configure_file(${CMAKE_SOURCE_DIR}/packaging/quorlin.1.in ${CMAKE_BINARY_DIR}/packaging/quorlin.1 @ONLY)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/quorlin.1.gz
-    COMMAND ${GZIP_EXECUTABLE} -9nf -k ${CMAKE_BINARY_DIR}/packaging/quorlin.1
-    DEPENDS ${CMAKE_BINARY_DIR}/packaging/quorlin.1)
+set(QUORLIN_MAN_PAGES)
+foreach(page quorlin quorlin-cli)
+    configure_file(${CMAKE_SOURCE_DIR}/packaging/${page}.1.in ${CMAKE_BINARY_DIR}/packaging/${page}.1 @ONLY)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/${page}.1.gz
+        COMMAND ${GZIP_EXECUTABLE} -9nf -k ${CMAKE_BINARY_DIR}/packaging/${page}.1
+        DEPENDS ${CMAKE_BINARY_DIR}/packaging/${page}.1)
+    list(APPEND QUORLIN_MAN_PAGES ${CMAKE_BINARY_DIR}/packaging/${page}.1.gz)
+endforeach()
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
     COMMAND ${GZIP_EXECUTABLE} -9n -c ${CMAKE_SOURCE_DIR}/packaging/changelog > ${CMAKE_BINARY_DIR}/packaging/changelog.gz
     DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
-add_custom_target(quorlin_package_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/quorlin.1.gz
-                                                   ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
-install(FILES ${CMAKE_BINARY_DIR}/packaging/quorlin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+add_custom_target(quorlin_package_docs ALL DEPENDS ${QUORLIN_MAN_PAGES} ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${QUORLIN_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorlin)
 
@@ -53,7 +59,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Evaluation program for the ZR2200 sensor 
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quorlin connects to the ZR2200 (and ZR2202) evaluation board, reads and
 writes the chip's registers through a register map and a clickable block
 diagram, configures the chip for the connected electrochemical sensor and
-runs measurements plotted live with their noise statistics.
+runs measurements plotted live with their noise statistics. quorlin-cli
+does the same from a terminal or a script: register reads and writes, sensor
+configuration, measurements and sweeps.
 .
 Without hardware it runs on a built-in simulated board.")
 set(CPACK_STRIP_FILES ON)

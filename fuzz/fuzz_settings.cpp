@@ -12,7 +12,7 @@
 #include <cstdlib>
 
 #include "fuzzsupport.h"
-#include "persistence/vexo_xml.h"
+#include "base/vexo_xml.h"
 
 namespace {
 Fuzz::Window *window = nullptr;

@@ -11,9 +11,9 @@
 #include <QQueue>
 #include <QString>
 
-#include "device/zr2200.h"
+#include "window/zr2200.h"
 #include "openedwindow.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 class QSqlTableModel;
 

@@ -2,7 +2,7 @@
 // shows into one C++ file of QT_TRANSLATE_NOOP entries, which lupdate reads
 // with the sources (cmake --build . --target quorlin_lupdate): the texts
 // then stand in the translation files under the contexts of
-// app/vexo_displaytext.h, and Qt Linguist handles them like the program's
+// base/vexo_displaytext.h, and Qt Linguist handles them like the program's
 // own. The file is never compiled.
 //
 //   devicetexts <output.cpp> <db_device.sqlite>... [<picture.svg>...]
@@ -29,7 +29,7 @@
 #include <QVector>
 #include <cstdio>
 
-#include "app/vexo_displaytext.h"
+#include "base/vexo_displaytext.h"
 
 namespace {
 
@@ -224,7 +224,7 @@ int main(int argc, char *argv[])
     stream.setCodec("UTF-8");
     stream << "// Written by tools/devicetexts from the device databases and pictures, for\n"
               "// lupdate; never compiled. The program translates these texts where it\n"
-              "// shows them (app/vexo_displaytext.h).\n\n"
+              "// shows them (base/vexo_displaytext.h).\n\n"
               "static const char *const deviceTexts[] = {\n";
     for (const Entry &entry : qAsConst(out.entries)) {
         stream << "    //: " << QString(entry.where).replace(QLatin1Char('\n'), QLatin1Char(' ')) << "\n"

@@ -1254,10 +1254,6 @@ Das Fenster arbeitet ohne sie; Messen, die Registerübertragungen und die Konfig
         <translation>Board-Konfiguration eventuell nötig ...</translation>
     </message>
     <message>
-        <source>Please re/configure your board jumper pins according to selected %1 sensor!</source>
-        <translation>Bitte stellen Sie die Jumper des Boards passend zum gewählten Sensor %1 ein!</translation>
-    </message>
-    <message>
         <source>Open Error</source>
         <translation>Fehler beim Öffnen</translation>
     </message>
@@ -1360,46 +1356,12 @@ Mögliche Ursache: %1</translation>
         <translation>Fehler</translation>
     </message>
     <message>
-        <source>File %1 can not be opened for write</source>
-        <translation>Datei %1 kann nicht zum Schreiben geöffnet werden</translation>
-    </message>
-    <message>
         <source>Open Configuration File:</source>
         <translation>Konfigurationsdatei öffnen:</translation>
     </message>
     <message>
-        <source>Could not load the configuration file : %1, Please check the permission</source>
-        <translation>Die Konfigurationsdatei %1 konnte nicht geladen werden, bitte prüfen Sie die Zugriffsrechte</translation>
-    </message>
-    <message>
-        <source>Load configuration file %1 failed at row %2 column %3 : %4</source>
-        <translation>Laden der Konfigurationsdatei %1 fehlgeschlagen in Zeile %2, Spalte %3: %4</translation>
-    </message>
-    <message>
         <source>Invalid file</source>
         <translation>Ungültige Datei</translation>
-    </message>
-    <message>
-        <source>File %1 is not a valid configuration file for device %2</source>
-        <translation>Datei %1 ist keine gültige Konfigurationsdatei für den Baustein %2</translation>
-    </message>
-    <message>
-        <source>Failed to load sensor</source>
-        <translation>Sensor konnte nicht geladen werden</translation>
-    </message>
-    <message>
-        <source>These values in %1 could not be applied; the settings keep their current values:
-%2</source>
-        <translation>Diese Werte in %1 konnten nicht übernommen werden; die Einstellungen behalten ihre aktuellen Werte:
-%2</translation>
-    </message>
-    <message>
-        <source>and %1 more</source>
-        <translation>und %1 weitere</translation>
-    </message>
-    <message>
-        <source>register %1</source>
-        <translation>Register %1</translation>
     </message>
     <message>
         <source>Load settings file %1 failed at row %2 column %3 : %4</source>
@@ -1424,22 +1386,6 @@ Mögliche Ursache: %1</translation>
     <message>
         <source>File Error</source>
         <translation>Dateifehler</translation>
-    </message>
-    <message>
-        <source>Failed to save custom sensor</source>
-        <translation>Eigene Sensoren konnten nicht gespeichert werden</translation>
-    </message>
-    <message>
-        <source>Can not open file for write : %1</source>
-        <translation>Datei kann nicht zum Schreiben geöffnet werden: %1</translation>
-    </message>
-    <message>
-        <source>Load custom sensor file %1 failed at row %2 column %3 : %4</source>
-        <translation>Laden der Datei mit eigenen Sensoren %1 fehlgeschlagen in Zeile %2, Spalte %3: %4</translation>
-    </message>
-    <message>
-        <source>Add sensor rule can not be found in the database for sensor type: %1</source>
-        <translation>Für den Sensortyp %1 gibt es keine Sensorregel in der Datenbank</translation>
     </message>
     <message>
         <source>Remove Sensor Failed</source>
@@ -1552,26 +1498,6 @@ Die Datei ist %2</translation>
     <message>
         <source>Save them before another configuration is loaded?</source>
         <translation>Sollen sie gespeichert werden, bevor eine andere Konfiguration geladen wird?</translation>
-    </message>
-    <message>
-        <source>File %1 is not a valid configuration file for device %2: it was saved for device %3</source>
-        <translation>Datei %1 (gespeichert für den Baustein %3) ist keine gültige Konfigurationsdatei für den Baustein %2</translation>
-    </message>
-    <message>
-        <source>%1 does not exist</source>
-        <translation>%1 gibt es nicht</translation>
-    </message>
-    <message>
-        <source>%1 cannot be opened</source>
-        <translation>%1 kann nicht geöffnet werden</translation>
-    </message>
-    <message>
-        <source>%1 cannot be opened: %2</source>
-        <translation>%1 kann nicht geöffnet werden: %2</translation>
-    </message>
-    <message>
-        <source>%1 holds no tables</source>
-        <translation>%1 enthält keine Tabellen</translation>
     </message>
     <message>
         <source>1 register change is not written to the chip yet.</source>
@@ -1690,18 +1616,6 @@ Die Datei ist %2</translation>
         <translation>Messung nicht gestartet: %1</translation>
     </message>
     <message>
-        <source>No sensor is active.</source>
-        <translation>Kein Sensor ist aktiv.</translation>
-    </message>
-    <message>
-        <source>The sensor %1 %2 stays active.</source>
-        <translation>Der Sensor %1 %2 bleibt aktiv.</translation>
-    </message>
-    <message>
-        <source>The sensor %1 (type %2) of %3 cannot be activated here, so the registers of the file were not applied: they would set the chip up for another sensor.</source>
-        <translation>Der Sensor %1 (Typ %2) aus %3 kann hier nicht aktiviert werden, daher wurden die Register der Datei nicht übernommen: Sie würden den Chip für einen anderen Sensor einstellen.</translation>
-    </message>
-    <message>
         <source>The size limit of the run store in the settings, %1 MB, is not a size between 1 MB and %2 GB; the limit stays at %3 GB. Choose another in File ▸ Runs…</source>
         <translation>Die Größengrenze des Messlaufspeichers in den Einstellungen, %1 MB, ist keine Größe zwischen 1 MB und %2 GB; die Grenze bleibt bei %3 GB. Eine andere lässt sich unter Datei ▸ Messläufe… wählen</translation>
     </message>
@@ -1741,56 +1655,6 @@ Seine Messläufe lassen sich unter Datei ▸ Messläufe… ansehen, neue Messlä
         <source>These settings in %1 cannot be written to an XML file again and are left out: %2</source>
         <translation>Diese Einstellungen in %1 lassen sich nicht wieder in eine XML-Datei schreiben und werden weggelassen: %2</translation>
     </message>
-    <message>
-        <source>%1st</source>
-        <comment>ordinal number</comment>
-        <translation>%1.</translation>
-    </message>
-    <message>
-        <source>%1nd</source>
-        <comment>ordinal number</comment>
-        <translation>%1.</translation>
-    </message>
-    <message>
-        <source>%1rd</source>
-        <comment>ordinal number</comment>
-        <translation>%1.</translation>
-    </message>
-    <message>
-        <source>%1th</source>
-        <comment>ordinal number</comment>
-        <translation>%1.</translation>
-    </message>
-    <message>
-        <source>The custom sensor file %1 holds no sensor list: its root element is &lt;%2&gt;, not &lt;sensors_list&gt;. None of its sensors is loaded.</source>
-        <translation>Die Datei der eigenen Sensoren %1 enthält keine Sensorliste: Ihr Wurzelelement ist &lt;%2&gt;, nicht &lt;sensors_list&gt;. Keiner ihrer Sensoren wird geladen.</translation>
-    </message>
-    <message>
-        <source>Failed to load %1 sensor in the sensor list</source>
-        <translation>Der %1 Sensor der Sensorliste konnte nicht geladen werden</translation>
-    </message>
-    <message>
-        <source>%1 more</source>
-        <translation>%1 weitere</translation>
-    </message>
-    <message>
-        <source>Failed to load %1 sensors in the sensor list: the %2</source>
-        <translation>%1 Sensoren der Sensorliste konnten nicht geladen werden: der %2</translation>
-    </message>
-    <message>
-        <source>%1 and %2</source>
-        <comment>the end of a list</comment>
-        <translation>%1 und %2</translation>
-    </message>
-    <message>
-        <source>, </source>
-        <comment>list separator</comment>
-        <translation>, </translation>
-    </message>
-    <message>
-        <source>Some of its entries have names that cannot be written to an XML file again; they are left out when the file is written.</source>
-        <translation>Einige ihrer Einträge haben Namen, die sich nicht wieder in eine XML-Datei schreiben lassen; sie werden beim Schreiben der Datei weggelassen.</translation>
-    </message>
 </context>
 <context>
     <name>Vexo_AddressPolicy</name>
@@ -1816,6 +1680,59 @@ Seine Messläufe lassen sich unter Datei ▸ Messläufe… ansehen, neue Messlä
     </message>
 </context>
 <context>
+    <name>Vexo_ConfigFile</name>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>These values in %1 could not be applied; the settings keep their current values:
+%2</source>
+        <translation>Diese Werte in %1 konnten nicht übernommen werden; die Einstellungen behalten ihre aktuellen Werte:
+%2</translation>
+    </message>
+    <message>
+        <source>File %1 can not be opened for write</source>
+        <translation>Datei %1 kann nicht zum Schreiben geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Could not load the configuration file : %1, Please check the permission</source>
+        <translation>Die Konfigurationsdatei %1 konnte nicht geladen werden, bitte prüfen Sie die Zugriffsrechte</translation>
+    </message>
+    <message>
+        <source>Load configuration file %1 failed at row %2 column %3 : %4</source>
+        <translation>Laden der Konfigurationsdatei %1 fehlgeschlagen in Zeile %2, Spalte %3: %4</translation>
+    </message>
+    <message>
+        <source>File %1 is not a valid configuration file for device %2: it was saved for device %3</source>
+        <translation>Datei %1 (gespeichert für den Baustein %3) ist keine gültige Konfigurationsdatei für den Baustein %2</translation>
+    </message>
+    <message>
+        <source>File %1 is not a valid configuration file for device %2</source>
+        <translation>Datei %1 ist keine gültige Konfigurationsdatei für den Baustein %2</translation>
+    </message>
+    <message>
+        <source>register %1</source>
+        <translation>Register %1</translation>
+    </message>
+    <message>
+        <source>No sensor is active.</source>
+        <translation>Kein Sensor ist aktiv.</translation>
+    </message>
+    <message>
+        <source>The sensor %1 %2 stays active.</source>
+        <translation>Der Sensor %1 %2 bleibt aktiv.</translation>
+    </message>
+    <message>
+        <source>Failed to load sensor</source>
+        <translation>Sensor konnte nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>The sensor %1 (type %2) of %3 cannot be activated here, so the registers of the file were not applied: they would set the chip up for another sensor.</source>
+        <translation>Der Sensor %1 (Typ %2) aus %3 kann hier nicht aktiviert werden, daher wurden die Register der Datei nicht übernommen: Sie würden den Chip für einen anderen Sensor einstellen.</translation>
+    </message>
+</context>
+<context>
     <name>Vexo_CustomSensorDialog</name>
     <message>
         <source>Custom Sensor</source>
@@ -1836,6 +1753,37 @@ Seine Messläufe lassen sich unter Datei ▸ Messläufe… ansehen, neue Messlä
     <message>
         <source>Field %1 can not be empty</source>
         <translation>Das Feld %1 darf nicht leer sein</translation>
+    </message>
+</context>
+<context>
+    <name>Vexo_Device</name>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 gibt es nicht</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened</source>
+        <translation>%1 kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 holds no tables</source>
+        <translation>%1 enthält keine Tabellen</translation>
+    </message>
+    <message>
+        <source>Add sensor rule can not be found in the database for sensor type: %1</source>
+        <translation>Für den Sensortyp %1 gibt es keine Sensorregel in der Datenbank</translation>
+    </message>
+    <message>
+        <source>Please re/configure your board jumper pins according to selected %1 sensor!</source>
+        <translation>Bitte stellen Sie die Jumper des Boards passend zum gewählten Sensor %1 ein!</translation>
+    </message>
+    <message>
+        <source>The device database %1 cannot be used for the registers: %2.</source>
+        <translation>Die Gerätedatenbank %1 ist für die Register nicht verwendbar: %2.</translation>
     </message>
 </context>
 <context>
@@ -2259,6 +2207,29 @@ Seine Messläufe lassen sich unter Datei ▸ Messläufe… ansehen, neue Messlä
     </message>
 </context>
 <context>
+    <name>Vexo_RegisterWidget</name>
+    <message>
+        <source>no value given</source>
+        <translation>kein Wert angegeben</translation>
+    </message>
+    <message>
+        <source>%1 is neither a number nor one of its values (%2)</source>
+        <translation>%1 ist weder eine Zahl noch einer seiner Werte (%2)</translation>
+    </message>
+    <message>
+        <source>%1 is not one of its values (%2)</source>
+        <translation>%1 ist keiner seiner Werte (%2)</translation>
+    </message>
+    <message>
+        <source>0 to %1</source>
+        <translation>0 bis %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>Vexo_RunStore</name>
     <message>
         <source>The folder %1 cannot be created.</source>
@@ -2548,6 +2519,79 @@ Ihre Messwerte lassen sich nicht wiederherstellen.</translation>
     </message>
 </context>
 <context>
+    <name>Vexo_SensorCatalog</name>
+    <message>
+        <source>%1st</source>
+        <comment>ordinal number</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1nd</source>
+        <comment>ordinal number</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1rd</source>
+        <comment>ordinal number</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1th</source>
+        <comment>ordinal number</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>Failed to save custom sensor</source>
+        <translation>Eigene Sensoren konnten nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Can not open file for write : %1</source>
+        <translation>Datei kann nicht zum Schreiben geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Load custom sensor file %1 failed at row %2 column %3 : %4</source>
+        <translation>Laden der Datei mit eigenen Sensoren %1 fehlgeschlagen in Zeile %2, Spalte %3: %4</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>The custom sensor file %1 holds no sensor list: its root element is &lt;%2&gt;, not &lt;sensors_list&gt;. None of its sensors is loaded.</source>
+        <translation>Die Datei der eigenen Sensoren %1 enthält keine Sensorliste: Ihr Wurzelelement ist &lt;%2&gt;, nicht &lt;sensors_list&gt;. Keiner ihrer Sensoren wird geladen.</translation>
+    </message>
+    <message>
+        <source>Failed to load %1 sensor in the sensor list</source>
+        <translation>Der %1 Sensor der Sensorliste konnte nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>%1 more</source>
+        <translation>%1 weitere</translation>
+    </message>
+    <message>
+        <source>Failed to load %1 sensors in the sensor list: the %2</source>
+        <translation>%1 Sensoren der Sensorliste konnten nicht geladen werden: der %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <comment>the end of a list</comment>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>list separator</comment>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>Some of its entries have names that cannot be written to an XML file again; they are left out when the file is written.</source>
+        <translation>Einige ihrer Einträge haben Namen, die sich nicht wieder in eine XML-Datei schreiben lassen; sie werden beim Schreiben der Datei weggelassen.</translation>
+    </message>
+</context>
+<context>
     <name>Vexo_UserFolder</name>
     <message>
         <source>Warning</source>
@@ -2608,15 +2652,7 @@ Die Einstellungen, die eigenen Sensoren und das Protokoll dieser Sitzung werden 
     </message>
 </context>
 <context>
-    <name>ZR2200</name>
-    <message>
-        <source>the register field %1 is missing</source>
-        <translation>das Registerfeld %1 fehlt</translation>
-    </message>
-    <message>
-        <source>the register fields %1 are missing</source>
-        <translation>die Registerfelder %1 fehlen</translation>
-    </message>
+    <name>Vexo_ZR2200Model</name>
     <message>
         <source>Output Voltage (mV)</source>
         <translation>Ausgangsspannung (mV)</translation>
@@ -2626,28 +2662,24 @@ Die Einstellungen, die eigenen Sensoren und das Protokoll dieser Sitzung werden 
         <translation>Ausgangscode </translation>
     </message>
     <message>
-        <source>Sensor Check</source>
-        <translation>Sensortest</translation>
+        <source>Oxygen (%)</source>
+        <translation>Sauerstoff (%)</translation>
     </message>
     <message>
-        <source>Current</source>
-        <translation>Stromaufnahme</translation>
+        <source>Current (uA)</source>
+        <translation>Strom (uA)</translation>
     </message>
     <message>
-        <source>Value</source>
-        <translation>Wert</translation>
+        <source>Concentration (ppm)</source>
+        <translation>Konzentration (ppm)</translation>
     </message>
     <message>
-        <source>N/A</source>
-        <translation>k. A.</translation>
+        <source>Current (nA)</source>
+        <translation>Strom (nA)</translation>
     </message>
     <message>
-        <source>Warning</source>
-        <translation>Warnung</translation>
-    </message>
-    <message>
-        <source>The eval-kit does not support this configuration</source>
-        <translation>Das Evaluation-Kit unterstützt diese Konfiguration nicht</translation>
+        <source>Temperature (°C)</source>
+        <translation>Temperatur (°C)</translation>
     </message>
     <message>
         <source>Please SHORT 2-wire jumper pins on the Evaluation Board
@@ -2674,20 +2706,63 @@ Die Einstellungen, die eigenen Sensoren und das Protokoll dieser Sitzung werden 
 </translation>
     </message>
     <message>
-        <source>Board configuration may be required ...</source>
-        <translation>Board-Konfiguration eventuell nötig ...</translation>
+        <source>Output at full scale (%1 %2): %3 V, inside the converter&apos;s span of %4 to %5 V</source>
+        <translation>Ausgang bei Vollausschlag (%1 %2): %3 V, innerhalb des Wandlerbereichs von %4 bis %5 V</translation>
     </message>
     <message>
-        <source>Sensor check error!</source>
-        <translation>Fehler beim Sensortest!</translation>
+        <source>Output at full scale (%1 %2): %3 V, beyond the converter&apos;s span of %4 to %5 V: readings above %6 %2 saturate</source>
+        <translation>Ausgang bei Vollausschlag (%1 %2): %3 V, außerhalb des Wandlerbereichs von %4 bis %5 V: Messwerte über %6 %2 gehen in die Sättigung</translation>
     </message>
     <message>
         <source>Cannot read BIAS (11h), sensor check WILL NOT work!</source>
         <translation>BIAS (11h) kann nicht gelesen werden, der Sensortest funktioniert NICHT!</translation>
     </message>
     <message>
+        <source>Sensor check error!</source>
+        <translation>Fehler beim Sensortest!</translation>
+    </message>
+    <message>
         <source>BIAS (11h) is locked, sensor check WILL NOT work!</source>
         <translation>BIAS (11h) ist gesperrt, der Sensortest funktioniert NICHT!</translation>
+    </message>
+    <message>
+        <source>the register field %1 is missing</source>
+        <translation>das Registerfeld %1 fehlt</translation>
+    </message>
+    <message>
+        <source>the register fields %1 are missing</source>
+        <translation>die Registerfelder %1 fehlen</translation>
+    </message>
+</context>
+<context>
+    <name>ZR2200</name>
+    <message>
+        <source>Sensor Check</source>
+        <translation>Sensortest</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>Stromaufnahme</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>k. A.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>The eval-kit does not support this configuration</source>
+        <translation>Das Evaluation-Kit unterstützt diese Konfiguration nicht</translation>
+    </message>
+    <message>
+        <source>Board configuration may be required ...</source>
+        <translation>Board-Konfiguration eventuell nötig ...</translation>
     </message>
     <message>
         <source>Sensor parameter error!</source>
@@ -2702,36 +2777,8 @@ Die Einstellungen, die eigenen Sensoren und das Protokoll dieser Sitzung werden 
  Bitte prüfen Sie die Eingaben und starten Sie erneut...</translation>
     </message>
     <message>
-        <source>Oxygen (%)</source>
-        <translation>Sauerstoff (%)</translation>
-    </message>
-    <message>
-        <source>Current (uA)</source>
-        <translation>Strom (uA)</translation>
-    </message>
-    <message>
-        <source>Concentration (ppm)</source>
-        <translation>Konzentration (ppm)</translation>
-    </message>
-    <message>
-        <source>Current (nA)</source>
-        <translation>Strom (nA)</translation>
-    </message>
-    <message>
-        <source>Temperature (°C)</source>
-        <translation>Temperatur (°C)</translation>
-    </message>
-    <message>
         <source>The chip&apos;s output at the sensor&apos;s full scale with the gain, zero level and reference in use, beside what the converter can read</source>
         <translation>Der Ausgang des Chips bei Vollausschlag des Sensors mit Verstärkung, Nullpegel und Referenz wie eingestellt, neben dem, was der Wandler lesen kann</translation>
-    </message>
-    <message>
-        <source>Output at full scale (%1 %2): %3 V, inside the converter&apos;s span of %4 to %5 V</source>
-        <translation>Ausgang bei Vollausschlag (%1 %2): %3 V, innerhalb des Wandlerbereichs von %4 bis %5 V</translation>
-    </message>
-    <message>
-        <source>Output at full scale (%1 %2): %3 V, beyond the converter&apos;s span of %4 to %5 V: readings above %6 %2 saturate</source>
-        <translation>Ausgang bei Vollausschlag (%1 %2): %3 V, außerhalb des Wandlerbereichs von %4 bis %5 V: Messwerte über %6 %2 gehen in die Sättigung</translation>
     </message>
     <message>
         <source>Switch Device</source>

@@ -4,13 +4,14 @@
 
 #include <memory>
 
-#include "app/messagehandler.h"
+#include "base/messagehandler.h"
 #include "app/vexo_commandline.h"
+#include "base/vexo_language.h"
 #include "app/vexo_quitsignals.h"
 #include "app/vexo_automation.h"
-#include "device/zr2200.h"
-#include "persistence/vexo_userfolder.h"
-#include "window/vexo_ui.h"
+#include "window/zr2200.h"
+#include "base/vexo_userfolder.h"
+#include "base/vexo_ui.h"
 
 int main(int argc, char *argv[])
 {
@@ -31,7 +32,7 @@ int main(int argc, char *argv[])
     QCoreApplication::addLibraryPath(QStringLiteral("plugins"));
     QTranslator translator;
     QTranslator qtTranslator;
-    Vexo_CommandLine::installTranslators(app, translator, qtTranslator);
+    Vexo_Language::installTranslators(app, translator, qtTranslator);
     // The toolkit has taken its own options; anything else is refused.
     if (const int code = Vexo_CommandLine::refuseUnknownArguments(QCoreApplication::arguments()); code >= 0)
         return code;

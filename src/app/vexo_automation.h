@@ -47,7 +47,7 @@
 #include <QQueue>
 #include <QStringList>
 
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 #include <QMainWindow>
 

@@ -2,12 +2,12 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
+
+#include "base/vexo_language.h"
 
 namespace Vexo_CommandLine {
 
@@ -104,7 +104,7 @@ void say(int argc, char *argv[], std::FILE *stream, Text text)
     QCoreApplication app(argc, argv);
     QTranslator translator;
     QTranslator qtTranslator;
-    installTranslators(app, translator, qtTranslator);
+    Vexo_Language::installTranslators(app, translator, qtTranslator);
     std::fputs(text().toLocal8Bit().constData(), stream);
     std::fflush(stream);
 }
@@ -174,39 +174,6 @@ int refuseUnknownArguments(const QStringList &arguments)
         return UsageExitCode;
     }
     return -1;
-}
-
-// The user's language: the first of the preferred languages (LANGUAGE,
-// then LC_ALL, LC_MESSAGES or LANG) that the program speaks. English is
-// the language of the texts themselves; any other needs its translation
-// in the working folder. A user who prefers English to German gets
-// English, also with a German fallback in the list. The toolkit's own texts
-// (standard buttons, file dialogs) follow in the same language, when the
-// system has them.
-void installTranslators(QCoreApplication &app, QTranslator &translator, QTranslator &qtTranslator)
-{
-    QLocale language(QLocale::English);
-    const QStringList preferred = QLocale().uiLanguages();
-    for (const QString &name : preferred) {
-        const QLocale candidate(name);
-        if (candidate.language() == QLocale::English)
-            break;
-        if (candidate.language() == QLocale::C) // "C", "POSIX" or a name the toolkit does not know
-            continue;
-        if (translator.load(candidate, QStringLiteral("quorlin"), QStringLiteral("_"), QStringLiteral("translations"))) {
-            app.installTranslator(&translator);
-            language = candidate;
-            break;
-        }
-    }
-    if (language.language() != QLocale::English
-        && qtTranslator.load(language, QStringLiteral("qtbase"), QStringLiteral("_"),
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-#else
-                             QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
-#endif
-        app.installTranslator(&qtTranslator);
 }
 
 } // namespace Vexo_CommandLine

@@ -34,10 +34,6 @@ int beforeApplication(int argc, char *argv[]);
 // there is none.
 int refuseUnknownArguments(const QStringList &arguments);
 
-// The user's language: the program's translation and the toolkit's, when
-// the system has them.
-void installTranslators(QCoreApplication &app, QTranslator &translator, QTranslator &qtTranslator);
-
 } // namespace Vexo_CommandLine
 
 #endif

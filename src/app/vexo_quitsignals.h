@@ -3,14 +3,15 @@
 
 // SIGTERM, SIGINT and SIGHUP (a logout, Ctrl+C, a closed terminal) close the
 // main window as the user's Quit does: the run is stopped, the files are
-// written and the board is closed before the program ends. The signal
-// handler only writes the signal's number into a socket pair; a socket
-// notifier reads it on the GUI thread, which does the closing.
+// written and the board is closed before the program ends. The signals reach
+// the GUI thread through a Vexo_SignalWatch, which does the closing; a
+// second signal while the window closes ends the program at once.
 
 #include <QObject>
 #include <QPointer>
 
-class QSocketNotifier;
+#include "base/vexo_signalwatch.h"
+
 class QWidget;
 
 class Vexo_QuitSignals : public QObject
@@ -24,11 +25,11 @@ public:
     ~Vexo_QuitSignals() override;
 
     // Whether the handlers are in place.
-    bool isActive() const { return notifier != nullptr; }
+    bool isActive() const { return watch.isActive(); }
     // The window that a signal closes.
     void setWindow(QWidget *mainWindow) { window = mainWindow; }
     // The signal that asked for the close, 0 while none came.
-    int receivedSignal() const { return received; }
+    int receivedSignal() const { return watch.receivedSignal(); }
 
 signals:
     // A signal asks for the close, which follows: nothing may wait for a
@@ -36,12 +37,11 @@ signals:
     void closeRequested(int signalNumber);
 
 private:
-    void readSignal();
+    void signalReceived(int number);
     void closeWindow();
 
+    Vexo_SignalWatch watch;
     QPointer<QWidget> window;
-    QSocketNotifier *notifier = nullptr;
-    int received = 0;
 };
 
 #endif

@@ -9,10 +9,10 @@
 #include <cmath>
 #include <mutex>
 
-#include "app/messagehandler.h"
+#include "base/messagehandler.h"
 #include "board/ebdll.h"
 #include "board/vexo_ebdllcallbackevent.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

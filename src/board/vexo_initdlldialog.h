@@ -1,27 +1,25 @@
 #ifndef VEXO_INITDLLDIALOG_H
 #define VEXO_INITDLLDIALOG_H
 
-// Brings the board up: loads the board library, finds and opens the board,
-// finds the device under test, loads the board's FPGA, reads the device
-// information and finally writes and reads back all chip registers. The
-// seven steps run one at a time from a short timer so that the dialog paints
-// its progress between them. The dialog accepts itself when every step
+// Shows the board's bring-up (Vexo_BringUp): loads the board library, finds
+// and opens the board, finds the device under test, loads the board's FPGA,
+// reads the device information and finally writes and reads back all chip
+// registers. The seven steps run one at a time from a short timer so that
+// the dialog paints its progress between them. The dialog accepts itself when every step
 // succeeded, or stops at the first failure with a red message, a hint at
 // what to check and the board library's own message, and waits for Retry
 // (which starts again from the first step) or Cancel. It keeps the version records the About box and the window
 // title show.
 
-#include <QByteArray>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
-#include "board/ebdll.h"
+#include "board/vexo_bringup.h"
 
 class QPushButton;
 class QShowEvent;
-class Vexo_RegisterMap;
 
 namespace Ui {
 class Dialog_InitDLL;
@@ -35,45 +33,49 @@ public:
     explicit Vexo_InitDLLDialog(QWidget *parent = nullptr);
     ~Vexo_InitDLLDialog() override;
 
+    // The bring-up the dialog shows.
+    Vexo_BringUp &bringUp() { return runner; }
+    const Vexo_BringUp &bringUp() const { return runner; }
+
     // The register map whose registers the last step writes and reads.
-    void setRegisterMap(Vexo_RegisterMap *map) { registerMap = map; }
-    void setProgramVersion(int a, int b, int c, int d);
+    void setRegisterMap(Vexo_RegisterSync *map) { runner.setRegisterSync(map); }
+    void setProgramVersion(int a, int b, int c, int d) { runner.setProgramVersion(a, b, c, d); }
 
     // True after the last run succeeded.
-    bool isInitialised() const { return initialised; }
+    bool isInitialised() const { return runner.isInitialised(); }
 
     // The program's own version does not depend on the board: its text once
     // set, "N/A" before.
-    bool hasProgramVersion() const { return programVersionSet; }
-    QString programVersionText() const;
+    bool hasProgramVersion() const { return runner.hasProgramVersion(); }
+    QString programVersionText() const { return runner.programVersionText(); }
     // Versions of the hardware: the record's text after a successful run,
     // "N/A" otherwise.
-    QString libraryVersionText() const;
-    QString firmwareVersionText() const;
-    QString fpgaVersionText() const;
-    QString dutVersionText() const;
+    QString libraryVersionText() const { return runner.libraryVersionText(); }
+    QString firmwareVersionText() const { return runner.firmwareVersionText(); }
+    QString fpgaVersionText() const { return runner.fpgaVersionText(); }
+    QString dutVersionText() const { return runner.dutVersionText(); }
     // Name 0 of the DUT names after a successful run, "N/A" otherwise.
-    QString dutNameText() const;
+    QString dutNameText() const { return runner.dutNameText(); }
 
     // What the last run found.
-    QString failureMessage() const { return failure; }
-    int boardCountFound() const { return boardCount; }
-    QStringList boardNameList() const { return boardNames; }
-    int controllerVersionFound() const { return controllerVersion; }
-    int dutCountFound() const { return dutCount; }
-    QStringList dutNameList() const { return dutNames; }
-    quint32 captureConfigCount() const;
-    quint32 dacConfigCount() const;
+    QString failureMessage() const { return runner.failureMessage(); }
+    int boardCountFound() const { return runner.boardCountFound(); }
+    QStringList boardNameList() const { return runner.boardNameList(); }
+    int controllerVersionFound() const { return runner.controllerVersionFound(); }
+    int dutCountFound() const { return runner.dutCountFound(); }
+    QStringList dutNameList() const { return runner.dutNameList(); }
+    quint32 captureConfigCount() const { return runner.captureConfigCount(); }
+    quint32 dacConfigCount() const { return runner.dacConfigCount(); }
 
     // What a person should check after a failure at the step.
-    static QString adviceFor(int step);
+    static QString adviceFor(int step) { return Vexo_BringUp::adviceFor(step); }
 
     // The step names, in order: the board function each step calls (the
     // last one syncs the registers).
-    QStringList steps() const;
+    QStringList steps() const { return Vexo_BringUp::steps(); }
 
     // Pause between two board enumeration attempts, in milliseconds.
-    static constexpr int enumerationPause = 200;
+    static constexpr int enumerationPause = Vexo_BringUp::enumerationPause;
     // Longest wait for the dialog's first paint before the first step, in
     // milliseconds.
     static constexpr int firstPaintWait = 100;
@@ -90,51 +92,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // One step of the bring-up: its name, what it does (false with the
-    // message for the person when it fails) and what to check then
-    // (untranslated; none for the last step).
-    struct Step {
-        const char *name;
-        bool (Vexo_InitDLLDialog::*perform)(QString &message);
-        const char *advice;
-    };
-    static const Step bringUpSteps[];
-    static const int bringUpStepCount;
-
-    bool enableDebugModule(QString &message);
-    bool enumerateBoards(QString &message);
-    bool openBoard(QString &message);
-    bool enumerateDuts(QString &message);
-    bool loadFpga(QString &message);
-    bool readDutInformation(QString &message);
-    bool syncRegisters(QString &message);
-
-    void fail(int step, const QString &message);
+    void fail();
     void appendLine(const QString &line);
-    QString hardwareVersionText(const EbVersion &version) const;
 
     Ui::Dialog_InitDLL *ui;
     QTimer stepTimer;
+    Vexo_BringUp runner;
     bool awaitingFirstPaint = false;
-    EbVersion programVersion = {{0, 0, 0, 0}};
-    bool programVersionSet = false;
-    EbVersion libraryVersion = {{0, 0, 0, 0}};
-    EbVersion firmwareVersion = {{0, 0, 0, 0}};
-    EbVersion fpgaVersion = {{0, 0, 0, 0}};
-    EbVersion dutVersion = {{0, 0, 0, 0}};
-    bool initialised = false;
-    int boardCount = 0;
-    QStringList boardNames;
-    int controllerVersion = 0;
-    int dutCount = 0;
-    QStringList dutNames;
-    QByteArray dutInformation;
-    Vexo_RegisterMap *registerMap = nullptr;
-    QString failure;
     QPushButton *retryButton = nullptr;
-    // The failing step's calls succeeded but found no board, DUT or capture
-    // configuration.
-    bool foundNothing = false;
 };
 
 #endif

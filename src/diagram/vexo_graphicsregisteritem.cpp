@@ -20,7 +20,7 @@ QPen transparentPen()
 } // namespace
 
 Vexo_GraphicsRegisterItem::Vexo_GraphicsRegisterItem(const QRectF &rect, QGraphicsItem *parent)
-    : QGraphicsItem(parent), itemType(Block), itemPen(transparentPen()), itemRect(rect)
+    : Vexo_RegisterFieldItem(parent), itemType(Block), itemPen(transparentPen()), itemRect(rect)
 {
     setAcceptHoverEvents(true);
     setCursor(Qt::PointingHandCursor);
@@ -35,20 +35,20 @@ Vexo_GraphicsRegisterItem::Vexo_GraphicsRegisterItem(const QRectF &rect, QGraphi
 
 Vexo_GraphicsRegisterItem::Vexo_GraphicsRegisterItem(const QLineF &negativeLine, const QLineF &positiveLine,
                                                      QGraphicsItem *parent)
-    : QGraphicsItem(parent), itemType(Line), itemPen(QPen(Qt::red)), itemPositiveLine(positiveLine),
+    : Vexo_RegisterFieldItem(parent), itemType(Line), itemPen(QPen(Qt::red)), itemPositiveLine(positiveLine),
       itemNegativeLine(negativeLine)
 {
     setAcceptHoverEvents(false);
 }
 
 Vexo_GraphicsRegisterItem::Vexo_GraphicsRegisterItem(const QRectF &rect, const QString &text, QGraphicsItem *parent)
-    : QGraphicsItem(parent), itemType(Text), itemRect(rect), itemText(text)
+    : Vexo_RegisterFieldItem(parent), itemType(Text), itemRect(rect), itemText(text)
 {
     setAcceptHoverEvents(false);
 }
 
 Vexo_GraphicsRegisterItem::Vexo_GraphicsRegisterItem(const QPolygonF &polygon, QGraphicsItem *parent)
-    : QGraphicsItem(parent), itemType(Shade), itemPen(transparentPen()), itemPolygon(polygon)
+    : Vexo_RegisterFieldItem(parent), itemType(Shade), itemPen(transparentPen()), itemPolygon(polygon)
 {
     setAcceptHoverEvents(false);
 }

@@ -5,7 +5,6 @@
 // drawn as one of two lines, a value text or a shaded shape. Each shows the
 // value of the register fields named by its symbols.
 
-#include <QGraphicsItem>
 #include <QLineF>
 #include <QList>
 #include <QPen>
@@ -14,9 +13,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "registers/vexo_registerfielditem.h"
+
 class QGraphicsPixmapItem;
 
-class Vexo_GraphicsRegisterItem : public QGraphicsItem
+class Vexo_GraphicsRegisterItem : public Vexo_RegisterFieldItem
 {
 public:
     // Item type values; the low four bits are distinct so kinds can be
@@ -43,13 +44,13 @@ public:
     int type() const override;
 
     // value := v masked with mask().
-    void setItemValue(int v);
+    void setItemValue(int v) override;
     unsigned int value() const { return itemValue; }
 
-    void setText(const QString &text);
-    QString text() const { return itemText; }
+    void setText(const QString &text) override;
+    QString text() const override { return itemText; }
 
-    unsigned int mask() const { return itemMask; }
+    unsigned int mask() const override { return itemMask; }
     void setMask(unsigned int mask);
 
     QString name() const { return itemName; }

@@ -13,11 +13,11 @@
 #include <QWheelEvent>
 #include <QtMath>
 
-#include "app/vexo_displaytext.h"
+#include "base/vexo_displaytext.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "registers/vexo_registermap.h"
 #include "registers/vexo_registerwidget.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 Vexo_GraphicsView::Vexo_GraphicsView(QWidget *parent) : QGraphicsView(parent)
 {

@@ -17,8 +17,8 @@
 #include <phonon/VideoPlayer>
 #include <phonon/VolumeSlider>
 
-#include "app/messagehandler.h"
-#include "app/vexo_displaytext.h"
+#include "base/vexo_displaytext.h"
+#include "base/messagehandler.h"
 
 namespace {
 // Marks the tree entries that stand for a category (not for a video).

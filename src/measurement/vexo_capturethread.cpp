@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/messagehandler.h"
+#include "base/messagehandler.h"
 #include "board/vexo_hardware.h"
 
 Vexo_CaptureThread::Vexo_CaptureThread(QObject *parent)

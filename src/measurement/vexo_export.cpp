@@ -148,12 +148,11 @@ void writeCsv(QTextStream &out, const QList<Vexo_ExportRun> &runs, const std::fu
     // both read the file as it is.
     if (runs.size() == 1) {
         const Vexo_ExportRun &run = runs.first();
-        out << "time_s," << columnName(run.quantity) << '\n';
-        writeSettings(out, run, QString(), true);
+        writeCsvHead(out, run);
         const int n = pointCount(run);
         for (int i = 0; i < n; ++i) {
             const QPointF p = run.points->sample(size_t(i));
-            out << exactNumber(p.x()) << ',' << exactNumber(p.y()) << '\n';
+            writeCsvRow(out, p.x(), p.y());
             if (lineDone)
                 lineDone();
         }
@@ -183,6 +182,22 @@ void writeCsv(QTextStream &out, const QList<Vexo_ExportRun> &runs, const std::fu
                 lineDone();
         }
     }
+}
+
+void writeCsvHead(QTextStream &out, const Vexo_ExportRun &run)
+{
+    out << "time_s," << columnName(run.quantity) << '\n';
+    writeSettings(out, run, QString(), true);
+}
+
+void writeCsvRow(QTextStream &out, double time, double value)
+{
+    out << exactNumber(time) << ',' << exactNumber(value) << '\n';
+}
+
+void writeCsvSettings(QTextStream &out, const Vexo_ExportRun &run)
+{
+    writeSettings(out, run, QString(), true);
 }
 
 QString pictureTitle(const QList<Vexo_ExportMetadata> &runs)

@@ -97,6 +97,14 @@ void writeText(QTextStream &out, const Vexo_ExportRun &run, const QString &timeT
 // the runs one after the other; the column is "value" when the runs'
 // quantities differ (each run's quantity and unit are in its settings).
 void writeCsv(QTextStream &out, const QList<Vexo_ExportRun> &runs, const std::function<void()> &lineDone = {});
+// The CSV of one run written as it goes (a logging run): the column line and
+// the settings first, then each row as it comes; the same bytes as
+// writeCsv() of the run with all its points. The points of the run are not
+// read here.
+void writeCsvHead(QTextStream &out, const Vexo_ExportRun &run);
+void writeCsvRow(QTextStream &out, double time, double value);
+// The settings of one run as the CSV's comment lines, "# device: ZR2200".
+void writeCsvSettings(QTextStream &out, const Vexo_ExportRun &run);
 
 // The title line of a picture: the device, the sensor and the run's start,
 // or the device and the number of runs when several are shown.

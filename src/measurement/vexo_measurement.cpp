@@ -3,28 +3,8 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 
-#include "app/messagehandler.h"
+#include "base/messagehandler.h"
 #include "board/vexo_hardware.h"
-#include "persistence/vexo_runstore.h"
-
-namespace {
-
-Vexo_RunStore::End storedEnd(Vexo_Measurement::End how)
-{
-    switch (how) {
-    case Vexo_Measurement::End::Completed:
-        return Vexo_RunStore::End::Completed;
-    case Vexo_Measurement::End::Stopped:
-        return Vexo_RunStore::End::Stopped;
-    case Vexo_Measurement::End::TimedOut:
-        return Vexo_RunStore::End::TimeOut;
-    case Vexo_Measurement::End::Fault:
-        break;
-    }
-    return Vexo_RunStore::End::Fault;
-}
-
-} // namespace
 
 Vexo_Measurement::Vexo_Measurement(QObject *parent)
     : QObject(parent)
@@ -288,7 +268,7 @@ void Vexo_Measurement::complete(bool threadEnded)
     if (beforeEnd)
         beforeEnd(end);
     if (store)
-        store->endRun(storedEnd(end));
+        store->endRecording(end);
     gate = {};
     beforeEnd = {};
     setState(State::Idle);

@@ -30,7 +30,7 @@
 #include "measurement/vexo_capturethread.h"
 #include "measurement/vexo_runparameters.h"
 
-class Vexo_RunStore;
+class Vexo_RunRecorder;
 
 class Vexo_Measurement : public QObject
 {
@@ -83,8 +83,8 @@ public:
     // The store the blocks go to while it records a run (it is given the
     // raw words of each block as it is taken, and the run's end); none: not
     // recorded.
-    void setRunStore(Vexo_RunStore *runStore) { store = runStore; }
-    Vexo_RunStore *runStore() const { return store; }
+    void setRunStore(Vexo_RunRecorder *runStore) { store = runStore; }
+    Vexo_RunRecorder *runStore() const { return store; }
 
     // Starts a run with these parameters, unless one is in progress (false
     // then). A run without samples per second or block size ends at once,
@@ -160,8 +160,21 @@ private:
     QString pendingReason;
     QTimer blockTimer;
     QElapsedTimer clock;
-    Vexo_RunStore *store = nullptr;
+    Vexo_RunRecorder *store = nullptr;
     bool boardAvailable = true;
+};
+
+// Where a run's samples are kept as it goes (the run store): it is given
+// the raw words of each block as the run takes it, and the run's end.
+class Vexo_RunRecorder
+{
+public:
+    virtual ~Vexo_RunRecorder() = default;
+    virtual bool isRecording() const = 0;
+    // Samples firstSample .. firstSample + count - 1 of the run; the words
+    // are taken over before the call returns.
+    virtual void appendBlock(qint64 firstSample, const int *rawWords, int count) = 0;
+    virtual void endRecording(Vexo_Measurement::End how) = 0;
 };
 
 #endif

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/vexo_displaytext.h"
+#include "base/vexo_displaytext.h"
 
 double Vexo_ScaleDraw::extent(const QFont &font) const
 {

@@ -32,14 +32,14 @@
 #include <qwt_scale_engine.h>
 #include <qwt_text.h>
 
-#include "app/vexo_displaytext.h"
+#include "base/vexo_displaytext.h"
 #include "measurement/vexo_plot.h"
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_seriesview.h"
 #include "measurement/vexo_statistics.h"
-#include "persistence/vexo_savefile.h"
-#include "window/vexo_filefolders.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_savefile.h"
+#include "base/vexo_filefolders.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

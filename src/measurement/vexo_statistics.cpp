@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/vexo_displaytext.h"
+#include "base/vexo_displaytext.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <qwt_plot_curve.h>
 #include <qwt_plot_histogram.h>
 
-#include "app/vexo_displaytext.h"
+#include "base/vexo_displaytext.h"
 #include "device/zr2200calc.h"
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_qwtplotform.h"
@@ -26,7 +26,7 @@
 #include "measurement/vexo_statistics.h"
 #include "persistence/vexo_runexport.h"
 #include "ui_vexo_runsdialog.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

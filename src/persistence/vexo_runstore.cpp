@@ -33,7 +33,7 @@
 #include <unistd.h>
 #endif
 
-#include "persistence/vexo_userfolder.h"
+#include "base/vexo_userfolder.h"
 
 namespace {
 
@@ -1167,6 +1167,24 @@ void Vexo_RunStore::appendBlock(qint64 firstSample, const int *rawWords, int cou
     if (!recording || count <= 0)
         return;
     worker->postBlock(firstSample, packCodes(rawWords, count));
+}
+
+void Vexo_RunStore::endRecording(Vexo_Measurement::End how)
+{
+    switch (how) {
+    case Vexo_Measurement::End::Completed:
+        endRun(End::Completed);
+        return;
+    case Vexo_Measurement::End::Stopped:
+        endRun(End::Stopped);
+        return;
+    case Vexo_Measurement::End::TimedOut:
+        endRun(End::TimeOut);
+        return;
+    case Vexo_Measurement::End::Fault:
+        break;
+    }
+    endRun(End::Fault);
 }
 
 void Vexo_RunStore::endRun(End how)

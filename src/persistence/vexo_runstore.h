@@ -42,6 +42,7 @@
 #include <memory>
 
 #include "device/zr2200calc.h"
+#include "measurement/vexo_measurement.h"
 
 // One stored run: its row without the samples.
 struct Vexo_RunRecord {
@@ -70,7 +71,7 @@ struct Vexo_RunRecord {
     double durationSeconds() const;
 };
 
-class Vexo_RunStore : public QObject
+class Vexo_RunStore : public QObject, public Vexo_RunRecorder
 {
     Q_OBJECT
 
@@ -121,9 +122,11 @@ public:
     void beginRun(const Vexo_RunRecord &record);
     // Samples firstSample .. firstSample + count - 1 of the run; the words
     // are packed before the call returns.
-    void appendBlock(qint64 firstSample, const int *rawWords, int count);
+    void appendBlock(qint64 firstSample, const int *rawWords, int count) override;
     void endRun(End how);
-    bool isRecording() const { return recording; }
+    bool isRecording() const override { return recording; }
+    // The end of a run as the run tells it.
+    void endRecording(Vexo_Measurement::End how) override;
 
     // Queries: wait for the store's thread. False (with the reason in
     // *error) when the database cannot be opened or read.

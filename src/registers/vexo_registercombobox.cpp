@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <algorithm>
 
-#include "app/vexo_displaytext.h"
+#include "base/vexo_displaytext.h"
 
 Vexo_RegisterComboBox::Vexo_RegisterComboBox(QWidget *parent)
     : QComboBox(parent)

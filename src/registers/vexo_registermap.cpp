@@ -21,12 +21,12 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 
-#include "app/messagehandler.h"
-#include "app/vexo_displaytext.h"
-#include "persistence/vexo_savefile.h"
+#include "base/vexo_displaytext.h"
+#include "base/messagehandler.h"
+#include "base/vexo_savefile.h"
 #include "registers/vexo_registerwidget.h"
-#include "window/vexo_filefolders.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_filefolders.h"
+#include "base/vexo_ui.h"
 
 namespace {
 
@@ -500,6 +500,18 @@ void Vexo_RegisterMap::reportFailure(const QString &message)
         Vexo_Ui::critical(this, tr("Error"), message);
     else
         qWarning("%s", qUtf8Printable(message));
+}
+
+bool Vexo_RegisterMap::synchroniseRegisters(bool writeFirst, QString &why)
+{
+    const bool boxes = failureBoxes;
+    failureBoxes = false;
+    const bool written = !writeFirst || writeAll(false);
+    const bool read = written && readAll();
+    failureBoxes = boxes;
+    if (!read)
+        why = failure;
+    return read;
 }
 
 void Vexo_RegisterMap::forgetChipValues()

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QTabWidget>
 
+#include "board/vexo_bringup.h"
 #include "board/vexo_hardware.h"
 
 class QGroupBox;
@@ -28,7 +29,7 @@ class QVBoxLayout;
 class Vexo_FileFolders;
 class Vexo_RegisterWidget;
 
-class Vexo_RegisterMap : public QTabWidget
+class Vexo_RegisterMap : public QTabWidget, public Vexo_RegisterSync
 {
     Q_OBJECT
 public:
@@ -99,6 +100,10 @@ public:
     // chip kept the values another map gave it): the next write of each
     // register, changed-only or not, transfers it.
     void forgetChipValues();
+    // The bring-up's last step: every register written to the chip and read
+    // back (writeFirst), or only read; a failure is not shown in a box but
+    // given back, for the bring-up to show in its own place.
+    bool synchroniseRegisters(bool writeFirst, QString &failure) override;
 
     // The field whose value write-protects other registers on the chip (a
     // lock bit: not 0 means locked) and the registers it protects. Writing

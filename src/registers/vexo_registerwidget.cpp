@@ -2,8 +2,7 @@
 
 #include <QGraphicsScene>
 
-#include "app/vexo_displaytext.h"
-#include "diagram/vexo_graphicsregisteritem.h"
+#include "base/vexo_displaytext.h"
 #include "registers/vexo_registercombobox.h"
 #include "registers/vexo_registerspinbox.h"
 
@@ -177,6 +176,78 @@ QString Vexo_RegisterWidget::textForValue(int v) const
     return QString();
 }
 
+namespace {
+
+// A number as a person writes it: decimal, or with 0x or 0b before hexadecimal
+// or binary digits. No sign, no blanks inside.
+bool readNumber(const QString &text, qint64 &number)
+{
+    QString digits = text;
+    int base = 10;
+    if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        digits = digits.mid(2);
+    } else if (digits.startsWith(QLatin1String("0b"), Qt::CaseInsensitive)) {
+        base = 2;
+        digits = digits.mid(2);
+    }
+    if (digits.isEmpty() || digits.size() > 12)
+        return false;
+    const QString allowed = QStringLiteral("0123456789abcdef").left(base);
+    for (const QChar c : qAsConst(digits)) {
+        if (!allowed.contains(c.toLower()))
+            return false;
+    }
+    bool ok = false;
+    number = digits.toLongLong(&ok, base);
+    return ok;
+}
+
+} // namespace
+
+bool Vexo_RegisterWidget::valueOfText(const QString &text, int &value, QString *why) const
+{
+    const QString given = text.simplified();
+    const auto refuse = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (given.isEmpty())
+        return refuse(tr("no value given"));
+    if (m_comboBox) {
+        for (const QString &line : m_options) {
+            const QString shown = Vexo_RegisterComboBox::labelOfLine(Vexo_DisplayText::optionLine(line));
+            const QString written = Vexo_RegisterComboBox::labelOfLine(line);
+            const QString code = line.section(QLatin1Char(':'), 0, 0).trimmed();
+            if (given.compare(written, Qt::CaseInsensitive) == 0 || given.compare(shown, Qt::CaseInsensitive) == 0
+                || given == code) {
+                value = Vexo_RegisterComboBox::codeOfLine(line);
+                return true;
+            }
+        }
+    }
+    qint64 number = 0;
+    if (!readNumber(given, number))
+        return refuse(tr("%1 is neither a number nor one of its values (%2)").arg(given, valuesText()));
+    if (number > mask() || (m_comboBox && m_comboBox->indexOf(int(number)) < 0))
+        return refuse(tr("%1 is not one of its values (%2)").arg(given, valuesText()));
+    value = int(number);
+    return true;
+}
+
+QString Vexo_RegisterWidget::valuesText() const
+{
+    if (!m_comboBox)
+        return tr("0 to %1").arg(mask());
+    QStringList values;
+    for (const QString &line : m_options) {
+        values << tr("%1 (%2)").arg(Vexo_RegisterComboBox::codeOfLine(line))
+                      .arg(Vexo_RegisterComboBox::labelOfLine(Vexo_DisplayText::optionLine(line)));
+    }
+    return values.join(QStringLiteral(", "));
+}
+
 void Vexo_RegisterWidget::setPendingMark(bool pending, const QString &toolTip)
 {
     const QString text = pending ? toolTip : QString();
@@ -195,7 +266,7 @@ void Vexo_RegisterWidget::setPendingMark(bool pending, const QString &toolTip)
         m_editor->setToolTip(text);
 }
 
-void Vexo_RegisterWidget::setDiagramItems(const QList<Vexo_GraphicsRegisterItem *> &items)
+void Vexo_RegisterWidget::setDiagramItems(const QList<Vexo_RegisterFieldItem *> &items)
 {
     m_diagramItems = items;
     updateDiagramItems();
@@ -204,7 +275,7 @@ void Vexo_RegisterWidget::setDiagramItems(const QList<Vexo_GraphicsRegisterItem 
 void Vexo_RegisterWidget::updateDiagramItems()
 {
     const int v = value();
-    for (Vexo_GraphicsRegisterItem *item : qAsConst(m_diagramItems)) {
+    for (Vexo_RegisterFieldItem *item : qAsConst(m_diagramItems)) {
         if (!item)
             continue;
         item->setItemValue(v);

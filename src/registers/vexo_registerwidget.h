@@ -13,10 +13,10 @@
 #include <QStringList>
 
 #include "registers/vexo_registercombobox.h"
+#include "registers/vexo_registerfielditem.h"
 #include "registers/vexo_registerspinbox.h"
 
 class QWidget;
-class Vexo_GraphicsRegisterItem;
 
 class Vexo_RegisterWidget : public QObject
 {
@@ -75,6 +75,17 @@ public:
     QString displayText(int index = -1) const;
     QString textForValue(int v) const;
 
+    // The value a text stands for in the field, as a person gives it: a
+    // label of one of its options (as written or as shown in the user's
+    // language, in any case), an option's code as written ("011"), or a
+    // number, decimal, 0x hexadecimal or 0b binary, that the field holds
+    // (one of its codes, for a field with options). False, with what is
+    // wrong in why, for any other text.
+    bool valueOfText(const QString &text, int &value, QString *why = nullptr) const;
+    // The values the field takes, for a person: "0 to 255", or its codes
+    // with their labels ("0 (Disabled), 1 (Enabled)").
+    QString valuesText() const;
+
     QWidget *editor() const { return m_editor; }
     int editorKind() const { return m_editorKind; }
     Vexo_RegisterSpinBox *spinBox() const { return m_spinBox; }
@@ -86,8 +97,8 @@ public:
     void setPendingMark(bool pending, const QString &toolTip = QString());
     bool hasPendingMark() const { return m_pendingMark; }
 
-    QList<Vexo_GraphicsRegisterItem *> diagramItems() const { return m_diagramItems; }
-    void setDiagramItems(const QList<Vexo_GraphicsRegisterItem *> &items);
+    QList<Vexo_RegisterFieldItem *> diagramItems() const { return m_diagramItems; }
+    void setDiagramItems(const QList<Vexo_RegisterFieldItem *> &items);
     void updateDiagramItems();
 
     // An independent copy with the same editor contents, name and range; no
@@ -121,7 +132,7 @@ private:
     QPointer<Vexo_RegisterComboBox> m_comboBox;
     QPointer<QWidget> m_editor;
     int m_editorKind = SpinBoxEditor;
-    QList<Vexo_GraphicsRegisterItem *> m_diagramItems;
+    QList<Vexo_RegisterFieldItem *> m_diagramItems;
     bool m_pendingMark = false;
 };
 

@@ -1,36 +1,37 @@
 #ifndef VEXO_CUSTOMINPUTSPINBOX_H
 #define VEXO_CUSTOMINPUTSPINBOX_H
 
-// A number input whose suffix is a unit with an SI-prefix letter, such as
+// A number input whose suffix is a unit with an SI prefix letter, such as
 // "nA/ppm", "mV" or "kOhm". The shown number times the prefix's multiplier is
-// the quantity in base units.
+// the quantity in base units (Vexo_NumberInput).
 
 #include <QDoubleSpinBox>
 #include <QString>
 
-class Vexo_CustomInputSpinBox : public QDoubleSpinBox
+#include "sensors/vexo_numberinput.h"
+
+class Vexo_CustomInputSpinBox : public QDoubleSpinBox, public Vexo_NumberInput
 {
     Q_OBJECT
 
 public:
     explicit Vexo_CustomInputSpinBox(QWidget *parent = nullptr);
 
-    // Multiplier of the unit's first letter: "%" 0.01, "p" 1e-12, "n" 1e-9,
-    // "u" 1e-6, "m" 1e-3, "k"/"K" 1e3, "M" 1e6, "g"/"G" 1e9, otherwise 1.
-    static double prefixMultiplier(const QString &unit);
+    using Vexo_NumberInput::prefixMultiplier;
 
-    // The shown value in base units.
-    double scaledValue() const;
-    // Shows a number followed by a unit ("10m", "2.5V") in the box's own unit.
-    // The part up to the last digit is the number (0 when it is not one).
-    void setValueFromText(const QString &text);
-    // The same for a text the box must not guess at (from a file): only a
-    // finite number that lies within the box's range, once rounded to its
-    // decimals, is shown. Otherwise the value stays and the result is false.
-    bool setValueFromTextWithinRange(const QString &text);
-    // The shown value (6 significant digits) followed by the suffix's prefix
-    // letter when it has one ("10k" for 10 kOhm).
-    QString valueText() const;
+    // The spin box's own, as the number input.
+    double value() const override { return QDoubleSpinBox::value(); }
+    void setValue(double value) override { QDoubleSpinBox::setValue(value); }
+    double minimum() const override { return QDoubleSpinBox::minimum(); }
+    double maximum() const override { return QDoubleSpinBox::maximum(); }
+    void setMinimum(double minimum) override { QDoubleSpinBox::setMinimum(minimum); }
+    void setMaximum(double maximum) override { QDoubleSpinBox::setMaximum(maximum); }
+    void setRange(double minimum, double maximum) override { QDoubleSpinBox::setRange(minimum, maximum); }
+    int decimals() const override { return QDoubleSpinBox::decimals(); }
+    QString suffix() const override { return QDoubleSpinBox::suffix(); }
+    void setSuffix(const QString &suffix) override { QDoubleSpinBox::setSuffix(suffix); }
+    bool isEnabled() const override { return QDoubleSpinBox::isEnabled(); }
+    void setEnabled(bool enabled) override { QDoubleSpinBox::setEnabled(enabled); }
 
 signals:
     // Carries scaledValue(); emitted by emitEditSignal().
@@ -41,11 +42,6 @@ public slots:
     // so the slot can take a spin box's valueChanged(QString) or
     // textChanged(QString). The box makes no such connection of its own.
     void emitEditSignal(const QString &text);
-
-private:
-    // What a number followed by a unit is in the box's own unit; ok tells
-    // whether the part up to the last digit is a number (0 when it is not).
-    double valueOfText(const QString &text, bool *ok = nullptr) const;
 };
 
 #endif

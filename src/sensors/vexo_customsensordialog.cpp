@@ -15,10 +15,10 @@
 #include <QVBoxLayout>
 #include <climits>
 
-#include "app/messagehandler.h"
-#include "app/vexo_displaytext.h"
+#include "base/vexo_displaytext.h"
+#include "base/messagehandler.h"
 #include "sensors/sensorvalues.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 

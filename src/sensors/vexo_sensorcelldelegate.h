@@ -8,7 +8,7 @@
 
 #include <QStyledItemDelegate>
 
-#include "app/vexo_displaytext.h"
+#include "base/vexo_displaytext.h"
 
 class Vexo_SensorCellDelegate : public QStyledItemDelegate
 {

@@ -16,24 +16,36 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "app/messagehandler.h"
-#include "app/vexo_displaytext.h"
+#include "base/messagehandler.h"
+#include "base/vexo_displaytext.h"
 #include "board/vexo_ebdllcallbackevent.h"
 #include "board/vexo_hardware.h"
-#include "persistence/vexo_userfolder.h"
+#include "base/vexo_userfolder.h"
 #include "registers/vexo_registermap.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 #include "window/vexo_windowfit.h"
 
 Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
-    : QMainWindow(parent)
+    : Quorlin(std::make_unique<Vexo_Device>(name, interfaceType), parent)
+{
+}
+
+Quorlin::Quorlin(std::unique_ptr<Vexo_Device> device, QWidget *parent)
+    : QMainWindow(parent), core(std::move(device)), currentSensorType(core->sensors().currentSensorType),
+      currentPartNumber(core->sensors().currentPartNumber), deviceName(core->deviceName), database(core->database),
+      registerMap(core->registerMap), schematicFile(core->sensors().schematicFile),
+      sensorTypeModel(core->sensors().typeModel()), sensorModels(core->sensors().models()),
+      measurement(core->run()), captureThread(measurement.captureThread())
 {
     ui.setupUi(this);
     // Every dialog of the window opens within the screen.
     new Vexo_WindowFit(this);
+    core->setPromptParent(this);
+    core->setBringUp(&initDialog.bringUp());
+    core->setCharacteristicInputs(ui.doubleSpinBox_sensitivity, ui.doubleSpinBox_offset);
+    connect(&core->sensors(), &Vexo_SensorCatalog::modelsReplaced, this, &Quorlin::showSensorTypes);
 
-    deviceName = name;
-    settingsDevice = name;
+    settingsDevice = deviceName;
     settingsTimer.setSingleShot(true);
     settingsTimer.setInterval(200);
     connect(&settingsTimer, &QTimer::timeout, this, &Quorlin::saveSettings);
@@ -42,7 +54,7 @@ Quorlin::Quorlin(const QString &name, int interfaceType, QWidget *parent)
     lastDirectory = QDir::home();
 
     const bool databaseOpened = openDatabase();
-    setupRegisterMap(interfaceType);
+    setupRegisterMap();
     // The register dock starts docked at the right of the window; the user
     // may float it, or dock it at the left or the bottom.
     ui.dockWidget_register->setFloating(false);
@@ -142,22 +154,7 @@ Quorlin::~Quorlin()
 
 bool Quorlin::openDatabase()
 {
-    const QString name = QStringLiteral("db_%1.sqlite").arg(deviceName.toLower());
-    const QString path = QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
-    database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    database.setDatabaseName(name);
-    QString reason;
-    if (!QFileInfo(name).isFile()) {
-        // Opening would create an empty database in its place: the
-        // connection stays closed, and cannot be opened later on either.
-        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        reason = tr("%1 does not exist").arg(path);
-    } else if (!database.isValid() || !database.open() || !database.isOpen() || database.isOpenError()) {
-        const QString error = database.lastError().text().trimmed();
-        reason = error.isEmpty() ? tr("%1 cannot be opened").arg(path) : tr("%1 cannot be opened: %2").arg(path, error);
-    } else if (database.tables(QSql::Tables).isEmpty()) {
-        reason = tr("%1 holds no tables").arg(path);
-    }
+    const QString reason = core->openDatabase();
     if (!reason.isEmpty()) {
         const QString text = tr("Unable to establish a database connection: %1").arg(reason);
         Vexo_Ui::critical(this, tr("Cannot open database"), text);
@@ -207,22 +204,14 @@ void Quorlin::setRegisterDataUsable(bool usable)
 
 void Quorlin::closeDatabase()
 {
-    qDeleteAll(sensorModels);
-    sensorModels.clear();
-    delete sensorTypeModel;
-    sensorTypeModel = nullptr;
     delete helpBarModel;
     helpBarModel = nullptr;
-    if (database.isOpen())
-        database.close();
-    database = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    core->closeDatabase();
 }
 
-void Quorlin::setupRegisterMap(int interfaceType)
+void Quorlin::setupRegisterMap()
 {
-    registerMap = new Vexo_RegisterMap(interfaceType, ui.dockWidget_register);
-    registerMap->setObjectName(QStringLiteral("registerMap"));
+    core->setupRegisterMap(ui.dockWidget_register);
     QToolBar *bar = new QToolBar(registerMap);
     bar->addAction(ui.action_saveRegister);
     bar->addAction(ui.action_readAllRegisters);
@@ -319,7 +308,7 @@ void Quorlin::setHardwareState(bool present)
 
 void Quorlin::nameBoardDiagnosticFile()
 {
-    SetEbDLLLogFilename(Vexo_UserFolder::nativeFilePath(QStringLiteral("diag_%1.txt").arg(deviceName)));
+    core->nameBoardDiagnosticFile();
 }
 
 void Quorlin::updateWindowTitle()
@@ -405,16 +394,12 @@ void Quorlin::centralWidgetTabIndexChanged(int index)
 void Quorlin::showBoardConfiguration(const QString &sensorType)
 {
     Vexo_Ui::information(this, tr("Board configuration may be required ..."),
-                         tr("Please re/configure your board jumper pins according to selected %1 sensor!").arg(sensorType));
+                         core->Vexo_Device::boardConfigurationText(sensorType));
 }
 
 double Quorlin::getSamplingFrequency()
 {
-    double frequency = 0.0;
-    if (GetSamplingFrequency(0, frequency))
-        return frequency;
-    logDebug(ReadLastError());
-    return 1.0;
+    return core->Vexo_Device::samplingFrequency();
 }
 
 // Hooks whose base behaviour is to do nothing.
@@ -436,21 +421,12 @@ QDomElement Quorlin::getExternalSettingsElement(QDomDocument &doc)
 QMap<QString, QString> Quorlin::externalSettingValues()
 {
     QDomDocument doc;
-    const QDomNamedNodeMap attributes = getExternalSettingsElement(doc).attributes();
-    QMap<QString, QString> values;
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
-        values.insert(attribute.name(), attribute.value());
-    }
-    return values;
+    return Vexo_Device::attributeValues(getExternalSettingsElement(doc));
 }
 
 QMap<EbWord, int> Quorlin::registerValues() const
 {
-    QMap<EbWord, int> values;
-    if (registerMap)
-        registerMap->getRegisterValues(values);
-    return values;
+    return core->registerValues();
 }
 
 void Quorlin::newSensor() { openSensorDialog(0); }

@@ -28,16 +28,18 @@
 #include <optional>
 
 #include "board/vexo_initdlldialog.h"
+#include "device/vexo_device.h"
 #include "help/vexo_featuretour.h"
 #include "help/vexo_tutorialplayer.h"
 #include "measurement/vexo_capturethread.h"
 #include "measurement/vexo_measurement.h"
 #include "measurement/vexo_runparameters.h"
 #include "measurement/vexo_series.h"
+#include "persistence/vexo_configfile.h"
 #include "persistence/vexo_runstore.h"
 #include "ui_quorlin.h"
 #include "window/vexo_configurationchange.h"
-#include "window/vexo_filefolders.h"
+#include "base/vexo_filefolders.h"
 
 class QGraphicsSvgItem;
 class QDialog;
@@ -72,6 +74,10 @@ public:
     Quorlin(const QString &deviceName, int interfaceType, QWidget *parent = nullptr);
     ~Quorlin() override;
 
+    // The device the window shows: its database, register map, sensors and
+    // run (a device window's own model).
+    Vexo_Device &device() { return *core; }
+
     // The run's state as the window sees it: running from the moment the
     // window locks itself for a run (its registers are written first) and
     // stopping until the window has done with the run's end.
@@ -95,21 +101,25 @@ public:
     QString activeSensorType() const { return currentSensorType; }
     QString activePartNumber() const { return currentPartNumber; }
 
-    // Board events (src/window/quorlin_boardevents.cpp): runs the
+    // Board events (quorlin_boardevents.cpp): runs the
     // initialisation a board event asked for, once no measurement and no
     // other initialisation run is in progress.
     void handlePendingBoardEvent();
 
     // Settings file, read after the window is shown, written when a
-    // preference changes and at close (src/persistence/quorlin_settings.cpp).
+    // preference changes and at close (quorlin_settings.cpp).
     void loadSettings();
     void saveSettings();
     // A preference changed: the file is written shortly (once the settings
     // have been read).
     void preferencesChanged();
 
-    // Sensor models and selection (src/sensors/quorlin_sensors.cpp).
+    // Sensor models and selection (quorlin_sensors.cpp): the device's
+    // sensors in the sensor tab, and the activation of a sensor with the
+    // device hooks.
     void setupSensorModels();
+    // The sensor type table shows the device's new type model.
+    void showSensorTypes();
     QSqlRecord findSensorRecord(const QString &type, const QString &partNumber) const;
     bool activateSensor(const QString &type, const QString &partNumber);
     // No sensor is active any more (its record is gone, an undo): the
@@ -118,7 +128,7 @@ public:
     virtual void clearActiveSensor();
     bool readCharacteristic(const QSqlRecord &record, const QString &prefix, double &value, QString &unit) const;
 
-    // The custom sensor store (src/sensors/quorlin_customsensors.cpp).
+    // The custom sensor store of the device's sensors (quorlin_customsensors.cpp).
     void saveCustomSensors();
     void loadCustomSensors();
     QDomElement customSensorComponent(QDomDocument &doc, const QSqlRecord &record) const;
@@ -126,13 +136,14 @@ public:
     // New (mode 0), copy (1) or edit (2) of a custom sensor through the custom sensor dialog.
     void runCustomSensorDialog(int mode);
 
-    // Configuration file (src/persistence/quorlin_config.cpp).
+    // Configuration file (quorlin_config.cpp), made and applied by the
+    // device's configuration file through the hooks.
     QDomElement registersListElement(QDomDocument &doc);
     void loadRegistersList(QDomElement element);
     // Applies a configuration file (what loadConfigXml does after its dialog).
     bool loadConfigFile(const QString &fileName);
 
-    // The configuration in use and its changes (src/window/quorlin_changes.cpp).
+    // The configuration in use and its changes (quorlin_changes.cpp).
     // What a configuration file of the window would hold now.
     Vexo_ConfigurationState configurationState();
     // The configuration file last saved or loaded (empty: none), and whether
@@ -151,16 +162,16 @@ public:
     // undoable step, the program's own as the new starting point.
     void settleChanges();
 
-    // Measured statistics and display (src/measurement/quorlin_display.cpp).
+    // Measured statistics and display (quorlin_display.cpp).
     void updateYScaleInputs();
     // The display index whose quantity the fixed-range inputs are given in:
     // the current one, except while they are being carried to another.
     int yScaleInputMode() const;
 
-    // Help bar (src/help/quorlin_help.cpp).
+    // Help bar (quorlin_help.cpp).
     void setupHelpBar();
 
-    // Files, recent configurations and the status bar (src/window/quorlin_files.cpp).
+    // Files, recent configurations and the status bar (quorlin_files.cpp).
     // Shows a message in the status bar (timeout in milliseconds, 0: until replaced).
     void showStatusMessage(const QString &text, int timeout = 10000);
     // The status bar's count of register fields not yet written to the chip.
@@ -178,7 +189,7 @@ public:
     // the last run: the run's record (runRecord()) as the exports describe it.
     void noteRunStart();
 
-    // The run store (src/persistence/quorlin_runs.cpp): every run recorded
+    // The run store (quorlin_runs.cpp): every run recorded
     // as it happens. The store is made on first use; openRunStore() opens
     // it in the background as the program starts (runs left open by a
     // program that is gone are marked interrupted then, and the status bar
@@ -245,38 +256,38 @@ public slots:
     void copySensor();
     void editSensor();
 
-    // src/help/quorlin_help.cpp
+    // quorlin_help.cpp
     void updateHelpBar(int currentRow, int currentColumn, int previousRow, int previousColumn);
     void performanceTabIndexChanged(int index);
     void showKXBUserGuide();
     void showDocument(const QUrl &url);
     void showAbout();
 
-    // src/persistence/quorlin_config.cpp
+    // quorlin_config.cpp
     void saveConfigXml();
     void loadConfigXml();
 
-    // src/sensors/quorlin_sensors.cpp
+    // quorlin_sensors.cpp
     void removeSensor();
     void selectSensor();
     void updateSensorModel(const QModelIndex &index);
     void updateSensorButtons(const QModelIndex &index);
 
-    // src/measurement/quorlin_run.cpp
+    // quorlin_run.cpp
     void afterCaptureError();
 
     // Register map ▸ Read All: reads every register, after asking when
     // changes have not been written to the chip yet.
     void readAllRegisters();
 
-    // src/persistence/quorlin_settings.cpp
+    // quorlin_settings.cpp
     void checkUpdate();
 
-    // src/persistence/quorlin_runs.cpp
+    // quorlin_runs.cpp
     // File > Runs...: the stored runs.
     void showRuns();
 
-    // src/window/quorlin_changes.cpp
+    // quorlin_changes.cpp
     // Something the configuration file holds may have changed.
     void noteChange();
     // Edit > Undo and Redo.
@@ -293,13 +304,16 @@ signals:
     void closed();
 
 protected:
+    // A device window's own: the window shows the device it is given.
+    Quorlin(std::unique_ptr<Vexo_Device> device, QWidget *parent);
+
     // A value of the configuration being loaded that was not applied (its
     // name and its text as the file has them): the setting keeps its current
     // value, and the load lists every such value once it is done
-    // (src/persistence/quorlin_config.cpp).
+    // (quorlin_config.cpp).
     void refuseConfigurationValue(const QString &name, const QString &text);
 
-    // customEvent: src/window/quorlin_boardevents.cpp.
+    // customEvent: quorlin_boardevents.cpp.
     void customEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -322,9 +336,10 @@ protected:
     // Deletes the sensor and help bar models and releases the default
     // connection, before the window goes away or opens another database.
     void closeDatabase();
-    // Creates the register map with its corner tool bar and puts it into the
-    // register dock (hidden, floating) and the initialisation dialog.
-    void setupRegisterMap(int interfaceType);
+    // Has the device build its register map, gives it its corner tool bar
+    // and puts it into the register dock (hidden, floating) and the
+    // initialisation dialog.
+    void setupRegisterMap();
     // Gives the floating register dock the size of its largest tab (within the screen).
     void sizeRegisterDock();
     QSize registerDockContentSize() const;
@@ -335,10 +350,10 @@ protected:
     // the device in use and the state the last initialisation left.
     void updateWindowTitle();
 
-    // Builds the block diagram scene and its fixed items (src/diagram/quorlin_diagram.cpp).
+    // Builds the block diagram scene and its fixed items (quorlin_diagram.cpp).
     void setupDiagram();
 
-    // Address of a document; the defaults point at pages in docs/ (src/help/quorlin_help.cpp).
+    // Address of a document; the defaults point at pages in docs/ (quorlin_help.cpp).
     QString documentAddress(const QString &key) const;
     // Hands the address to the desktop if it is a web page or a file in docs/;
     // when the desktop has no program for it, a page or picture of docs/ is
@@ -349,14 +364,7 @@ protected:
     // The program's own document viewer, made on first use.
     Vexo_DocumentViewer *documentViewer();
 
-    // Parses the XML file into doc (src/persistence/quorlin_config.cpp). A
-    // file that cannot be opened is reported with openFailure (none: not at
-    // all), one that does not parse with parseFailure, a pattern of
-    // Vexo_Xml::ParseError::describe.
-    bool readXmlFile(const QString &fileName, QDomDocument &doc, const QString &openFailure,
-                     const QString &parseFailure);
-
-    // Display items and the measured-performance table (src/measurement/quorlin_display.cpp).
+    // Display items and the measured-performance table (quorlin_display.cpp).
     // Resets the measured-performance table to its rows with "N/A".
     void setupMeasuredPerformanceTable();
     // Follows changes of the display items' meaning.
@@ -372,7 +380,7 @@ protected:
     // inputs are given in, into the range map (for updateYScaleInputs).
     void showYScaleSpan();
 
-    // The configuration's changes (src/window/quorlin_changes.cpp).
+    // The configuration's changes (quorlin_changes.cpp).
     // While one exists, the changes made are the program's own (a load, a
     // switch, a bring-up): they are no step to undo. Changes made before it
     // are settled first.
@@ -400,7 +408,7 @@ protected:
     void updateUndoActions();
     void showConfigurationStatus();
 
-    // Status bar, file folders, recent list, extra shortcuts (src/window/quorlin_files.cpp).
+    // Status bar, file folders, recent list, extra shortcuts (quorlin_files.cpp).
     void setupFiles();
     void addRecentConfiguration(const QString &fileName);
     void updateRecentMenu();
@@ -412,7 +420,7 @@ protected:
     // rows, within a part of the window, the first time it is shown.
     void placeRegisterDock();
 
-    // The run (src/measurement/quorlin_run.cpp).
+    // The run (quorlin_run.cpp).
     // Starts the run of every window with the run's parameters: the run
     // takes the capture thread's blocks as they come, and the window
     // converts and draws each (blockTaken) until the run is stopped,
@@ -428,31 +436,35 @@ protected:
     // for the end of the run and need hardware where they talk to it.
     void updateControls();
 
+    // The device, first: the names below are the window's names for its
+    // state.
+    std::unique_ptr<Vexo_Device> core;
+    QString &currentSensorType;
+    QString &currentPartNumber;
+    QString &deviceName;
+    QSqlDatabase &database;
+    Vexo_RegisterMap *&registerMap;
+    QString &schematicFile;
+    QSqlTableModel *const &sensorTypeModel;
+    const QMap<QString, QSqlTableModel *> &sensorModels;
+    // The run, with the capture thread it owns (captureThread is that
+    // thread, under the name the measurement code has always used).
+    Vexo_Measurement &measurement;
+    Vexo_CaptureThread &captureThread;
+
     Ui::MainWindow_Quorlin ui;
     Vexo_TutorialPlayer tutorialPlayer;
     Vexo_FeatureTour featureTour;
-    QString currentSensorType;
-    QString currentPartNumber;
     int channel = 0;
-    QString deviceName;
     QMap<QString, QString> settings;
     QDate lastUpdateDate;
     QDir lastDirectory;
-    QSqlDatabase database;
     QSqlTableModel *helpBarModel = nullptr;
     Vexo_InitDLLDialog initDialog;
-    // The run, with the capture thread it owns (captureThread is that
-    // thread, under the name the measurement code has always used).
-    Vexo_Measurement measurement;
-    Vexo_CaptureThread &captureThread = measurement.captureThread();
-    Vexo_RegisterMap *registerMap = nullptr;
     QGraphicsSvgItem *backgroundItem = nullptr;
     QGraphicsSvgItem *sensorIconItem = nullptr;
     Vexo_GraphicsRegisterItem *sensorCaptionItem = nullptr;
     Vexo_GraphicsProxyWidget *boardSettingProxy = nullptr;
-    QString schematicFile;
-    QSqlTableModel *sensorTypeModel = nullptr;
-    QMap<QString, QSqlTableModel *> sensorModels;
     Vexo_Series sampleTimes;
     QMap<int, Vexo_Series> displayValues;
     // The run the series are made from (its codes, their summary and sums);
@@ -467,10 +479,8 @@ protected:
     double samplingFrequency = 0.0;
     double plotWindowSeconds = 1.0;
     bool configurationLoading = false;
-    // What refuseConfigurationValue() collected during the current load: the
-    // first few as "name: text", and how many there were in all.
-    QStringList refusedConfigurationValues;
-    int refusedConfigurationCount = 0;
+    // What refuseConfigurationValue() collected during the current load.
+    Vexo_ConfigFile::Refusals configurationRefusals;
     // The result of the last initialisation run applied (setHardwareState).
     bool hardwarePresent = false;
     // The device database in use carries the register map: its tables, of a
@@ -512,11 +522,6 @@ protected:
     // wait for it.
     bool boardEventsHeld = false;
 
-    // The elements of the custom sensor file keptCustomSensorsFile that did
-    // not become custom rows (see loadCustomSensors), written back with them.
-    QDomDocument keptCustomSensors;
-    QString keptCustomSensorsFile;
-
     // The changes (see quorlin_changes.cpp): the steps to undo, the state of
     // the last step (or start), the state of the configuration file in use,
     // and what happened since the last step.
@@ -541,7 +546,7 @@ protected:
     Vexo_DocumentViewer *viewer = nullptr;
 
 private:
-    // The run (src/measurement/quorlin_run.cpp).
+    // The run (quorlin_run.cpp).
     // Follows the run's state: what is locked, the waiting dialog.
     void measurementStateChanged(RunState state);
     // Converts and shows a block the run has taken.

@@ -4,7 +4,7 @@
 
 #include "board/vexo_ebdllcallbackevent.h"
 #include "window/quorlin.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 void Quorlin::customEvent(QEvent *event)
 {

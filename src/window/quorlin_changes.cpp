@@ -19,7 +19,7 @@
 #include <QStatusBar>
 
 #include "registers/vexo_registermap.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 namespace {
 
@@ -169,8 +169,7 @@ void Quorlin::restoreConfiguration(const Vexo_ConfigurationState &to, const Vexo
     }
     if (external.attributes().count() > 0) {
         loadExternalSettings(external);
-        refusedConfigurationValues.clear();
-        refusedConfigurationCount = 0;
+        configurationRefusals.clear();
     }
     if (sensorChanged || to.sensitivity != from.sensitivity)
         ui.doubleSpinBox_sensitivity->setValue(to.sensitivity);

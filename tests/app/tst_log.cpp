@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
-#include "app/messagehandler.h"
+#include "base/messagehandler.h"
 #include "program.h"
 #include "testsupport.h"
 
@@ -13,6 +13,12 @@
 // program that logs a few lines (and, for "fatal", dies by a fatal message).
 static int runChild(const QByteArray &what)
 {
+    // Another program of the family: its own name on the terminal, its own
+    // log, and the terminal told of every message or of none.
+    if (what.startsWith("tool")) {
+        setLogProgram(QStringLiteral("tool"), QStringLiteral("Tool.log"));
+        setTerminalMessages(what == "tool all" ? TerminalMessages::All : TerminalMessages::None);
+    }
     qInstallMessageHandler(messageHandler);
     qDebug("run %s", what.constData());
     qWarning("second line of %s", what.constData());
@@ -181,6 +187,34 @@ private slots:
         // messages only go to the log.
         QCOMPARE(QString::fromLocal8Bit(errors), QStringLiteral("quorlin: warning: second line of fatal\n"
                                                                 "quorlin: fatal: fatal in fatal\n"));
+    }
+
+    // Another program sharing the handler names itself and keeps its own log
+    // beside the window's; the terminal gets every line, or none but a fatal
+    // one.
+    void anotherProgramsLog_data()
+    {
+        QTest::addColumn<QByteArray>("what");
+        QTest::addColumn<QString>("terminal");
+        QTest::newRow("every message") << QByteArray("tool all") << "tool: run tool all\ntool: warning: second line of tool all\n";
+        QTest::newRow("none") << QByteArray("tool none") << "";
+    }
+    void anotherProgramsLog()
+    {
+        QFETCH(QByteArray, what);
+        QFETCH(QString, terminal);
+        QDir().mkpath(QDir::homePath() + QStringLiteral("/.Quorlin"));
+        QFile::remove(logFilePath());
+        const QString toolLog = QDir::homePath() + QStringLiteral("/.Quorlin/Tool.log");
+        QFile::remove(toolLog);
+        QByteArray errors;
+        QCOMPARE(runChildProcess(what, &errors), 0);
+        QCOMPARE(QString::fromLocal8Bit(errors), terminal);
+        QVERIFY(!QFile::exists(logFilePath()));
+        const QStringList lines = Vexo_Test::readFile(toolLog).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.at(0).endsWith(QLatin1String(" DEBUG : run ") + QString::fromLatin1(what)));
+        QVERIFY(lines.at(1).endsWith(QLatin1String(" WARNING : second line of ") + QString::fromLatin1(what)));
     }
 
     void terminalLines_data()

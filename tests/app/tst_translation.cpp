@@ -23,8 +23,8 @@
 #include <QTreeWidget>
 #include <QXmlStreamReader>
 
-#include "app/vexo_displaytext.h"
-#include "device/zr2200.h"
+#include "base/vexo_displaytext.h"
+#include "window/zr2200.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
 #include "measurement/vexo_plot.h"

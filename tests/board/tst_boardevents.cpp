@@ -11,7 +11,7 @@
 #include "board/vexo_ebdllcallbackevent.h"
 #include "board/vexo_hardware.h"
 #include "boardtest.h"
-#include "device/zr2200.h"
+#include "window/zr2200.h"
 #include "openedwindow.h"
 #include "runwait.h"
 

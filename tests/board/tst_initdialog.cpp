@@ -286,6 +286,36 @@ private slots:
         QCOMPARE(dialog.fpgaVersionText(), QStringLiteral("2.2.0.5"));
     }
 
+    // The bring-up without its dialog, as the command line runs it: the same
+    // steps and lines, and a last step that takes the chip's registers as
+    // they are (read, nothing written).
+    void bringUpWithoutTheDialog()
+    {
+        Vexo_RegisterMap map(1);
+        sim.setChipRegister(0x10, 0x1C);
+        Vexo_BringUp bringUp;
+        QStringList lines;
+        bringUp.setLineHandler([&lines](const QString &line) { lines.append(line); });
+        bringUp.setRegisterSync(&map, false);
+        QVERIFY(bringUp.runAll());
+        QVERIFY(bringUp.isInitialised());
+        QCOMPARE(lines, successLines);
+        QCOMPARE(bringUp.dutNameText(), QStringLiteral("ZR2200EVB"));
+        QCOMPARE(sim.record(QStringLiteral("EbBoardWriteI2CDEVICE")), QStringList());
+        QCOMPARE(sim.chipRegister(0x10), 0x1C);
+        QCOMPARE(map.fieldValues().value(QStringLiteral("TIA_GAIN")), 7);
+
+        // A failing step ends it there, with the message and the advice.
+        sim.setOption("NO_DUT", QStringLiteral("1"));
+        lines.clear();
+        QVERIFY(!bringUp.runAll());
+        QVERIFY(!bringUp.isInitialised());
+        QCOMPARE(bringUp.failedStep(), 3);
+        QCOMPARE(bringUp.failureMessage(), QStringLiteral("No DUT board found"));
+        QCOMPARE(bringUp.failureAdvice(), Vexo_BringUp::adviceFor(3));
+        QCOMPARE(lines.last(), QStringLiteral("Executing: EbBoardDUTEnum"));
+    }
+
     // The steps follow each other as fast as the event loop turns, with no
     // pause of their own between them, and the dialog still shows each
     // step's line before the step calls the board.

@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QString>
 
-#include "device/zr2200.h"
+#include "window/zr2200.h"
 #include "openedwindow.h"
 #include "runwait.h"
 #include "sensors/vexo_custominputspinbox.h"

@@ -2,7 +2,7 @@
 
 #include <QSqlQuery>
 
-#include "device/zr2200.h"
+#include "window/zr2200.h"
 #include "registers/vexo_registermap.h"
 #include "registers/vexo_registerwidget.h"
 #include "testsupport.h"

@@ -12,7 +12,7 @@
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
 #include "help/vexo_documentviewer.h"
-#include "persistence/vexo_savefile.h"
+#include "base/vexo_savefile.h"
 #include "openedwindow.h"
 #include "testsupport.h"
 

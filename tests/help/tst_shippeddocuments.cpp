@@ -9,7 +9,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include "device/zr2200.h"
+#include "window/zr2200.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
 #include "help/vexo_tutorialplayer.h"

@@ -104,6 +104,31 @@ private slots:
                                 "0.03125,2\n"));
     }
 
+    // A run written as it goes gives the bytes of the run written whole.
+    void csvWrittenAsItGoes()
+    {
+        const QVector<double> values = {1.5, -2.0, 0.1, 1e-9, 123456.789};
+        std::unique_ptr<QwtPointSeriesData> data(points(values));
+        const Vexo_ExportRun whole = run(3, "O2", "Oxygen (%)", data.get());
+        Vexo_ExportRun head = whole;
+        head.points = nullptr;
+        QString text;
+        QTextStream out(&text);
+        Vexo_Export::writeCsvHead(out, head);
+        for (int i = 0; i < values.size(); ++i)
+            Vexo_Export::writeCsvRow(out, i / 32.0, values.at(i));
+        out.flush();
+        QCOMPARE(text, csv({whole}));
+
+        QString settings;
+        QTextStream settingsOut(&settings);
+        Vexo_Export::writeCsvSettings(settingsOut, head);
+        settingsOut.flush();
+        QVERIFY(text.startsWith(QStringLiteral("time_s,oxygen_percent\n") + settings));
+        QVERIFY(settings.startsWith(QStringLiteral("# program: Quorlin 9.9\n")));
+        QVERIFY(settings.endsWith(QStringLiteral("# register 0x10: 0x15\n")));
+    }
+
     // Runs overlaid: one long table, each run's settings keyed with its id;
     // quantities of different units share the column "value".
     void runsOverlaid_data()

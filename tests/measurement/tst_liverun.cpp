@@ -20,7 +20,7 @@
 #include <qwt_scale_div.h>
 
 #include "../board/boardtest.h"
-#include "device/zr2200.h"
+#include "window/zr2200.h"
 #include "measurement/vexo_plot.h"
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_qwtplotform.h"

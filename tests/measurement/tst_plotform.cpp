@@ -19,7 +19,7 @@
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_qwtplotform.h"
 #include "measurement/vexo_seriesview.h"
-#include "window/vexo_filefolders.h"
+#include "base/vexo_filefolders.h"
 #include "fullfolder.h"
 #include "testsupport.h"
 

@@ -7,8 +7,8 @@
 
 #include "fullfolder.h"
 #include "help/vexo_documentviewer.h"
-#include "persistence/vexo_savefile.h"
-#include "window/vexo_filefolders.h"
+#include "base/vexo_savefile.h"
+#include "base/vexo_filefolders.h"
 #include "openedwindow.h"
 #include "persistencefixture.h"
 #include "testsupport.h"

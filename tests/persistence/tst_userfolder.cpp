@@ -12,7 +12,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include "persistence/vexo_userfolder.h"
+#include "base/vexo_userfolder.h"
 #include "program.h"
 #include "testsupport.h"
 

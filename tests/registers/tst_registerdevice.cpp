@@ -6,7 +6,7 @@
 #include <QScopedPointer>
 #include <QToolBar>
 
-#include "device/zr2200.h"
+#include "window/zr2200.h"
 #include "registerfixture.h"
 #include "registers/vexo_registermap.h"
 #include "registers/vexo_registerwidget.h"

@@ -154,6 +154,61 @@ private slots:
         QCOMPARE(spin.valueFromText(text), value);
     }
 
+    // A field's value as a person writes it: an option's label as written
+    // or shown, in any case, or its code as written; a number in decimal,
+    // 0x hexadecimal or 0b binary that the field holds. Anything else is
+    // refused, saying what is wrong and which values the field takes.
+    void fieldValueOfText_data()
+    {
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("why");
+        const QString gains = QStringLiteral("000 : External\n001 : 2.75 kOhm\n011 : 14 kOhm");
+        QTest::newRow("label") << gains << "14 kOhm" << true << 3 << "";
+        QTest::newRow("label in another case") << gains << "external" << true << 0 << "";
+        QTest::newRow("code as written") << gains << "011" << true << 3 << "";
+        QTest::newRow("decimal code") << gains << "1" << true << 1 << "";
+        QTest::newRow("hexadecimal code") << gains << "0x3" << true << 3 << "";
+        QTest::newRow("binary code") << gains << "0b11" << true << 3 << "";
+        QTest::newRow("code of no option") << gains << "2" << false << 0
+                                           << "2 is not one of its values (0 (External), 1 (2.75 kOhm), 3 (14 kOhm))";
+        QTest::newRow("past the field") << gains << "9" << false << 0
+                                        << "9 is not one of its values (0 (External), 1 (2.75 kOhm), 3 (14 kOhm))";
+        QTest::newRow("no such label") << gains << "15 kOhm" << false << 0
+                                       << "15 kOhm is neither a number nor one of its values (0 (External), 1 (2.75 kOhm), 3 (14 kOhm))";
+        QTest::newRow("spin decimal") << "" << "200" << true << 200 << "";
+        QTest::newRow("spin hexadecimal") << "" << "0XfF" << true << 255 << "";
+        QTest::newRow("spin binary") << "" << "0b101" << true << 5 << "";
+        QTest::newRow("spin blanks around") << "" << "  7 " << true << 7 << "";
+        QTest::newRow("spin too large") << "" << "256" << false << 0 << "256 is not one of its values (0 to 255)";
+        QTest::newRow("spin negative") << "" << "-1" << false << 0 << "-1 is neither a number nor one of its values (0 to 255)";
+        QTest::newRow("spin bad digit") << "" << "0b102" << false << 0 << "0b102 is neither a number nor one of its values (0 to 255)";
+        QTest::newRow("spin fraction") << "" << "1.5" << false << 0 << "1.5 is neither a number nor one of its values (0 to 255)";
+        QTest::newRow("spin prefix only") << "" << "0x" << false << 0 << "0x is neither a number nor one of its values (0 to 255)";
+        QTest::newRow("spin huge") << "" << "99999999999999999999" << false << 0
+                                   << "99999999999999999999 is neither a number nor one of its values (0 to 255)";
+        QTest::newRow("nothing") << "" << " " << false << 0 << "no value given";
+    }
+    void fieldValueOfText()
+    {
+        QFETCH(QString, options);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        QFETCH(int, value);
+        QFETCH(QString, why);
+        Vexo_RegisterWidget field(options);
+        field.setStartBit(0);
+        field.setStopBit(options.isEmpty() ? 7 : 2);
+        int read = -1;
+        QString reason;
+        QCOMPARE(field.valueOfText(text, read, &reason), taken);
+        if (taken)
+            QCOMPARE(read, value);
+        QCOMPARE(reason, why);
+    }
+
     void validation_data()
     {
         QTest::addColumn<int>("format");

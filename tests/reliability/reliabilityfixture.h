@@ -26,7 +26,7 @@
 #include "board/vexo_hardware.h"
 #include "board/vexo_initdlldialog.h"
 #include "boardsuite.h"
-#include "device/zr2200.h"
+#include "window/zr2200.h"
 #include "openedwindow.h"
 #include "runwait.h"
 #include "testsupport.h"

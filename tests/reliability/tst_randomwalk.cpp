@@ -41,7 +41,7 @@
 
 #include "../board/boardtest.h"
 #include "board/vexo_initdlldialog.h"
-#include "device/zr2200.h"
+#include "window/zr2200.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
 #include "openedwindow.h"

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "persistence/vexo_xml.h"
+#include "base/vexo_xml.h"
 
 #include <QRegularExpression>
 #include <unistd.h>

@@ -191,6 +191,77 @@ private slots:
         box.setValue(300);
         QCOMPARE(spy.count(), 1);
     }
+
+    // A quantity held without a window rounds and limits as the spin box
+    // does, through every change the device's rules make.
+    void plainValueActsAsTheSpinBox_data()
+    {
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<double>("maximum");
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("reference") << 1 << 0.1 << 5.0
+                                   << QStringList{"value 4.1", "value 2.55", "max 3.3", "value 4.4", "value 0.04",
+                                                  "text 2.5V", "text 1500mV", "within 7", "within 0.25"};
+        QTest::newRow("resistance") << 2 << 0.5 << 500.0
+                                    << QStringList{"value 1", "text 4.7k", "text 22", "within 0.001", "within 499.996",
+                                                   "within 1e9k", "value -3"};
+        QTest::newRow("sensitivity") << 6 << -1e9 << 1e9
+                                     << QStringList{"value 71.5", "min 40", "max 90", "value 100", "range -1000 1000",
+                                                    "value 0.0000004", "value 1234.5678912", "min 2000", "max -5"};
+        QTest::newRow("no decimals") << 0 << 0.0 << 100000.0
+                                     << QStringList{"value 220.4", "value 220.5", "text 0.47n", "within 1e6",
+                                                    "within 2.2e-10"};
+    }
+
+    void plainValueActsAsTheSpinBox()
+    {
+        QFETCH(int, decimals);
+        QFETCH(double, minimum);
+        QFETCH(double, maximum);
+        QFETCH(QStringList, steps);
+        Vexo_CustomInputSpinBox box;
+        box.setDecimals(decimals);
+        box.setRange(minimum, maximum);
+        box.setSuffix(QStringLiteral(" kOhm"));
+        Vexo_NumberValue plain(decimals, minimum, maximum, 0.0, QStringLiteral(" kOhm"));
+        QCOMPARE(plain.value(), box.value());
+        for (Vexo_NumberInput *input : {static_cast<Vexo_NumberInput *>(&box), static_cast<Vexo_NumberInput *>(&plain)})
+            input->setSuffix(decimals == 0 ? QStringLiteral(" pF") : QStringLiteral(" kOhm"));
+        for (const QString &step : steps) {
+            const QStringList words = step.split(QLatin1Char(' '));
+            bool accepted[2] = {true, true};
+            int i = 0;
+            for (Vexo_NumberInput *input : {static_cast<Vexo_NumberInput *>(&box), static_cast<Vexo_NumberInput *>(&plain)}) {
+                const QString &what = words.at(0);
+                if (what == QLatin1String("value"))
+                    input->setValue(words.at(1).toDouble());
+                else if (what == QLatin1String("min"))
+                    input->setMinimum(words.at(1).toDouble());
+                else if (what == QLatin1String("max"))
+                    input->setMaximum(words.at(1).toDouble());
+                else if (what == QLatin1String("range"))
+                    input->setRange(words.at(1).toDouble(), words.at(2).toDouble());
+                else if (what == QLatin1String("text"))
+                    input->setValueFromText(words.at(1));
+                else if (what == QLatin1String("within"))
+                    accepted[i] = input->setValueFromTextWithinRange(words.at(1));
+                ++i;
+            }
+            QVERIFY2(plain.value() == box.value() && plain.minimum() == box.minimum() && plain.maximum() == box.maximum()
+                         && accepted[0] == accepted[1],
+                     qPrintable(QStringLiteral("after %1: plain %2 in [%3, %4], spin box %5 in [%6, %7]")
+                                    .arg(step)
+                                    .arg(plain.value(), 0, 'g', 17)
+                                    .arg(plain.minimum())
+                                    .arg(plain.maximum())
+                                    .arg(box.value(), 0, 'g', 17)
+                                    .arg(box.minimum())
+                                    .arg(box.maximum())));
+            QCOMPARE(plain.valueText(), box.valueText());
+            QCOMPARE(plain.scaledValue(), box.scaledValue());
+        }
+    }
 };
 
 QTEST_MAIN(TestSensorValues)

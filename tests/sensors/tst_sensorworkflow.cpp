@@ -4,7 +4,7 @@
 #include <QSqlTableModel>
 #include <QTableView>
 
-#include "device/zr2200.h"
+#include "window/zr2200.h"
 #include "sensors/vexo_customsensordialog.h"
 #include "testsupport.h"
 

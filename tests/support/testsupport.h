@@ -17,7 +17,7 @@
 #include <functional>
 
 #include "device/zr2200calc.h"
-#include "window/vexo_ui.h"
+#include "base/vexo_ui.h"
 
 class QDialog;
 

@@ -20,7 +20,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 
-#include "device/zr2200.h"
+#include "window/zr2200.h"
 #include "diagram/vexo_graphicsregisteritem.h"
 #include "diagram/vexo_graphicsview.h"
 #include "help/vexo_featuretour.h"
