@@ -44,10 +44,19 @@ QwtText Vexo_ScaleDraw::label(double value) const
     return QwtText(Vexo_DisplayText::number(value));
 }
 
+namespace {
+
+// A scrolling time axis meets new label texts for as long as a run lasts:
+// the caches start again when they hold this many.
+constexpr int CachedLabels = 512;
+
+} // namespace
+
 QSizeF Vexo_ScaleDraw::labelTextSize(const QFont &font, double value) const
 {
-    if (font != sizesFont) {
+    if (font != sizesFont || sizes.size() >= CachedLabels) {
         sizes.clear();
+        layouts.clear();
         sizesFont = font;
     }
     const QwtText text = label(value);
@@ -65,7 +74,39 @@ void Vexo_ScaleDraw::drawLabel(QPainter *painter, double value) const
     const QSizeF size = labelTextSize(painter->font(), value);
     painter->save();
     painter->setWorldTransform(labelTransformation(labelPosition(value), size), true);
-    text.draw(painter, QRect(QPoint(0, 0), size.toSize()));
+    const QRectF rect(QPoint(0, 0), size.toSize());
+    // What QPainter::drawText(rect, Qt::AlignCenter, text) does for a line
+    // of plain text (the label's own way of drawing), with the text laid
+    // out once instead of at every paint.
+    if (painter->layoutDirection() != layoutsDirection) {
+        layouts.clear();
+        layoutsDirection = painter->layoutDirection();
+    }
+    std::shared_ptr<QTextLayout> &layout = layouts[text.text()];
+    if (!layout) {
+        layout = std::make_shared<QTextLayout>(text.text(), painter->font());
+        QTextOption option;
+        option.setTextDirection(layoutsDirection);
+        option.setAlignment(Qt::AlignLeft);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        if (line.isValid()) {
+            line.setLineWidth(0x01000000);
+            line.setPosition(QPointF(0.0, 0.0));
+        }
+        layout->endLayout();
+    }
+    const QTextLine line = layout->lineAt(0);
+    if (line.isValid()) {
+        const qreal height = line.height();
+        const QRectF bounds((rect.width() - line.naturalTextWidth()) / 2, (rect.height() - height) / 2,
+                            line.naturalTextWidth(), height);
+        if (!rect.contains(bounds))
+            painter->setClipRect(rect, Qt::IntersectClip);
+        line.draw(painter, QPointF((rect.width() - line.horizontalAdvance()) / 2, bounds.top()));
+    }
     painter->restore();
 }
 

@@ -10,6 +10,8 @@
 
 #include <QFont>
 #include <QHash>
+#include <QTextLayout>
+#include <memory>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -47,6 +49,10 @@ private:
     mutable double measuredExtent = -1.0;
     mutable QFont sizesFont;
     mutable QHash<QString, QSizeF> sizes;
+    // Each label's text laid out once in the font of the sizes: a scrolling
+    // axis draws the same texts again and again at new places.
+    mutable QHash<QString, std::shared_ptr<QTextLayout>> layouts;
+    mutable Qt::LayoutDirection layoutsDirection = Qt::LeftToRight;
 };
 
 // The time axis' scale draw: seconds as the plot has always shown them, and

@@ -13,7 +13,9 @@
 #include <qwt_plot_zoomer.h>
 #include <qwt_scale_div.h>
 #include <qwt_scale_map.h>
+#include <qwt_scale_widget.h>
 
+#include "measurement/vexo_plot.h"
 #include "measurement/vexo_plotcurve.h"
 #include "measurement/vexo_qwtplotform.h"
 #include "measurement/vexo_seriesview.h"
@@ -57,6 +59,25 @@ QVector<QPointF> samples(int n)
         p.append(QPointF(i / 32.0, 1000.0 + (i % 17) * 0.25));
     return p;
 }
+
+// An axis' labels drawn as the label itself draws (QwtText::draw, laid out
+// at every paint): what the plot's axes must look like.
+template <typename Draw>
+class LabelDrawnByItself : public Draw
+{
+protected:
+    void drawLabel(QPainter *painter, double value) const override
+    {
+        const QwtText text = this->label(value);
+        if (text.isEmpty())
+            return;
+        const QSizeF size = text.textSize(painter->font());
+        painter->save();
+        painter->setWorldTransform(this->labelTransformation(this->labelPosition(value), size), true);
+        text.draw(painter, QRect(QPoint(0, 0), size.toSize()));
+        painter->restore();
+    }
+};
 
 QString rectText(const QRectF &r)
 {
@@ -633,6 +654,38 @@ private slots:
     // 100,000 samples over a few hundred pixel columns: the line has at
     // most a lowest and a highest point per column, and still reaches the
     // values' whole range in every column (0 to 6 in each).
+    // The axes lay each label text out once and draw it again from there:
+    // pixel for pixel what the label drawn by itself gives, at every place a
+    // scrolling view puts it, in seconds and as a clock, with negative and
+    // fractional numbers.
+    void axisLabelsLookAsDrawnByThemselves()
+    {
+        Vexo_Plot plot, reference;
+        reference.setAxisScaleDraw(QwtPlot::xBottom, new LabelDrawnByItself<Vexo_TimeScaleDraw>);
+        reference.setAxisScaleDraw(QwtPlot::yLeft, new LabelDrawnByItself<Vexo_ScaleDraw>);
+        for (Vexo_Plot *p : {&plot, &reference}) {
+            p->resize(700, 300);
+            p->setAxisTitle(QwtPlot::xBottom, QStringLiteral("Time (Seconds)"));
+        }
+        const struct {
+            double x0, x1, y0, y1;
+        } views[] = {{0, 10, 0, 1}, {0.25, 10.25, -0.5, 2.5}, {3.7, 13.7, -0.5, 2.5}, {31.1, 41.1, -1234.5, 250},
+                     {3595, 3605, 0.001, 0.004}, {146240, 146250, -3, 3}, {146249, 146250, -3, 3}, {0.25, 10.25, -0.5, 2.5}};
+        for (const auto &v : views) {
+            for (Vexo_Plot *p : {&plot, &reference}) {
+                p->setAxisScale(QwtPlot::xBottom, v.x0, v.x1);
+                p->setAxisScale(QwtPlot::yLeft, v.y0, v.y1);
+                p->replot();
+            }
+            const QString view = QStringLiteral("x %1..%2, y %3..%4").arg(v.x0).arg(v.x1).arg(v.y0).arg(v.y1);
+            for (int axis : {QwtPlot::xBottom, QwtPlot::yLeft}) {
+                const QImage drawn = plot.axisWidget(axis)->grab().toImage();
+                const QImage expected = reference.axisWidget(axis)->grab().toImage();
+                QVERIFY2(!drawn.isNull() && drawn == expected, qPrintable(view));
+            }
+        }
+    }
+
     void drawsAPairPerPixelColumn()
     {
         Vexo_QwtPlotForm form;
