@@ -128,28 +128,28 @@ QString csvCell(const QString &text)
 }
 
 // The values of FIELD=A..B[:STEP] or FIELD=v1,v2,...
-QList<int> sweepValues(Vexo_RegisterMap *map, const Vexo_CliFields::Target &target, const QString &spec)
+QList<int> sweepValues(Vexo_RegisterMap *map, const Vexo_CliFields::Target &target, const QString &range)
 {
     QList<int> values;
-    const int dots = spec.indexOf(QLatin1String(".."));
+    const int dots = range.indexOf(QLatin1String(".."));
     if (dots >= 0) {
-        QString upper = spec.mid(dots + 2);
+        QString upper = range.mid(dots + 2);
         qint64 step = 1;
         const int colon = upper.lastIndexOf(QLatin1Char(':'));
         if (colon >= 0) {
             const QString stepText = upper.mid(colon + 1);
             if (!Vexo_CliFields::parseNumber(stepText, step) || step < 1)
                 fail(RefusedValue, QStringLiteral("%1=%2: step %3 is not a whole number above 0")
-                                       .arg(target.name, spec, stepText));
+                                       .arg(target.name, range, stepText));
             upper = upper.left(colon);
         }
-        const int a = Vexo_CliFields::valueFor(map, target, spec.left(dots));
+        const int a = Vexo_CliFields::valueFor(map, target, range.left(dots));
         const int b = Vexo_CliFields::valueFor(map, target, upper);
         const int direction = b >= a ? 1 : -1;
         for (qint64 v = a; direction > 0 ? v <= b : v >= b; v += direction * step)
             values << Vexo_CliFields::valueFor(map, target, QString::number(v));
     } else {
-        for (const QString &text : spec.split(QLatin1Char(',')))
+        for (const QString &text : range.split(QLatin1Char(',')))
             values << Vexo_CliFields::valueFor(map, target, text);
     }
     return values;
@@ -307,9 +307,9 @@ int measure(Context &c)
 int sweep(Context &c)
 {
     Vexo_RegisterMap *map = c.session.device().registerMap;
-    const auto [name, spec] = Vexo_CliFields::assignment(c.arguments.at(0), QStringLiteral("sweep"));
+    const auto [name, range] = Vexo_CliFields::assignment(c.arguments.at(0), QStringLiteral("sweep"));
     const Vexo_CliFields::Target target = Vexo_CliFields::find(map, name);
-    const QList<int> values = sweepValues(map, target, spec);
+    const QList<int> values = sweepValues(map, target, range);
     Vexo_CliRun::Request request;
     runLength(c, request, false);
     const double settleSeconds = positiveNumber(c.options, settleOption, true);
