@@ -298,6 +298,48 @@ private slots:
         QVERIFY(Vexo_Test::stopRun(window));
     }
 
+    // Tab leaves every table of figures and of choices for the next control,
+    // as it does everywhere else in the window: a keyboard user is never held
+    // inside a table.
+    void tabLeavesEveryTable_data()
+    {
+        QTest::addColumn<QString>("table");
+        for (const char *table : {"tableWidget_estimatedDevicePerformance", "tableWidget_measuredSystemPerformance",
+                                  "tableWidget_helpBar", "tableView_sensorType", "tableView_sensor"})
+            QTest::newRow(table) << table;
+    }
+
+    void tabLeavesEveryTable()
+    {
+        QFETCH(QString, table);
+        QVERIFY(Vexo_Test::useShippedData());
+        Vexo_Test::ScriptedUi user;
+        Quorlin window(QStringLiteral("ZR2200"), 1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *view = window.findChild<QAbstractItemView *>(table);
+        QVERIFY(view);
+        // The pages that hold the table are the ones shown.
+        for (QWidget *w = view; w != &window; w = w->parentWidget()) {
+            QWidget *stack = w->parentWidget();
+            if (auto *pages = qobject_cast<QTabWidget *>(stack ? stack->parentWidget() : nullptr))
+                pages->setCurrentWidget(w);
+        }
+        if (table == QLatin1String("tableView_sensor")) { // its sensors come with a type clicked
+            auto *types = child<QAbstractItemView>(&window, "tableView_sensorType");
+            QTest::mouseClick(types->viewport(), Qt::LeftButton, {},
+                              types->visualRect(types->model()->index(1, 1)).center());
+        }
+        QVERIFY(view->model());
+        if (view->model()->rowCount() > 0)
+            view->setCurrentIndex(view->model()->index(0, 0));
+        view->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(view));
+        QTest::keyClick(view, Qt::Key_Tab);
+        QVERIFY2(QApplication::focusWidget() != view, qPrintable(table));
+        QVERIFY(Vexo_Test::stopRun(window));
+    }
+
     void zoomActionsFollowTheCentralTab()
     {
         Vexo_Test::ScriptedUi user;
